@@ -1,0 +1,30 @@
+// Fault injection: every platform call that can fail asks here first whether it should.
+//
+// A test arms a named point ("RegSetValueExW", "acedSetVar", "AcDbObject::close", ...) to
+// fail on its nth call from the moment of arming, for `count` consecutive calls. The
+// platform function then fails the way the real call fails (its error status, a null
+// handle, ...). Points are the names of the calls as the modules write them.
+#pragma once
+
+#include <string>
+
+namespace mdlx::fault {
+
+// Makes the `nth` next call of `point` (1 = the very next) and the `count - 1` calls after
+// it fail. Arming a point again replaces its earlier arming and resets its call counter.
+void arm(const std::string& point, int nth = 1, int count = 1);
+
+// Removes every arming and every counter.
+void disarmAll();
+
+// Called by a platform function on entry: counts the call and answers whether it must
+// fail now.
+bool shouldFail(const char* point);
+
+// How many times `point` was asked since it was armed (or since the last disarmAll).
+int calls(const std::string& point);
+
+// How many armed failures of `point` have actually fired.
+int fired(const std::string& point);
+
+}  // namespace mdlx::fault

@@ -1,0 +1,20 @@
+// Conversions between the modules' wide texts and the narrow UTF-8 texts of Linux.
+#pragma once
+
+#include <string>
+
+namespace mdlx {
+
+// UTF-8 encoding of a wide text; characters that cannot be encoded become U+FFFD.
+std::string utf8(const std::wstring& text);
+std::string utf8(const wchar_t* text);
+
+// Wide text from UTF-8; invalid bytes are taken one by one as Latin-1 characters, so any
+// byte string converts and converts back when it was valid.
+std::wstring wide(const std::string& text);
+
+// Case-insensitive equality of ASCII letters (the host's rule for names).
+bool equalsNoCase(const std::wstring& a, const std::wstring& b);
+std::wstring upperAscii(std::wstring text);
+
+}  // namespace mdlx

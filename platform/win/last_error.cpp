@@ -1,0 +1,9 @@
+// The calling thread's last Win32 error.
+#include "win/types.h"
+
+namespace {
+thread_local DWORD lastError = 0;
+}
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD code) { lastError = code; }
