@@ -1,0 +1,81 @@
+// Option parsing and command dispatch of `mdlx`.
+#include "host/cli.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace mdlx::cli {
+namespace {
+
+const char* const kUsage =
+    "usage: mdlx [OPTIONS] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  version             load both modules and print their versions\n"
+    "  lisp EXPR           call an AutoLISP function a module defined, e.g. '(MDLX_CALC_VRS)',\n"
+    "                      with literal arguments (strings, integers, reals, T, nil, lists),\n"
+    "                      and print the result in AutoLISP notation\n"
+    "  settings            list every setting of the settings store with its value\n"
+    "  settings NAME VALUE store one setting; its kind (integer, text, real) follows NAME\n"
+    "  resave IN OUT       read a drawing (any DXF) and save it as 2018 DXF\n"
+    "  help                print this text\n"
+    "\n"
+    "Options:\n"
+    "  --registry FILE     the current user's registry file (default:\n"
+    "                      $XDG_CONFIG_HOME/mdlx/registry.ini, else ~/.config/mdlx/registry.ini)\n"
+    "  --drive X=DIR       map drive letter X: to the folder DIR (default C: is /)\n"
+    "  --temp DIR          the host's temporary folder, TEMPPREFIX (default $TMPDIR, else /tmp/)\n";
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    Options opts;
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        std::string opt = argv[i];
+        if (opt == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "mdlx: option %s needs a value\n%s", opt.c_str(), kUsage);
+            return 2;
+        }
+        std::string value = argv[++i];
+        if (opt == "--registry") {
+            opts.registryFile = value;
+        } else if (opt == "--temp") {
+            opts.tempDir = value;
+        } else if (opt == "--drive") {
+            if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+                std::fprintf(stderr, "mdlx: --drive takes X=DIR, not '%s'\n", value.c_str());
+                return 2;
+            }
+            opts.drives.emplace_back(static_cast<char>(std::toupper(value[0])), value.substr(2));
+        } else {
+            std::fprintf(stderr, "mdlx: unknown option %s\n%s", opt.c_str(), kUsage);
+            return 2;
+        }
+    }
+    if (i >= argc) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string command = argv[i++];
+    Args args(argv + i, argv + argc);
+    static const std::map<std::string, int (*)(const Options&, const Args&)> table = {
+        {"version", cmdVersion}, {"lisp", cmdLisp}, {"settings", cmdSettings}, {"resave", cmdResave}};
+    if (command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    auto it = table.find(command);
+    if (it == table.end()) {
+        std::fprintf(stderr, "mdlx: unknown command '%s'\n%s", command.c_str(), kUsage);
+        return 2;
+    }
+    return it->second(opts, args);
+}
+
+}  // namespace mdlx::cli

@@ -1,0 +1,19 @@
+// The command line of `mdlx`: options, the command table and the usage text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+
+namespace mdlx::cli {
+
+struct Options {
+    std::string registryFile;                          // --registry FILE
+    std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR
+    std::string tempDir;                               // --temp DIR
+};
+
+int run(int argc, char** argv);
+
+}  // namespace mdlx::cli
