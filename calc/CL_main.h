@@ -1,0 +1,55 @@
+// The calc module's entry, its AutoLISP function table, and the module-wide result
+// mechanism through which every part of a compare job reports warnings and failures.
+//
+// A call of either AutoLISP function starts clean: no message, nothing returned. Warnings
+// accumulate in ResultMessage; the first failure hands (nil "" message) to AutoLISP,
+// releases the job's resources, and makes every later report of the same call a no-op.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "win/types.h"
+
+class AcDbDatabase;
+class clsNew2;
+
+// The warnings of the current call, or its failure text.
+extern std::wstring ResultMessage;
+// True once the failure list of the current call was handed to AutoLISP.
+extern bool resultReturned;
+
+// Job resources that the failure path releases.
+extern AcDbDatabase* pOldDatabase;
+extern AcDbDatabase* pNewDatabase;
+extern clsNew2* pProgressDialog;
+extern FILE* pSummaryReport;
+extern FILE* pTableReport;
+
+// The host's main window, taken at initialisation.
+extern HWND hAcadMainWindow;
+
+// Appends a warning (each ends in "\n\n") unless the call has already failed.
+void AppendMessage(const wchar_t* text);
+
+// Fails the call with `text`, dropping earlier warnings. Always answers false.
+bool ReturnFailure(const wchar_t* text);
+
+// Fails the call with the internal-error text for `unit` and the failing check `line`.
+// Always answers false.
+bool InternalError(const wchar_t* unit, int line);
+
+// Hands (nil "" ResultMessage) to AutoLISP and releases the job's resources, once per call.
+void FinishFailure();
+
+// The handlers of the two AutoLISP functions.
+bool CompareDrawings();
+
+// Closes the report streams that are open (the job's reports).
+void CloseReports();
+
+// Destroys the progress dialog if it exists.
+void DestroyProgressDialog();
+
+// Deletes the side databases that exist.
+void DeleteDatabases();

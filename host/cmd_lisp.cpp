@@ -1,0 +1,41 @@
+// `mdlx lisp EXPR`: calls an AutoLISP function that a module defined and prints the value.
+#include <cstdio>
+
+#include "core/text.h"
+#include "host/commands.h"
+#include "host/host_config.h"
+#include "host/lisp_text.h"
+
+namespace mdlx::cli {
+
+int cmdLisp(const Options& opts, const Args& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "mdlx lisp: takes one expression, e.g. mdlx lisp '(MDLX_CALC_VRS)'\n");
+        return 2;
+    }
+    hostapp::LispExpr expr;
+    std::wstring error;
+    if (!hostapp::readLisp(wide(args[0]), &expr, &error)) {
+        std::fprintf(stderr, "mdlx lisp: %s\n", utf8(error).c_str());
+        return 2;
+    }
+    hostapp::SessionConfig cfg;
+    std::string cfgError;
+    if (!sessionConfig(opts, &cfg, &cfgError)) {
+        std::fprintf(stderr, "mdlx: %s\n", cfgError.c_str());
+        return 2;
+    }
+    echoCommandLine();
+    hostapp::Session session(cfg);
+    for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    resbuf* value = nullptr;
+    if (!hostapp::evalLisp(expr, &value, &error)) {
+        std::fprintf(stderr, "; error: %s\n", utf8(error).c_str());
+        return 1;
+    }
+    std::printf("%s\n", utf8(hostapp::printLisp(value)).c_str());
+    acutRelRb(value);
+    return 0;
+}
+
+}  // namespace mdlx::cli

@@ -1,0 +1,52 @@
+// `mdlx resave IN OUT`: reads a drawing (any DXF: release 12 to 2018, text or binary) and
+// saves it as 2018 text DXF. It is a user's way to bring a drawing up to date and our check
+// of reading and writing fidelity on any file. Paths are native paths of this system.
+#include <cstdio>
+
+#include "arx/db/database.h"
+#include "core/host_state.h"
+#include "core/text.h"
+#include "host/cli.h"
+#include "host/commands.h"
+#include "win/paths.h"
+
+namespace mdlx::cli {
+namespace {
+
+// The Windows form the database API takes; a path no drive holds is passed as it is.
+std::wstring windowsPath(const std::string& native) {
+    std::wstring w = mdlx::win::toWindows(native);
+    return w.empty() ? mdlx::wide(native) : w;
+}
+
+}  // namespace
+
+int cmdResave(const Options& opts, const Args& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: mdlx resave IN OUT\n");
+        return 2;
+    }
+    host::Config cfg;
+    cfg.registryFile = opts.registryFile;
+    for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
+    host::resetHost(cfg);
+
+    AcDbDatabase db(false, true);
+    std::wstring in = windowsPath(args[0]);
+    Acad::ErrorStatus es = db.readDwgFile(in.c_str());
+    if (es != Acad::eOk) {
+        std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", args[0].c_str(),
+                     static_cast<int>(es), db.lastFileError().reason.c_str());
+        return 1;
+    }
+    std::wstring out = windowsPath(args[1]);
+    es = db.saveAs(out.c_str());
+    if (es != Acad::eOk) {
+        std::fprintf(stderr, "mdlx: cannot save %s (status %d): %s\n", args[1].c_str(),
+                     static_cast<int>(es), db.lastFileError().reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mdlx::cli

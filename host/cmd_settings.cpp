@@ -1,0 +1,124 @@
+// `mdlx settings [NAME VALUE]`: the settings store, listed or changed from the terminal.
+// The host compiles in the same store as the modules, so it reads and repairs values
+// exactly as they do.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Shared/SH_registry.h"
+#include "core/text.h"
+#include "host/commands.h"
+#include "host/host_config.h"
+#include "host/store_report.h"
+
+namespace mdlx::cli {
+namespace {
+
+std::string storeFailure() {
+    const auto& errors = hostapp::storeErrors();
+    if (errors.empty()) return "the settings store failed";
+    return "settings store failure " + std::to_string(errors.front().second) + " in " +
+           utf8(errors.front().first);
+}
+
+bool printSetting(const settings::Setting& s) {
+    std::string value;
+    switch (s.kind) {
+        case settings::Kind::Integer: {
+            int v = 0;
+            if (!SH_ReadInt(s.name, &v)) return false;
+            value = std::to_string(v);
+            break;
+        }
+        case settings::Kind::Real: {
+            double v = 0;
+            if (!SH_ReadReal(s.name, &v)) return false;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", v);
+            value = buf;
+            break;
+        }
+        case settings::Kind::Text: {
+            std::wstring v;
+            if (!SH_ReadString(s.name, v)) return false;
+            value = "\"" + utf8(v) + "\"";
+            break;
+        }
+    }
+    static const char* const kinds[] = {"integer", "text", "real"};
+    std::printf("%-20s %-8s %s\n", utf8(s.name).c_str(), kinds[static_cast<int>(s.kind)], value.c_str());
+    return true;
+}
+
+bool storeSetting(const settings::Setting& s, const std::string& text, std::string* error) {
+    errno = 0;
+    char* end = nullptr;
+    switch (s.kind) {
+        case settings::Kind::Integer: {
+            long long v = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) {
+                *error = utf8(s.name) + " takes an integer, not '" + text + "'";
+                return false;
+            }
+            return SH_WriteInt(s.name, static_cast<int>(v));
+        }
+        case settings::Kind::Real: {
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end || errno || !(v >= 0)) {
+                *error = utf8(s.name) + " takes a non-negative real number, not '" + text + "'";
+                return false;
+            }
+            return SH_WriteReal(s.name, v);
+        }
+        case settings::Kind::Text:
+            if (wide(text).size() >= SH_TEXT_BUFFER) {
+                *error = utf8(s.name) + " takes at most 511 characters";
+                return false;
+            }
+            return SH_WriteString(s.name, wide(text).c_str());
+    }
+    return false;
+}
+
+}  // namespace
+
+int cmdSettings(const Options& opts, const Args& args) {
+    if (args.size() != 0 && args.size() != 2) {
+        std::fprintf(stderr, "mdlx settings: give no arguments, or NAME VALUE\n");
+        return 2;
+    }
+    hostapp::SessionConfig cfg;
+    std::string error;
+    if (!sessionConfig(opts, &cfg, &error)) {
+        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
+        return 2;
+    }
+    cfg.modules = {};  // the store needs no module
+    host::resetHost(cfg.platform);
+    SH_SetModuleDirectory(nullptr);  // the modules lie beside the program
+    int count = 0;
+    const settings::Setting* table = settings::table(&count);
+    if (args.empty()) {
+        for (int i = 0; i < count; ++i) {
+            if (!printSetting(table[i])) {
+                std::fprintf(stderr, "mdlx settings: %s\n", storeFailure().c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+    const settings::Setting* s = settings::find(wide(args[0]).c_str());
+    if (!s) {
+        std::fprintf(stderr, "mdlx settings: unknown setting '%s'; the settings are:\n", args[0].c_str());
+        for (int i = 0; i < count; ++i) std::fprintf(stderr, "  %s\n", utf8(table[i].name).c_str());
+        return 2;
+    }
+    if (!storeSetting(*s, args[1], &error)) {
+        if (error.empty()) error = storeFailure();
+        std::fprintf(stderr, "mdlx settings: %s\n", error.c_str());
+        return 1;
+    }
+    return printSetting(*s) ? 0 : 1;
+}
+
+}  // namespace mdlx::cli

@@ -1,0 +1,68 @@
+// Building the host's configuration from options and environment.
+#include "host/host_config.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "arx/command_line.h"
+#include "core/text.h"
+#include "win/paths.h"
+
+namespace mdlx::cli {
+
+std::string registryFile(const Options& opts) {
+    if (!opts.registryFile.empty()) return opts.registryFile;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/mdlx/registry.ini";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/mdlx/registry.ini";
+}
+
+bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string* error) {
+    namespace fs = std::filesystem;
+    cfg->moduleDir = hostapp::executableDir();
+    cfg->platform.registryFile = registryFile(opts);
+    std::error_code ec;
+    fs::path folder = fs::path(cfg->platform.registryFile).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    for (auto& [letter, dir] : opts.drives) {
+        fs::path abs = fs::absolute(dir, ec);
+        if (!fs::is_directory(abs, ec)) {
+            *error = "drive " + std::string(1, letter) + ": folder " + dir + " does not exist";
+            return false;
+        }
+        cfg->platform.drives[static_cast<wchar_t>(letter)] = abs.lexically_normal().string();
+    }
+    std::string temp = opts.tempDir;
+    if (temp.empty()) {
+        const char* tmpdir = std::getenv("TMPDIR");
+        temp = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    }
+    fs::path tempAbs = fs::absolute(temp, ec).lexically_normal();
+    // TEMPPREFIX is a Windows path; the drive table must be in force to form it.
+    host::Config probe = cfg->platform;
+    host::resetHost(probe);
+    std::wstring winTemp = win::toWindows(tempAbs.string());
+    if (winTemp.empty()) {
+        *error = "the temporary folder " + temp + " lies on no drive";
+        return false;
+    }
+    if (winTemp.back() != L'\\') winTemp += L'\\';
+    cfg->platform.tempPrefix = winTemp;
+    return true;
+}
+
+void echoCommandLine() {
+    arx::commandLine::setListener([](const std::wstring& text, bool isAlert) {
+        if (isAlert)
+            std::fprintf(stdout, "[alert] %s\n", utf8(text).c_str());
+        else
+            std::fputs(utf8(text).c_str(), stdout);
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace mdlx::cli

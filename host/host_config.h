@@ -1,0 +1,23 @@
+// The host's configuration from the command line and the user's environment: the
+// registry file, the drive table and the temporary folder.
+#pragma once
+
+#include <string>
+
+#include "host/cli.h"
+#include "host/session.h"
+
+namespace mdlx::cli {
+
+// The registry file a user's settings live in: --registry, else
+// $XDG_CONFIG_HOME/mdlx/registry.ini, else ~/.config/mdlx/registry.ini.
+std::string registryFile(const Options& opts);
+
+// A session configuration for `opts`, the modules beside the executable. Creates the
+// registry file's folder when needed. False with *error for an unusable option.
+bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string* error);
+
+// Prints what the modules print and alert on the terminal as it happens.
+void echoCommandLine();
+
+}  // namespace mdlx::cli

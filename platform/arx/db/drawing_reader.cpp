@@ -1,0 +1,274 @@
+// From a DXF file to a checked object store.
+#include "arx/db/drawing_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "arx/db/handle.h"
+#include "arx/db/legacy_upgrade.h"
+#include "arx/dxf/section_loader.h"
+
+namespace mdlx::db {
+namespace {
+
+bool isMainSection(std::string_view name) {
+    return name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
+}
+
+std::string shown(std::string_view v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
+        unsigned char c = static_cast<unsigned char>(v[i]);
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    return v.size() > 40 ? out + "..." : out;
+}
+
+std::string hexOf(std::uint64_t h) { return AcDbHandle(h).hex(); }
+
+// The group code that holds an object's own handle: DIMSTYLE records use 105 because their
+// 5 once named the dimension block.
+int handleCode(std::string_view type) { return type == "DIMSTYLE" ? 105 : 5; }
+
+// Builds the store while the loader streams objects; notes each object's owner handle for
+// resolving once every object is known.
+class StoreBuilder : public dxf::DrawingSink {
+public:
+    explicit StoreBuilder(ObjectStore& store) : store_(store) {}
+
+    void fileKind(bool binary) override { binary_ = binary; }
+    void preamble(std::string_view run) override { store_.setPreamble(run); }
+    void beginSection(std::string_view name, long line) override {
+        current_ = &store_.addSection(name);
+        main_ = isMainSection(name);
+    }
+    void sectionHead(std::string_view run) override { current_->head = run; }
+    void endSection() override { current_ = nullptr; }
+    bool object(std::string_view run, long line) override;
+    std::string reason() const override { return reason_; }
+
+    std::string where(long line) const {
+        return (binary_ ? "byte " : "line ") + std::to_string(line);
+    }
+
+    std::vector<std::uint64_t> owners;  // owner handle per record index, 0 for none
+    std::vector<bool> inMain;           // per record: in a section of handled objects
+    bool binary_ = false;
+
+private:
+    ObjectStore& store_;
+    Section* current_ = nullptr;
+    bool main_ = false;
+    std::string reason_;
+};
+
+bool StoreBuilder::object(std::string_view run, long line) {
+    std::uint64_t handle = 0;
+    std::uint64_t owner = 0;
+    if (main_) {
+        dxf::GroupCursor cur(run);
+        dxf::GroupView g;
+        cur.next(g);
+        std::string_view type = g.value;
+        while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+        int hcode = handleCode(type);
+        bool haveHandle = false;
+        bool haveOwner = false;
+        int depth = 0;
+        while (cur.next(g)) {
+            if (g.code == hcode && !haveHandle) {
+                haveHandle = true;
+                if (!AcDbHandle::parse(g.value, handle) || handle == 0) {
+                    reason_ = where(line) + ": " + std::string(type) + " has an invalid handle '" +
+                              shown(g.value) + "'";
+                    return false;
+                }
+            } else if (g.code == 102) {
+                if (!g.value.empty() && g.value.front() == '{') ++depth;
+                if (!g.value.empty() && g.value.front() == '}' && depth > 0) --depth;
+            } else if (g.code == 330 && depth == 0 && !haveOwner) {
+                haveOwner = true;
+                if (!AcDbHandle::parse(g.value, owner)) {
+                    reason_ = where(line) + ": " + std::string(type) +
+                              " names an invalid owner handle '" + shown(g.value) + "'";
+                    return false;
+                }
+            } else if (g.code == 100 || g.code == 1001) {
+                break;
+            }
+        }
+    }
+    ObjectRecord* r = store_.add(run, handle, static_cast<std::uint32_t>(line), true);
+    owners.push_back(owner);
+    inMain.push_back(main_);
+    current_->objects.push_back(r);
+    return true;
+}
+
+// The run of `record` with its handle group set to `handle`: the first group of `code` is
+// given the new value, or one is put right after the 0 group.
+std::string withHandle(std::string_view run, int code, std::uint64_t handle) {
+    std::string out;
+    std::string hex = hexOf(handle);
+    dxf::GroupCursor cur(run);
+    dxf::GroupView g;
+    bool done = false;
+    bool first = true;
+    bool replace = false;
+    {
+        dxf::GroupCursor scan(run);
+        while (scan.next(g)) {
+            if (g.code == code) replace = true;
+            if (g.code == code || g.code == 100 || g.code == 1001) break;
+        }
+    }
+    while (cur.next(g)) {
+        if (!done && replace && g.code == code) {
+            dxf::appendGroup(out, code, hex);
+            done = true;
+            continue;
+        }
+        dxf::appendGroup(out, g.code, g.value);
+        if (first && !replace) {
+            dxf::appendGroup(out, code, hex);
+            done = true;
+        }
+        first = false;
+    }
+    return out;
+}
+
+bool fail(FileError& error, Acad::ErrorStatus status, long line, std::string reason) {
+    error.status = status;
+    error.line = line;
+    error.reason = std::move(reason);
+    return false;
+}
+
+// Handles, owners and the owner tree of a freshly loaded store.
+bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
+    std::vector<dxf::Group> seed;
+    if (store.headerVar("$HANDSEED", seed) && !seed.empty()) {
+        std::uint64_t h = 0;
+        if (AcDbHandle::parse(seed.front().value, h)) store.raiseHandseed(h);
+    }
+    // Releases before 2000 did not keep handles unique reliably; their files are renumbered
+    // where they clash, as the host does when it brings them up to date. Later files are
+    // malformed when they repeat a handle.
+    const bool strict = store.version >= "AC1015";
+    std::vector<ObjectRecord*> unnamed;
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        ObjectRecord& r = store.at(i);
+        if (r.handle != 0 && !store.bindHandle(&r)) {
+            ObjectRecord* other = store.find(r.handle);
+            if (strict) {
+                return fail(error, Acad::eBadDwgFile, r.line,
+                            builder.where(r.line) + ": handle " + hexOf(r.handle) + " of " +
+                                std::string(r.type()) + " is already used by " +
+                                std::string(other->type()) + " at " + builder.where(other->line));
+            }
+            r.handle = 0;
+        }
+        if (r.handle == 0) unnamed.push_back(&r);
+    }
+    for (ObjectRecord* r : unnamed) {
+        std::string_view type = r->type();
+        if (type == "ENDTAB" || !r->groups.data()) continue;
+        if (!builder.inMain[r->index]) continue;
+        r->handle = store.takeHandle();
+        r->groups = store.arena().store(withHandle(r->groups, handleCode(type), r->handle));
+        store.bindHandle(r);
+    }
+    for (std::size_t i = 0; i < builder.owners.size(); ++i) {
+        std::uint64_t oh = builder.owners[i];
+        if (oh == 0) continue;
+        ObjectRecord& r = store.at(i);
+        ObjectRecord* owner = store.find(oh);
+        if (owner == nullptr) {
+            return fail(error, Acad::eBadDwgFile, r.line,
+                        builder.where(r.line) + ": the owner " + hexOf(oh) + " of " +
+                            std::string(r.type()) + " " + hexOf(r.handle) + " does not exist");
+        }
+        r.owner = owner;
+    }
+    // No object may own itself through others: walk each chain once.
+    std::vector<std::uint8_t> state(store.size(), 0);  // 0 new, 1 on the current path, 2 done
+    std::vector<ObjectRecord*> path;
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        ObjectRecord* r = &store.at(i);
+        path.clear();
+        while (r != nullptr && state[r->index] == 0) {
+            state[r->index] = 1;
+            path.push_back(r);
+            r = r->owner;
+        }
+        if (r != nullptr && state[r->index] == 1) {
+            return fail(error, Acad::eBadDwgFile, r->line,
+                        builder.where(r->line) + ": " + std::string(r->type()) + " " +
+                            hexOf(r->handle) + " owns itself through its owners");
+        }
+        for (ObjectRecord* p : path) state[p->index] = 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* database,
+                                         FileError& error) {
+    auto store = std::make_unique<ObjectStore>(database);
+    StoreBuilder builder(*store);
+    dxf::LoadResult loaded = dxf::loadDrawing(source, store->arena(), builder);
+    if (!loaded.ok) {
+        fail(error, Acad::eBadDwgFile, loaded.lines, loaded.error);
+        return nullptr;
+    }
+    store->version = loaded.version;
+    store->readFromBinary = loaded.binary;
+    if (!checkAndLink(*store, builder, error)) return nullptr;
+    if (store->version < "AC1015" && !upgradeLegacyLayout(*store, error)) return nullptr;
+    error = FileError();
+    return store;
+}
+
+std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath,
+                                             AcDbDatabase* database, FileError& error) {
+    struct stat st {};
+    if (nativePath.empty() || ::stat(nativePath.c_str(), &st) != 0) {
+        int e = errno;
+        if (nativePath.empty() || e == ENOENT || e == ENOTDIR) {
+            fail(error, Acad::eFileNotFound, 0, "no such file: " + nativePath);
+        } else {
+            fail(error, Acad::eFileAccessErr, 0,
+                 "cannot read " + nativePath + ": " + std::strerror(e));
+        }
+        return nullptr;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(error, Acad::eFileAccessErr, 0, nativePath + " is a folder, not a drawing file");
+        return nullptr;
+    }
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int e = errno;
+        fail(error, e == EACCES || e == EPERM ? Acad::eFileAccessErr : Acad::eFileSharingViolation,
+             0, "cannot open " + nativePath + ": " + std::strerror(e));
+        return nullptr;
+    }
+    dxf::FdSource source(fd);
+    std::unique_ptr<ObjectStore> store = readDrawing(source, database, error);
+    ::close(fd);
+    if (!store && source.readFailed()) {
+        error.status = Acad::eFileAccessErr;
+        error.reason = "cannot read " + nativePath + ": " + error.reason;
+    } else if (!store) {
+        error.reason = nativePath + ": " + error.reason;
+    }
+    return store;
+}
+
+}  // namespace mdlx::db

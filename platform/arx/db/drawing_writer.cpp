@@ -1,0 +1,148 @@
+// The DXF writer of the object store, and the safe replacement of the target file.
+#include "arx/db/drawing_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "arx/db/handle.h"
+#include "arx/dxf/writer.h"
+
+namespace mdlx::db {
+namespace {
+
+// For each record whether it is written: not erased, not a placeholder, and its owner chain
+// is written too.
+std::vector<bool> keptRecords(const ObjectStore& store) {
+    const std::size_t n = store.size();
+    std::vector<std::uint8_t> state(n, 0);  // 0 unknown, 1 kept, 2 left out, 3 being decided
+    std::vector<const ObjectRecord*> path;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ObjectRecord* r = &store.at(i);
+        path.clear();
+        std::uint8_t verdict = 1;
+        while (r != nullptr) {
+            std::uint8_t s = state[r->index];
+            if (s == 1 || s == 2) {
+                verdict = s;
+                break;
+            }
+            if (s == 3) break;  // a cycle cannot be read in; treat as kept
+            if (r->erased() || (r->flags & ObjectRecord::kPlaceholder) != 0) {
+                verdict = 2;
+                path.push_back(r);
+                break;
+            }
+            state[r->index] = 3;
+            path.push_back(r);
+            r = r->owner;
+        }
+        for (const ObjectRecord* p : path) state[p->index] = verdict;
+    }
+    std::vector<bool> kept(n);
+    for (std::size_t i = 0; i < n; ++i) kept[i] = state[i] == 1;
+    return kept;
+}
+
+// The header with $ACADVER and $HANDSEED brought up to date; the rest as it was.
+void writeHeader(dxf::DxfWriter& w, const ObjectStore& store, std::string_view head) {
+    dxf::GroupCursor cur(head);
+    dxf::GroupView g;
+    std::string_view var;
+    bool sawVersion = false;
+    while (cur.next(g)) {
+        if (g.code == 9) {
+            var = g.value;
+            w.group(g.code, g.value);
+            continue;
+        }
+        if (var == "$ACADVER" && g.code == 1) {
+            w.group(1, "AC1032");
+            sawVersion = true;
+        } else if (var == "$HANDSEED" && g.code == 5) {
+            w.group(5, AcDbHandle(store.handseed()).hex());
+        } else {
+            w.group(g.code, g.value);
+        }
+    }
+    if (!sawVersion && head.empty()) {
+        w.group(9, "$ACADVER");
+        w.group(1, "AC1032");
+    }
+}
+
+}  // namespace
+
+bool writeDrawing(const ObjectStore& store, std::FILE* out) {
+    dxf::DxfWriter w(out);
+    std::vector<bool> kept = keptRecords(store);
+    w.run(store.preamble());
+    for (const Section& s : store.sections()) {
+        w.group(0, "SECTION");
+        w.group(2, s.name);
+        if (s.name == "HEADER") {
+            writeHeader(w, store, s.head);
+        } else {
+            w.run(s.head);
+        }
+        for (const ObjectRecord* r : s.objects) {
+            if (kept[r->index]) w.run(r->groups);
+        }
+        w.group(0, "ENDSEC");
+    }
+    w.group(0, "EOF");
+    return w.flush();
+}
+
+bool saveDrawingFile(const ObjectStore& store, const std::string& nativePath, bool backup,
+                     FileError& error) {
+    auto fail = [&](Acad::ErrorStatus status, const std::string& why) {
+        error.status = status;
+        error.line = 0;
+        error.reason = why;
+        return false;
+    };
+    if (nativePath.empty()) return fail(Acad::eFileAccessErr, "the path names no file");
+    struct stat st {};
+    bool exists = ::stat(nativePath.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(Acad::eFileAccessErr, nativePath + " is a folder");
+    std::string temp = nativePath + ".saving-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr)
+        return fail(Acad::eFileAccessErr,
+                    "cannot create " + temp + ": " + std::strerror(errno));
+    bool written = writeDrawing(store, f);
+    written = (std::fflush(f) == 0) && written;
+    written = (std::fclose(f) == 0) && written;
+    if (!written) {
+        std::remove(temp.c_str());
+        return fail(Acad::eOutOfDisk, "cannot write " + nativePath + ": " + std::strerror(errno));
+    }
+    if (exists && backup) {
+        std::string bak = nativePath;
+        std::size_t slash = bak.find_last_of('/');
+        std::size_t dot = bak.find_last_of('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            bak.erase(dot);
+        }
+        bak += ".bak";
+        if (std::rename(nativePath.c_str(), bak.c_str()) != 0) {
+            int e = errno;
+            std::remove(temp.c_str());
+            return fail(Acad::eBackupFailed,
+                        "cannot make the backup " + bak + ": " + std::strerror(e));
+        }
+    }
+    if (std::rename(temp.c_str(), nativePath.c_str()) != 0) {
+        int e = errno;
+        std::remove(temp.c_str());
+        return fail(Acad::eRenameFailed, "cannot replace " + nativePath + ": " + std::strerror(e));
+    }
+    error = FileError();
+    return true;
+}
+
+}  // namespace mdlx::db

@@ -1,0 +1,114 @@
+// Records, handle index, layout and header variables of a database.
+#include "arx/db/object_store.h"
+
+namespace mdlx::db {
+
+ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::uint32_t line,
+                               bool runInArena) {
+    ObjectRecord& r = records_.emplace_back();
+    r.database = database_;
+    r.handle = handle;
+    r.groups = runInArena ? run : arena_.store(run);
+    r.index = static_cast<std::uint32_t>(records_.size() - 1);
+    r.line = line;
+    return &r;
+}
+
+bool ObjectStore::bindHandle(ObjectRecord* record) {
+    if (record->handle == 0) return false;
+    auto [it, inserted] = byHandle_.emplace(record->handle, record);
+    if (!inserted) {
+        if ((it->second->flags & ObjectRecord::kPlaceholder) == 0) return false;
+        it->second = record;  // a real object takes over its placeholder's handle
+    }
+    raiseHandseed(record->handle + 1);
+    return true;
+}
+
+ObjectRecord* ObjectStore::placeholder(std::uint64_t handle) {
+    ObjectRecord* r = add(std::string_view(), handle, 0);
+    r->flags |= ObjectRecord::kPlaceholder;
+    byHandle_.emplace(handle, r);
+    raiseHandseed(handle + 1);
+    return r;
+}
+
+void ObjectStore::setGroups(ObjectRecord& record, const std::vector<dxf::Group>& groups) {
+    setRun(record, dxf::encodeGroups(groups));
+}
+
+void ObjectStore::setRun(ObjectRecord& record, std::string_view run) {
+    record.groups = arena_.store(run);
+    record.flags |= ObjectRecord::kModified;
+    record.flags &= ~ObjectRecord::kPlaceholder;
+}
+
+Section* ObjectStore::section(std::string_view name) {
+    for (Section& s : sections_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Section* ObjectStore::section(std::string_view name) const {
+    for (const Section& s : sections_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+Section& ObjectStore::addSection(std::string_view name) {
+    Section& s = sections_.emplace_back();
+    s.name = std::string(name);
+    return s;
+}
+
+bool ObjectStore::headerVar(std::string_view name, std::vector<dxf::Group>& value) const {
+    const Section* header = section("HEADER");
+    if (header == nullptr) return false;
+    value.clear();
+    bool inVar = false;
+    bool found = false;
+    dxf::GroupCursor cur(header->head);
+    dxf::GroupView g;
+    while (cur.next(g)) {
+        if (g.code == 9) {
+            if (inVar) return true;
+            inVar = (g.value == name);
+            found = found || inVar;
+            continue;
+        }
+        if (inVar) value.push_back(dxf::Group{g.code, std::string(g.value)});
+    }
+    return found;
+}
+
+void ObjectStore::setHeaderVar(std::string_view name, const std::vector<dxf::Group>& value) {
+    Section* header = section("HEADER");
+    if (header == nullptr) {
+        sections_.insert(sections_.begin(), Section{"HEADER", {}, {}});
+        header = &sections_.front();
+    }
+    std::string run;
+    bool inVar = false;
+    bool done = false;
+    dxf::GroupCursor cur(header->head);
+    dxf::GroupView g;
+    while (cur.next(g)) {
+        if (g.code == 9) {
+            inVar = (g.value == name);
+            if (inVar) {
+                dxf::appendGroup(run, 9, g.value);
+                for (const dxf::Group& v : value) dxf::appendGroup(run, v.code, v.value);
+                done = true;
+                continue;
+            }
+        }
+        if (!inVar) dxf::appendGroup(run, g.code, g.value);
+    }
+    if (!done) {
+        dxf::appendGroup(run, 9, name);
+        for (const dxf::Group& v : value) dxf::appendGroup(run, v.code, v.value);
+    }
+    header->head = arena_.store(run);
+}
+
+}  // namespace mdlx::db

@@ -1,0 +1,102 @@
+// The object store behind a database: records, the handle index, the section layout and the
+// header variables.
+//
+// Every object is an ObjectRecord whose DXF groups live in the store's arena. Records are
+// never moved or removed, so their addresses serve as object ids; erasing only marks them.
+// Handles are found through a hash index in constant time. The layout keeps, per section,
+// the objects in file order (tables with their records, blocks with their entities), which
+// is the order the writer puts them back in.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "arx/db/object_record.h"
+#include "arx/dxf/group_blob.h"
+
+namespace mdlx::db {
+
+struct Section {
+    std::string name;             // "HEADER", "TABLES", "THUMBNAILIMAGE", ...
+    std::string_view head;        // groups before the first object (header variables, ...)
+    std::vector<ObjectRecord*> objects;
+};
+
+class ObjectStore {
+public:
+    explicit ObjectStore(AcDbDatabase* database) : database_(database) {}
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    AcDbDatabase* database() const { return database_; }
+
+    // Adds a record for `run` (copied into the arena unless it already lives there, which
+    // `runInArena` promises) without indexing its handle; see bindHandle.
+    ObjectRecord* add(std::string_view run, std::uint64_t handle, std::uint32_t line,
+                      bool runInArena = false);
+
+    // Indexes `record` under its handle; false when another record already has it.
+    bool bindHandle(ObjectRecord* record);
+    ObjectRecord* find(std::uint64_t handle) const {
+        auto it = byHandle_.find(handle);
+        return it == byHandle_.end() ? nullptr : it->second;
+    }
+    // A record for a handle the drawing does not hold; it is found by the handle but not
+    // saved until it is given groups.
+    ObjectRecord* placeholder(std::uint64_t handle);
+
+    std::size_t size() const { return records_.size(); }
+    ObjectRecord& at(std::size_t index) { return records_[index]; }
+    const ObjectRecord& at(std::size_t index) const { return records_[index]; }
+
+    // The next unused handle; taking one advances the seed.
+    std::uint64_t handseed() const { return handseed_; }
+    void raiseHandseed(std::uint64_t atLeast) {
+        if (atLeast > handseed_) handseed_ = atLeast;
+    }
+    std::uint64_t takeHandle() { return handseed_++; }
+
+    // An object's groups, decoded; and replacing them (the record is marked modified).
+    std::vector<dxf::Group> groups(const ObjectRecord& record) const {
+        return dxf::decodeGroups(record.groups);
+    }
+    void setGroups(ObjectRecord& record, const std::vector<dxf::Group>& groups);
+    void setRun(ObjectRecord& record, std::string_view run);
+
+    std::vector<Section>& sections() { return sections_; }
+    const std::vector<Section>& sections() const { return sections_; }
+    Section* section(std::string_view name);
+    const Section* section(std::string_view name) const;
+    Section& addSection(std::string_view name);
+
+    // Groups before the first section (comments).
+    std::string_view preamble() const { return preamble_; }
+    void setPreamble(std::string_view run) { preamble_ = arena_.store(run); }
+
+    // Header variables. A variable's value is the groups after its 9 group up to the next
+    // one (one group, or the coordinates of a point). False when the header lacks it.
+    bool headerVar(std::string_view name, std::vector<dxf::Group>& value) const;
+    // Sets a variable's value, appending the variable when the header lacks it.
+    void setHeaderVar(std::string_view name, const std::vector<dxf::Group>& value);
+
+    dxf::GroupArena& arena() { return arena_; }
+
+    // What the file it was read from said about itself.
+    std::string version = "AC1032";  // $ACADVER as read
+    bool readFromBinary = false;
+
+private:
+    AcDbDatabase* database_;
+    dxf::GroupArena arena_;
+    std::deque<ObjectRecord> records_;
+    std::unordered_map<std::uint64_t, ObjectRecord*> byHandle_;
+    std::vector<Section> sections_;
+    std::string_view preamble_;
+    std::uint64_t handseed_ = 1;
+};
+
+}  // namespace mdlx::db

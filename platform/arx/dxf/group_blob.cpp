@@ -1,0 +1,58 @@
+// Encoding of group runs and the arena that keeps them.
+#include "arx/dxf/group_blob.h"
+
+#include <cstring>
+
+namespace mdlx::dxf {
+
+void appendGroup(std::string& run, int code, std::string_view value) {
+    run.push_back(static_cast<char>(code & 0xFF));
+    run.push_back(static_cast<char>((code >> 8) & 0xFF));
+    std::size_t len = value.size();
+    while (len >= 0x80) {
+        run.push_back(static_cast<char>((len & 0x7F) | 0x80));
+        len >>= 7;
+    }
+    run.push_back(static_cast<char>(len));
+    run.append(value.data(), value.size());
+}
+
+std::string encodeGroups(const std::vector<Group>& groups) {
+    std::string run;
+    for (const Group& g : groups) appendGroup(run, g.code, g.value);
+    return run;
+}
+
+std::vector<Group> decodeGroups(std::string_view run) {
+    std::vector<Group> out;
+    GroupCursor cur(run);
+    GroupView g;
+    while (cur.next(g)) out.push_back(Group{g.code, std::string(g.value)});
+    return out;
+}
+
+std::string_view GroupArena::store(std::string_view bytes) {
+    constexpr std::size_t kChunk = 1 << 20;
+    if (bytes.empty()) return std::string_view();
+    if (bytes.size() > left_) {
+        // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
+        // rest is not wasted.
+        if (bytes.size() > kChunk / 4) {
+            chunks_.push_back(std::make_unique<char[]>(bytes.size()));
+            capacity_ += bytes.size();
+            std::memcpy(chunks_.back().get(), bytes.data(), bytes.size());
+            return std::string_view(chunks_.back().get(), bytes.size());
+        }
+        chunks_.push_back(std::make_unique<char[]>(kChunk));
+        capacity_ += kChunk;
+        cur_ = chunks_.back().get();
+        left_ = kChunk;
+    }
+    std::memcpy(cur_, bytes.data(), bytes.size());
+    std::string_view out(cur_, bytes.size());
+    cur_ += bytes.size();
+    left_ -= bytes.size();
+    return out;
+}
+
+}  // namespace mdlx::dxf

@@ -1,0 +1,90 @@
+// Compact storage of an object's DXF groups, in file order.
+//
+// An object's groups are kept as one run of bytes: for each group its code (two bytes,
+// little-endian), the length of its text (a base-128 varint) and the text itself, exactly as
+// it stood in the file (numbers included, so they go back unchanged). Runs live in a
+// GroupArena that hands out stable memory; changing an object means storing a new run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mdlx::dxf {
+
+// One group with its own copy of the text.
+struct Group {
+    int code = 0;
+    std::string value;
+
+    bool operator==(const Group& o) const { return code == o.code && value == o.value; }
+    bool operator!=(const Group& o) const { return !(*this == o); }
+};
+
+// One group whose text points into a run; valid as long as the run is.
+struct GroupView {
+    int code = 0;
+    std::string_view value;
+};
+
+// Appends one encoded group to `run`.
+void appendGroup(std::string& run, int code, std::string_view value);
+
+// Encodes a list of groups as one run.
+std::string encodeGroups(const std::vector<Group>& groups);
+
+// Reads the groups of a run one after the other.
+class GroupCursor {
+public:
+    GroupCursor() = default;
+    explicit GroupCursor(std::string_view run)
+        : p_(reinterpret_cast<const unsigned char*>(run.data())), end_(p_ + run.size()) {}
+
+    // Gives the next group; false at the end of the run.
+    bool next(GroupView& g) {
+        if (p_ >= end_) return false;
+        g.code = p_[0] | (p_[1] << 8);
+        p_ += 2;
+        std::size_t len = 0;
+        int shift = 0;
+        while (*p_ & 0x80) {
+            len |= std::size_t(*p_++ & 0x7F) << shift;
+            shift += 7;
+        }
+        len |= std::size_t(*p_++) << shift;
+        g.value = std::string_view(reinterpret_cast<const char*>(p_), len);
+        p_ += len;
+        return true;
+    }
+
+private:
+    const unsigned char* p_ = nullptr;
+    const unsigned char* end_ = nullptr;
+};
+
+// Decodes a whole run.
+std::vector<Group> decodeGroups(std::string_view run);
+
+// Stable storage for runs: memory handed out is never moved or freed before the arena.
+class GroupArena {
+public:
+    GroupArena() = default;
+    GroupArena(const GroupArena&) = delete;
+    GroupArena& operator=(const GroupArena&) = delete;
+
+    // Copies `bytes` into the arena and answers the copy.
+    std::string_view store(std::string_view bytes);
+
+    // Bytes held in chunks (for memory accounting).
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* cur_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace mdlx::dxf

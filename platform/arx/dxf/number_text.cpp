@@ -1,0 +1,85 @@
+// Number checking, parsing and round-trip formatting for DXF group values.
+#include "arx/dxf/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace mdlx::dxf {
+namespace {
+
+std::string_view trim(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r'))
+        t.remove_suffix(1);
+    return t;
+}
+
+}  // namespace
+
+bool parseReal(std::string_view text, double& value) {
+    std::string_view t = trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Magnitudes beyond double: keep the file readable, the text is kept anyway.
+        value = (t.front() == '-') ? -HUGE_VAL : HUGE_VAL;
+        return ptr == t.data() + t.size();
+    }
+    return ec == std::errc() && ptr == t.data() + t.size();
+}
+
+bool parseInteger(std::string_view text, long long& value) {
+    std::string_view t = trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec == std::errc() && ptr == t.data() + t.size()) return true;
+    double d = 0;
+    if (!parseReal(t, d) || !std::isfinite(d) || std::fabs(d) > 9.2e18) return false;
+    value = static_cast<long long>(d);
+    return true;
+}
+
+bool isValidText(GroupType type, std::string_view text) {
+    long long i = 0;
+    double d = 0;
+    switch (type) {
+        case GroupType::kInt16:
+        case GroupType::kInt32:
+        case GroupType::kInt64:
+        case GroupType::kBool:
+            return parseInteger(text, i);
+        case GroupType::kDouble:
+            return parseReal(text, d);
+        default:
+            return true;
+    }
+}
+
+std::string formatReal(double value) {
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    std::string out(buf, ec == std::errc() ? ptr : buf);
+    if (out.find_first_of(".eEni") == std::string::npos) out += ".0";
+    return out;
+}
+
+std::string formatInteger(long long value) { return std::to_string(value); }
+
+bool sameValue(GroupType type, std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isIntegerType(type)) {
+        long long x = 0, y = 0;
+        return parseInteger(a, x) && parseInteger(b, y) && x == y;
+    }
+    if (type == GroupType::kDouble) {
+        double x = 0, y = 0;
+        if (!parseReal(a, x) || !parseReal(b, y)) return false;
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    return false;
+}
+
+}  // namespace mdlx::dxf

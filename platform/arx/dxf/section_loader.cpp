@@ -1,0 +1,194 @@
+// The section and object frame of a DXF file.
+#include "arx/dxf/section_loader.h"
+
+#include <memory>
+
+#include "arx/dxf/codepage.h"
+#include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
+#include "arx/dxf/tagger.h"
+
+namespace mdlx::dxf {
+namespace {
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
+std::string shown(std::string_view v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
+        unsigned char c = static_cast<unsigned char>(v[i]);
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    return v.size() > 40 ? out + "..." : out;
+}
+
+class Loader {
+public:
+    Loader(ByteSource& source, GroupArena& arena, DrawingSink& sink)
+        : tagger_(source), arena_(arena), sink_(sink) {}
+
+    LoadResult run();
+
+private:
+    bool fail(const std::string& why) {
+        result_.error = tagger_.where() + ": " + why;
+        return false;
+    }
+    bool read(GroupView& g);
+    bool flushObject();
+    bool section();
+
+    Tagger tagger_;
+    GroupArena& arena_;
+    DrawingSink& sink_;
+    LoadResult result_;
+    std::string run_;
+    long objectLine_ = 0;
+    bool inObject_ = false;
+    bool inHeader_ = false;
+    std::string pendingVar_;
+    std::unique_ptr<CodePageDecoder> decoder_;
+    std::string decoded_;
+};
+
+// The next group, its text converted to UTF-8 when the file's text is not.
+bool Loader::read(GroupView& g) {
+    if (!tagger_.next(g)) {
+        if (tagger_.failed()) result_.error = tagger_.error();
+        return false;
+    }
+    if (inHeader_) {
+        if (g.code == 9) {
+            pendingVar_.assign(g.value);
+        } else if (pendingVar_ == "$ACADVER" && g.code == 1) {
+            result_.version = std::string(trimmed(g.value));
+        } else if (pendingVar_ == "$DWGCODEPAGE" && g.code == 3) {
+            result_.codePage = std::string(trimmed(g.value));
+        }
+    }
+    if (groupType(g.code) == GroupType::kString && result_.version < "AC1021" &&
+        !CodePageDecoder::isAscii(g.value)) {
+        if (!decoder_) decoder_ = std::make_unique<CodePageDecoder>(result_.codePage);
+        decoded_ = decoder_->decode(g.value);
+        g.value = decoded_;
+    }
+    return true;
+}
+
+bool Loader::flushObject() {
+    bool ok = true;
+    if (inObject_ && !sink_.object(arena_.store(run_), objectLine_)) {
+        result_.error = sink_.reason();
+        ok = false;
+    }
+    inObject_ = false;
+    run_.clear();
+    return ok;
+}
+
+// Reads one section after its 0 SECTION group; true when its ENDSEC was found.
+bool Loader::section() {
+    long openedAt = tagger_.position();
+    GroupView g;
+    if (!read(g)) {
+        return result_.error.empty() ? fail("the file ends right after 0/SECTION") : false;
+    }
+    if (g.code != 2) return fail("a section name (group 2) must follow 0/SECTION");
+    std::string name(trimmed(g.value));
+    if (name.empty()) return fail("the section name is empty");
+    sink_.beginSection(name, openedAt);
+    inHeader_ = (name == "HEADER");
+    bool headDone = false;
+    run_.clear();
+    while (read(g)) {
+        if (g.code != 0) {
+            appendGroup(run_, g.code, g.value);
+            continue;
+        }
+        std::string_view type = trimmed(g.value);
+        if (!headDone) {
+            sink_.sectionHead(arena_.store(run_));
+            run_.clear();
+            headDone = true;
+        } else if (!flushObject()) {
+            return false;
+        }
+        if (type == "ENDSEC") {
+            sink_.endSection();
+            inHeader_ = false;
+            return true;
+        }
+        if (type == "SECTION" || type == "EOF") {
+            return fail("section " + shown(name) + " (line " + std::to_string(openedAt) +
+                        ") has no 0/ENDSEC before 0/" + std::string(type));
+        }
+        double number = 0;
+        if (type.empty() || parseReal(type, number))
+            return fail("an object type name must follow group 0, found '" + shown(g.value) +
+                        "'");
+        inObject_ = true;
+        objectLine_ = tagger_.position();
+        appendGroup(run_, 0, g.value);
+    }
+    if (!result_.error.empty()) return false;
+    return fail("the file ends inside section " + shown(name) + " (line " +
+                std::to_string(openedAt) + ") without 0/ENDSEC");
+}
+
+LoadResult Loader::run() {
+    GroupView g;
+    std::string preamble;
+    bool sawEof = false;
+    bool first = true;
+    while (!sawEof && read(g)) {
+        if (first) {
+            sink_.fileKind(tagger_.binary());
+            first = false;
+        }
+        if (g.code == 999) {
+            appendGroup(preamble, g.code, g.value);
+            continue;
+        }
+        std::string_view v = trimmed(g.value);
+        if (g.code == 0 && v == "SECTION") {
+            if (!preamble.empty()) {
+                sink_.preamble(arena_.store(preamble));
+                preamble.clear();
+            }
+            if (!section()) break;
+            continue;
+        }
+        if (g.code == 0 && v == "EOF") {
+            sawEof = true;
+            break;
+        }
+        fail("0/SECTION or 0/EOF expected, found group " + std::to_string(g.code) + " '" +
+             shown(g.value) + "'");
+        break;
+    }
+    result_.binary = tagger_.binary();
+    result_.lines = tagger_.position();
+    if (result_.version.empty()) result_.version = "AC1009";
+    if (result_.error.empty() && !sawEof) {
+        if (result_.lines == 0) {
+            result_.error = "the file is empty";
+        } else {
+            result_.error = tagger_.where() + ": the file ends without 0/EOF";
+        }
+    }
+    result_.ok = result_.error.empty();
+    return result_;
+}
+
+}  // namespace
+
+LoadResult loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink) {
+    Loader loader(source, arena, sink);
+    return loader.run();
+}
+
+}  // namespace mdlx::dxf

@@ -1,0 +1,270 @@
+// Text and binary DXF to groups.
+#include "arx/dxf/tagger.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
+
+namespace mdlx::dxf {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // followed by a NUL byte
+constexpr std::size_t kSentinelSize = 22;
+
+// A value quoted in an error, cut short and with control bytes shown as '?'.
+std::string quote(std::string_view v) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
+        unsigned char c = static_cast<unsigned char>(v[i]);
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    if (v.size() > 40) out += "...";
+    return out + "'";
+}
+
+const char* typeName(GroupType t) {
+    return t == GroupType::kDouble ? "a real number" : "an integer";
+}
+
+void appendHex(std::string& out, const unsigned char* p, std::size_t n) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < n; ++i) {
+        out += kDigits[p[i] >> 4];
+        out += kDigits[p[i] & 15];
+    }
+}
+
+template <typename T>
+T load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);  // files are little-endian, as are our machines
+    return v;
+}
+
+}  // namespace
+
+Tagger::Tagger(ByteSource& source) : source_(source) { buf_.resize(kChunk + kMaxLineLength + 2); }
+
+std::string Tagger::where() const {
+    return (binary_ ? "byte " : "line ") + std::to_string(position_);
+}
+
+bool Tagger::fail(long where, const std::string& why) {
+    if (error_.empty()) error_ = (binary_ ? "byte " : "line ") + std::to_string(where) + ": " + why;
+    return false;
+}
+
+// Moves the unread rest to the front and reads more; false when nothing more came.
+bool Tagger::fill() {
+    if (eof_) return false;
+    if (pos_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+        offset_ += static_cast<long>(pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    std::size_t room = buf_.size() - end_;
+    if (room == 0) return false;
+    long n = source_.read(buf_.data() + end_, room < kChunk ? room : kChunk);
+    if (n < 0) {
+        eof_ = true;
+        fail(binary_ ? offset_ + long(end_) : line_ + 1, "the file cannot be read any further");
+        return false;
+    }
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += static_cast<std::size_t>(n);
+    return true;
+}
+
+void Tagger::start() {
+    started_ = true;
+    while (end_ < kSentinelSize && fill()) {
+    }
+    if (end_ >= kSentinelSize && std::memcmp(buf_.data(), kSentinel, kSentinelSize - 1) == 0 &&
+        buf_[kSentinelSize - 1] == 0) {
+        binary_ = true;
+        pos_ = kSentinelSize;
+        while (end_ < kSentinelSize + 2 && fill()) {
+        }
+        // Release 12 wrote one-byte codes: "0" then "SECTION" starts right after the code.
+        wideCodes_ = !(end_ > pos_ + 1 && buf_[pos_] == 0 && buf_[pos_ + 1] != 0);
+        return;
+    }
+    if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+}
+
+// Gives the next line without its line end; false at the end of the input or on error.
+bool Tagger::readLine(std::string_view& line) {
+    for (;;) {
+        const char* begin = buf_.data() + pos_;
+        const void* nl = std::memchr(begin, '\n', end_ - pos_);
+        if (nl != nullptr) {
+            std::size_t len = static_cast<const char*>(nl) - begin;
+            if (len > kMaxLineLength)
+                return fail(line_ + 1, "line is longer than " + std::to_string(kMaxLineLength) +
+                                           " characters");
+            pos_ += len + 1;
+            ++line_;
+            if (len > 0 && begin[len - 1] == '\r') --len;
+            line = std::string_view(begin, len);
+            return true;
+        }
+        if (end_ - pos_ > kMaxLineLength)
+            return fail(line_ + 1,
+                        "line is longer than " + std::to_string(kMaxLineLength) + " characters");
+        if (!fill()) {
+            if (failed()) return false;
+            if (pos_ == end_) return false;
+            // The last line has no line end.
+            std::size_t len = end_ - pos_;
+            begin = buf_.data() + pos_;
+            pos_ = end_;
+            ++line_;
+            if (len > 0 && begin[len - 1] == '\r') --len;
+            line = std::string_view(begin, len);
+            return true;
+        }
+    }
+}
+
+bool Tagger::nextText(GroupView& g) {
+    std::string_view codeLine;
+    if (!readLine(codeLine)) return false;
+    position_ = line_;
+    std::string_view t = codeLine;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    int code = -1;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
+    if (t.empty()) return fail(position_, "empty line where a group code belongs");
+    if (ec != std::errc() || ptr != t.data() + t.size())
+        return fail(position_, "group code " + quote(codeLine) + " is not a number");
+    if (code < 0 || code > 32767)
+        return fail(position_, "group code " + std::to_string(code) + " is out of range");
+    // The code's line must stay valid while the value is read: copy nothing, but the value
+    // read may move the buffer, so the code is kept as a number only.
+    std::string_view value;
+    if (!readLine(value)) {
+        if (failed()) return false;
+        return fail(position_, "the file ends after group code " + std::to_string(code) +
+                                   " without its value");
+    }
+    GroupType type = groupType(code);
+    if ((isIntegerType(type) || type == GroupType::kDouble) && !isValidText(type, value))
+        return fail(line_, "group " + std::to_string(code) + " needs " + typeName(type) +
+                               ", found " + quote(value));
+    g.code = code;
+    g.value = value;
+    return true;
+}
+
+// Makes `n` bytes available from pos_; false at the end of the input.
+bool Tagger::need(std::size_t n) {
+    while (end_ - pos_ < n) {
+        if (!fill()) return false;
+    }
+    return true;
+}
+
+bool Tagger::nextBinary(GroupView& g) {
+    if (pos_ == end_ && !fill()) return false;
+    position_ = offset_ + static_cast<long>(pos_);
+    int code = 0;
+    if (wideCodes_) {
+        if (!need(2)) return failed() ? false : fail(position_, "the file ends inside a group code");
+        code = load<std::int16_t>(buf_.data() + pos_);
+        pos_ += 2;
+    } else {
+        code = static_cast<unsigned char>(buf_[pos_]);
+        pos_ += 1;
+        if (code == 255) {
+            if (!need(2))
+                return failed() ? false : fail(position_, "the file ends inside a group code");
+            code = load<std::int16_t>(buf_.data() + pos_);
+            pos_ += 2;
+        }
+    }
+    if (code < 0) return fail(position_, "group code " + std::to_string(code) + " is out of range");
+    auto truncated = [&]() {
+        return failed() ? false
+                        : fail(position_, "the file ends inside the value of group " +
+                                              std::to_string(code));
+    };
+    scratch_.clear();
+    GroupType type = groupType(code);
+    switch (type) {
+        case GroupType::kInt16:
+            if (!need(2)) return truncated();
+            scratch_ = formatInteger(load<std::int16_t>(buf_.data() + pos_));
+            pos_ += 2;
+            break;
+        case GroupType::kInt32:
+            if (!need(4)) return truncated();
+            scratch_ = formatInteger(load<std::int32_t>(buf_.data() + pos_));
+            pos_ += 4;
+            break;
+        case GroupType::kInt64:
+            if (!need(8)) return truncated();
+            scratch_ = formatInteger(load<std::int64_t>(buf_.data() + pos_));
+            pos_ += 8;
+            break;
+        case GroupType::kBool:
+            if (!need(1)) return truncated();
+            scratch_ = formatInteger(static_cast<unsigned char>(buf_[pos_]));
+            pos_ += 1;
+            break;
+        case GroupType::kDouble:
+            if (!need(8)) return truncated();
+            scratch_ = formatReal(load<double>(buf_.data() + pos_));
+            pos_ += 8;
+            break;
+        case GroupType::kBinary: {
+            if (!need(1)) return truncated();
+            std::size_t len = static_cast<unsigned char>(buf_[pos_]);
+            if (!need(1 + len)) return truncated();
+            appendHex(scratch_, reinterpret_cast<const unsigned char*>(buf_.data() + pos_ + 1),
+                      len);
+            pos_ += 1 + len;
+            break;
+        }
+        default: {
+            std::size_t len = 0;
+            for (;;) {
+                if (pos_ + len == end_) {
+                    if (len > kMaxLineLength)
+                        return fail(position_, "the text of group " + std::to_string(code) +
+                                                   " is longer than " +
+                                                   std::to_string(kMaxLineLength) + " bytes");
+                    if (!need(len + 1)) return truncated();
+                }
+                if (buf_[pos_ + len] == 0) break;
+                ++len;
+            }
+            if (len > kMaxLineLength)
+                return fail(position_, "the text of group " + std::to_string(code) +
+                                           " is longer than " + std::to_string(kMaxLineLength) +
+                                           " bytes");
+            scratch_.assign(buf_.data() + pos_, len);
+            pos_ += len + 1;
+            break;
+        }
+    }
+    g.code = code;
+    g.value = scratch_;
+    return true;
+}
+
+bool Tagger::next(GroupView& g) {
+    if (failed()) return false;
+    if (!started_) start();
+    return binary_ ? nextBinary(g) : nextText(g);
+}
+
+}  // namespace mdlx::dxf

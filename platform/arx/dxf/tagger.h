@@ -1,0 +1,65 @@
+// Stage one of reading: bytes to DXF groups (code and value text), with where each was found.
+//
+// The kind of file is decided by its content: a binary DXF starts with its sentinel line,
+// anything else is read as text. Binary values are turned into the text a text file would
+// hold (numbers in shortest round-trip form, chunks as hexadecimal digits), so the later
+// stages see one kind of group. Values of numeric groups are checked to be numbers.
+// Lines are limited in length and a read never buffers more than a chunk plus one line, so
+// bad input cannot exhaust memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arx/dxf/byte_source.h"
+#include "arx/dxf/group_blob.h"
+
+namespace mdlx::dxf {
+
+constexpr std::size_t kMaxLineLength = 65536;
+
+class Tagger {
+public:
+    explicit Tagger(ByteSource& source);
+
+    // Reads the next group into `g` (its text valid until the next call). False at the end
+    // of the input or on an error; failed() tells which.
+    bool next(GroupView& g);
+
+    bool failed() const { return !error_.empty(); }
+    // Why reading stopped, naming the place ("line 12: ...", "byte 300: ...").
+    const std::string& error() const { return error_; }
+
+    bool binary() const { return binary_; }
+    // Where the last group began: its code's line in a text file, its byte offset in a
+    // binary one.
+    long position() const { return position_; }
+    // "line 12" or "byte 300" for the last group.
+    std::string where() const;
+
+private:
+    bool fill();
+    bool readLine(std::string_view& line);
+    bool nextText(GroupView& g);
+    bool need(std::size_t n);
+    bool nextBinary(GroupView& g);
+    bool fail(long where, const std::string& why);
+    void start();
+
+    ByteSource& source_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    bool binary_ = false;
+    bool wideCodes_ = true;  // binary: two-byte group codes (1-byte before release 13)
+    long line_ = 0;          // text: lines consumed
+    long offset_ = 0;        // binary: bytes consumed before buf_[pos_]
+    long position_ = 0;
+    std::string error_;
+    std::string scratch_;
+};
+
+}  // namespace mdlx::dxf

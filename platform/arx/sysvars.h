@@ -1,0 +1,28 @@
+// The host's system variables: read and set by name from a fixed table with types,
+// defaults and read-only entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arx/resbuf.h"
+
+// Reads a variable into `result` (its restype and value; a text is a new copy the caller
+// releases with acutRelRb-style delete[] of rstring, as the host gives it). RTNORM;
+// RTERROR for an unknown name or under fault "acedGetVar".
+int acedGetVar(const wchar_t* name, resbuf* result);
+
+// Sets a variable. RTNORM; RTERROR for an unknown or read-only name, a value of the wrong
+// type or range, or under fault "acedSetVar".
+int acedSetVar(const wchar_t* name, const resbuf* value);
+
+namespace mdlx::arx::sysvars {
+
+// The host's own access, for the program and tests: read-only ones included.
+bool setInt(const std::wstring& name, int value);
+bool setText(const std::wstring& name, const std::wstring& value);
+int getInt(const std::wstring& name);
+std::wstring getText(const std::wstring& name);
+std::vector<std::wstring> names();
+
+}  // namespace mdlx::arx::sysvars

@@ -1,0 +1,79 @@
+// The `mdlx` program end to end: loading the modules, AutoLISP calls and the settings.
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace mdlx::test {
+namespace {
+
+class MdlxCliTest : public ::testing::Test {
+protected:
+    ProgramResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--registry", temp.path() + "/reg/registry.ini"});
+        return runProgram(mdlxProgram(), args, {"TMPDIR=" + temp.path()});
+    }
+    TempDir temp;
+};
+
+TEST_F(MdlxCliTest, VersionLoadsTheModules) {
+    ProgramResult r = run({"version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("mdlx2018_calc.arx \"7.30\""), std::string::npos) << r.out;
+}
+
+TEST_F(MdlxCliTest, LispCallsAndPrintsInLispNotation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(MDLX_CALC_VRS)", "\"7.30\"\n"},
+        {"(mdlx_calc_vrs \"a\" 1 2.5 '(1 2))", "\"7.30\"\n"},
+        {"(MDLX_CALC_NEW 1 2)", "(nil \"\" \"Wrong arguments\")\n"},
+    };
+    for (auto& [expr, expected] : cases) {
+        ProgramResult r = run({"lisp", expr});
+        EXPECT_EQ(r.status, 0) << expr << ": " << r.err;
+        EXPECT_EQ(r.out, expected) << expr;
+    }
+}
+
+TEST_F(MdlxCliTest, LispErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(NO_SUCH_FUNCTION)", "no function definition: NO_SUCH_FUNCTION"},
+        {"(MDLX_CALC_VRS", "missing )"},
+        {"(MDLX_CALC_VRS \"x)", "unterminated string"},
+    };
+    for (auto& [expr, message] : cases) {
+        ProgramResult r = run({"lisp", expr});
+        EXPECT_NE(r.status, 0) << expr;
+        EXPECT_NE(r.err.find(message), std::string::npos) << expr << ": " << r.err;
+    }
+}
+
+TEST_F(MdlxCliTest, SettingsListedChangedAndKept) {
+    ProgramResult list = run({"settings"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("Maxdirs              integer  9"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("LastPrecision        real     1e-05"), std::string::npos) << list.out;
+
+    const std::vector<std::vector<std::string>> stores = {
+        {"Maxdirs", "4"}, {"LastPrecision", "0.001"}, {"OutputLocationDir", "C:\\out dir\\"}};
+    for (auto& s : stores) EXPECT_EQ(run({"settings", s[0], s[1]}).status, 0) << s[0];
+    list = run({"settings"});
+    EXPECT_NE(list.out.find("Maxdirs              integer  4"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("LastPrecision        real     0.001"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("OutputLocationDir    text     \"C:\\out dir\\\""), std::string::npos) << list.out;
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"Maxdirs", "four"}, {"LastPrecision", "-1"}, {"maxdirs", "4"}, {"NoSuch", "1"}};
+    for (auto& s : refused) EXPECT_NE(run({"settings", s[0], s[1]}).status, 0) << s[0];
+}
+
+TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
+    ProgramResult r = runProgram(mdlxProgram(), {"help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"version", "lisp EXPR", "settings", "resave IN OUT", "--registry", "--drive", "--temp"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    EXPECT_NE(runProgram(mdlxProgram(), {"frobnicate"}).status, 0);
+}
+
+}  // namespace
+}  // namespace mdlx::test
