@@ -32,7 +32,7 @@ GroupValue groupValueOf(int code) {
             case RTVOID:
             case RTNONE:
             case RTDXF0: return GroupValue::None;
-            default: return GroupValue::None;
+            default: return GroupValue::Invalid;
         }
     }
     if (code < 0) {
@@ -75,7 +75,7 @@ GroupValue groupValueOf(int code) {
     if (code >= 1040 && code <= 1059) return GroupValue::Real;
     if (code >= 1060 && code <= 1070) return GroupValue::Short;
     if (code == 1071) return GroupValue::Long;
-    return GroupValue::None;
+    return GroupValue::Invalid;
 }
 
 wchar_t* dupText(const wchar_t* text) {
@@ -177,9 +177,8 @@ resbuf* acutBuildList(int type, ...) {
                 }
                 break;
             }
-            case GroupValue::None:
-                if (t < 5000 && t >= 0) ok = false;
-                break;
+            case GroupValue::None: break;
+            case GroupValue::Invalid: ok = false; break;
         }
         *tail = rb;
         tail = &rb->rbnext;

@@ -53,7 +53,8 @@ resbuf* acutBuildList(int type, ...);
 namespace mdlx::arx {
 
 // What value a DXF group code carries in a result buffer.
-enum class GroupValue { Text, Point, Real, Short, Long, Int64, Name, Binary, None };
+// None: a code that carries no value (RTLB, RTNIL, ...); Invalid: no such code.
+enum class GroupValue { Text, Point, Real, Short, Long, Int64, Name, Binary, None, Invalid };
 GroupValue groupValueOf(int code);
 
 // A deep copy of a whole list (texts and binary chunks duplicated).
