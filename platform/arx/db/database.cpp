@@ -19,8 +19,12 @@ FileError& lastError() {
 
 }  // namespace
 
-const FileError& lastReadError() { return lastError(); }
-void setLastReadError(const FileError& error) { lastError() = error; }
+const FileError& lastReadError() {
+    return lastError();
+}
+void setLastReadError(const FileError& error) {
+    lastError() = error;
+}
 
 }  // namespace mdlx::db
 
@@ -45,13 +49,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const wchar_t* fileName, int openMod
         return failWith({Acad::eInvalidInput, "no file name given", 0});
     }
     if (mdlx::fault::shouldFail("AcDbDatabase::readDwgFile")) {
-        return failWith({Acad::eFileAccessErr,
-                         "cannot read " + mdlx::utf8(fileName) + " (injected fault)", 0});
+        return failWith(
+            {Acad::eFileAccessErr, "cannot read " + mdlx::utf8(fileName) + " (injected fault)", 0});
     }
     mdlx::db::FileError error;
     std::string native = mdlx::win::toNative(fileName);
-    std::unique_ptr<mdlx::db::ObjectStore> store =
-        mdlx::db::readDrawingFile(native, this, error);
+    std::unique_ptr<mdlx::db::ObjectStore> store = mdlx::db::readDrawingFile(native, this, error);
     if (!store) return failWith(std::move(error));
     retired_.push_back(std::move(store_));
     store_ = std::move(store);
@@ -90,7 +93,9 @@ std::int32_t AcDbDatabase::approxNumObjects() const {
     return static_cast<std::int32_t>(store_->size());
 }
 
-AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(store_->handseed()); }
+AcDbHandle AcDbDatabase::handseed() const {
+    return AcDbHandle(store_->handseed());
+}
 
 Acad::ErrorStatus AcDbDatabase::setHandseed(const AcDbHandle& handle) {
     if (handle.value() < store_->handseed()) return Acad::eInvalidInput;
@@ -99,8 +104,7 @@ Acad::ErrorStatus AcDbDatabase::setHandseed(const AcDbHandle& handle) {
 }
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound,
-                                                const AcDbHandle& objHandle,
-                                                std::uint32_t xRefId) {
+                                                const AcDbHandle& objHandle, std::uint32_t xRefId) {
     retId.setNull();
     if (objHandle.isNull()) return Acad::eNullHandle;
     mdlx::db::ObjectRecord* r = store_->find(objHandle.value());

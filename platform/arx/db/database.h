@@ -43,8 +43,8 @@ public:
     // Writes the drawing to the Windows path `fileName` as 2018 text DXF, whatever
     // `dwgVer` says. With `bBakAndRename`, an existing file there first becomes its .bak.
     // The target is replaced whole or not at all.
-    Acad::ErrorStatus saveAs(const wchar_t* fileName, bool bBakAndRename = false,
-                             int dwgVer = 33, void* security = nullptr);
+    Acad::ErrorStatus saveAs(const wchar_t* fileName, bool bBakAndRename = false, int dwgVer = 33,
+                             void* security = nullptr);
 
     // The file last read or saved (Windows path), or "" for a new drawing.
     Acad::ErrorStatus getFilename(const wchar_t*& fileName) const;

@@ -3,6 +3,8 @@
 
 namespace mdlx::db {
 
-std::unique_ptr<ObjectStore> buildDefaultDrawing(AcDbDatabase* database) { return nullptr; }
+std::unique_ptr<ObjectStore> buildDefaultDrawing(AcDbDatabase* database) {
+    return nullptr;
+}
 
 }  // namespace mdlx::db

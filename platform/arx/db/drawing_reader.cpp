@@ -28,11 +28,15 @@ std::string shown(std::string_view v) {
     return v.size() > 40 ? out + "..." : out;
 }
 
-std::string hexOf(std::uint64_t h) { return AcDbHandle(h).hex(); }
+std::string hexOf(std::uint64_t h) {
+    return AcDbHandle(h).hex();
+}
 
 // The group code that holds an object's own handle: DIMSTYLE records use 105 because their
 // 5 once named the dimension block.
-int handleCode(std::string_view type) { return type == "DIMSTYLE" ? 105 : 5; }
+int handleCode(std::string_view type) {
+    return type == "DIMSTYLE" ? 105 : 5;
+}
 
 // Builds the store while the loader streams objects; notes each object's owner handle for
 // resolving once every object is known.
@@ -235,8 +239,8 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
     return store;
 }
 
-std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath,
-                                             AcDbDatabase* database, FileError& error) {
+std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDbDatabase* database,
+                                             FileError& error) {
     struct stat st {};
     if (nativePath.empty() || ::stat(nativePath.c_str(), &st) != 0) {
         int e = errno;

@@ -23,7 +23,7 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
 // Reads the file at the native path: eFileNotFound when nothing is there,
 // eFileAccessErr when it cannot be opened or read, eBadDwgFile when it is no drawing or
 // a malformed one.
-std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath,
-                                             AcDbDatabase* database, FileError& error);
+std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDbDatabase* database,
+                                             FileError& error);
 
 }  // namespace mdlx::db

@@ -46,12 +46,30 @@ std::vector<bool> keptRecords(const ObjectStore& store) {
     return kept;
 }
 
-// The header with $ACADVER and $HANDSEED brought up to date; the rest as it was.
+// The header with $ACADVER and $HANDSEED brought up to date (and put first when the header
+// lacks them); the rest as it was.
 void writeHeader(dxf::DxfWriter& w, const ObjectStore& store, std::string_view head) {
+    bool hasVersion = false;
+    bool hasSeed = false;
+    {
+        dxf::GroupCursor scan(head);
+        dxf::GroupView g;
+        while (scan.next(g)) {
+            if (g.code == 9 && g.value == "$ACADVER") hasVersion = true;
+            if (g.code == 9 && g.value == "$HANDSEED") hasSeed = true;
+        }
+    }
+    if (!hasVersion) {
+        w.group(9, "$ACADVER");
+        w.group(1, "AC1032");
+    }
+    if (!hasSeed) {
+        w.group(9, "$HANDSEED");
+        w.group(5, AcDbHandle(store.handseed()).hex());
+    }
     dxf::GroupCursor cur(head);
     dxf::GroupView g;
     std::string_view var;
-    bool sawVersion = false;
     while (cur.next(g)) {
         if (g.code == 9) {
             var = g.value;
@@ -60,16 +78,11 @@ void writeHeader(dxf::DxfWriter& w, const ObjectStore& store, std::string_view h
         }
         if (var == "$ACADVER" && g.code == 1) {
             w.group(1, "AC1032");
-            sawVersion = true;
         } else if (var == "$HANDSEED" && g.code == 5) {
             w.group(5, AcDbHandle(store.handseed()).hex());
         } else {
             w.group(g.code, g.value);
         }
-    }
-    if (!sawVersion && head.empty()) {
-        w.group(9, "$ACADVER");
-        w.group(1, "AC1032");
     }
 }
 
@@ -79,6 +92,12 @@ bool writeDrawing(const ObjectStore& store, std::FILE* out) {
     dxf::DxfWriter w(out);
     std::vector<bool> kept = keptRecords(store);
     w.run(store.preamble());
+    if (store.section("HEADER") == nullptr) {
+        w.group(0, "SECTION");
+        w.group(2, "HEADER");
+        writeHeader(w, store, std::string_view());
+        w.group(0, "ENDSEC");
+    }
     for (const Section& s : store.sections()) {
         w.group(0, "SECTION");
         w.group(2, s.name);
@@ -112,8 +131,7 @@ bool saveDrawingFile(const ObjectStore& store, const std::string& nativePath, bo
     std::string temp = nativePath + ".saving-" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr)
-        return fail(Acad::eFileAccessErr,
-                    "cannot create " + temp + ": " + std::strerror(errno));
+        return fail(Acad::eFileAccessErr, "cannot create " + temp + ": " + std::strerror(errno));
     bool written = writeDrawing(store, f);
     written = (std::fflush(f) == 0) && written;
     written = (std::fclose(f) == 0) && written;

@@ -14,8 +14,7 @@ class AcDbHandle {
 public:
     AcDbHandle() = default;
     AcDbHandle(std::uint64_t value) : value_(value) {}  // NOLINT: handles convert like numbers
-    AcDbHandle(std::uint32_t low, std::uint32_t high)
-        : value_((std::uint64_t(high) << 32) | low) {}
+    AcDbHandle(std::uint32_t low, std::uint32_t high) : value_((std::uint64_t(high) << 32) | low) {}
     // From hexadecimal text; a text that is not a handle gives the null handle.
     explicit AcDbHandle(const wchar_t* hex);
     explicit AcDbHandle(const char* hex);

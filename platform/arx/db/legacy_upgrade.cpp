@@ -3,6 +3,8 @@
 
 namespace mdlx::db {
 
-bool upgradeLegacyLayout(ObjectStore& store, FileError& error) { return true; }
+bool upgradeLegacyLayout(ObjectStore& store, FileError& error) {
+    return true;
+}
 
 }  // namespace mdlx::db

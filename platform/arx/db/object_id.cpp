@@ -11,7 +11,9 @@ bool AcDbObjectId::isValid() const {
            (record_->flags & mdlx::db::ObjectRecord::kPlaceholder) == 0;
 }
 
-bool AcDbObjectId::isErased() const { return record_ != nullptr && record_->erased(); }
+bool AcDbObjectId::isErased() const {
+    return record_ != nullptr && record_->erased();
+}
 
 AcDbHandle AcDbObjectId::handle() const {
     return record_ == nullptr ? AcDbHandle() : AcDbHandle(record_->handle);

@@ -21,8 +21,8 @@
 namespace mdlx::db {
 
 struct Section {
-    std::string name;             // "HEADER", "TABLES", "THUMBNAILIMAGE", ...
-    std::string_view head;        // groups before the first object (header variables, ...)
+    std::string name;       // "HEADER", "TABLES", "THUMBNAILIMAGE", ...
+    std::string_view head;  // groups before the first object (header variables, ...)
     std::vector<ObjectRecord*> objects;
 };
 

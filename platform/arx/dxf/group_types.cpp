@@ -16,18 +16,18 @@ struct Range {
 
 // Codes not listed hold text.
 constexpr Range kRanges[] = {
-    {5, 5, GroupType::kHandle},        {10, 59, GroupType::kDouble},
-    {60, 79, GroupType::kInt16},       {90, 99, GroupType::kInt32},
-    {105, 105, GroupType::kHandle},    {110, 149, GroupType::kDouble},
-    {160, 169, GroupType::kInt64},     {170, 179, GroupType::kInt16},
-    {210, 239, GroupType::kDouble},    {270, 289, GroupType::kInt16},
-    {290, 299, GroupType::kBool},      {310, 319, GroupType::kBinary},
-    {320, 369, GroupType::kHandle},    {370, 389, GroupType::kInt16},
-    {390, 399, GroupType::kHandle},    {400, 409, GroupType::kInt16},
-    {420, 429, GroupType::kInt32},     {440, 459, GroupType::kInt32},
-    {460, 469, GroupType::kDouble},    {480, 481, GroupType::kHandle},
-    {1004, 1004, GroupType::kBinary},  {1005, 1005, GroupType::kHandle},
-    {1010, 1059, GroupType::kDouble},  {1060, 1070, GroupType::kInt16},
+    {5, 5, GroupType::kHandle},       {10, 59, GroupType::kDouble},
+    {60, 79, GroupType::kInt16},      {90, 99, GroupType::kInt32},
+    {105, 105, GroupType::kHandle},   {110, 149, GroupType::kDouble},
+    {160, 169, GroupType::kInt64},    {170, 179, GroupType::kInt16},
+    {210, 239, GroupType::kDouble},   {270, 289, GroupType::kInt16},
+    {290, 299, GroupType::kBool},     {310, 319, GroupType::kBinary},
+    {320, 369, GroupType::kHandle},   {370, 389, GroupType::kInt16},
+    {390, 399, GroupType::kHandle},   {400, 409, GroupType::kInt16},
+    {420, 429, GroupType::kInt32},    {440, 459, GroupType::kInt32},
+    {460, 469, GroupType::kDouble},   {480, 481, GroupType::kHandle},
+    {1004, 1004, GroupType::kBinary}, {1005, 1005, GroupType::kHandle},
+    {1010, 1059, GroupType::kDouble}, {1060, 1070, GroupType::kInt16},
     {1071, 1071, GroupType::kInt32},
 };
 

@@ -15,7 +15,7 @@ enum class GroupType : std::uint8_t {
     kInt16,
     kInt32,
     kInt64,
-    kBool,    // one byte in binary files, an integer in text files
+    kBool,  // one byte in binary files, an integer in text files
     kDouble,
     kBinary,  // a chunk of bytes; hexadecimal digits in text files
 };

@@ -66,7 +66,9 @@ std::string formatReal(double value) {
     return out;
 }
 
-std::string formatInteger(long long value) { return std::to_string(value); }
+std::string formatInteger(long long value) {
+    return std::to_string(value);
+}
 
 bool sameValue(GroupType type, std::string_view a, std::string_view b) {
     if (a == b) return true;

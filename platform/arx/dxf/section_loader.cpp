@@ -128,8 +128,7 @@ bool Loader::section() {
         }
         double number = 0;
         if (type.empty() || parseReal(type, number))
-            return fail("an object type name must follow group 0, found '" + shown(g.value) +
-                        "'");
+            return fail("an object type name must follow group 0, found '" + shown(g.value) + "'");
         inObject_ = true;
         objectLine_ = tagger_.position();
         appendGroup(run_, 0, g.value);
@@ -144,6 +143,7 @@ LoadResult Loader::run() {
     std::string preamble;
     bool sawEof = false;
     bool first = true;
+    bool sawSection = false;
     while (!sawEof && read(g)) {
         if (first) {
             sink_.fileKind(tagger_.binary());
@@ -154,11 +154,17 @@ LoadResult Loader::run() {
             continue;
         }
         std::string_view v = trimmed(g.value);
+        if (g.code != 0 && !sawSection) {
+            // Some writers put stray groups before the first section (a copy of $ACADVER);
+            // readers skip them, and so do we: they belong to no section or object.
+            continue;
+        }
         if (g.code == 0 && v == "SECTION") {
             if (!preamble.empty()) {
                 sink_.preamble(arena_.store(preamble));
                 preamble.clear();
             }
+            sawSection = true;
             if (!section()) break;
             continue;
         }

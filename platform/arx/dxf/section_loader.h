@@ -37,11 +37,11 @@ public:
 
 struct LoadResult {
     bool ok = false;
-    std::string error;    // why not, naming the line
-    bool binary = false;  // the file was binary DXF
-    std::string version;  // $ACADVER as found ("AC1009" when the header does not say)
-    std::string codePage; // $DWGCODEPAGE as found
-    long lines = 0;       // lines (text) or bytes (binary) read
+    std::string error;     // why not, naming the line
+    bool binary = false;   // the file was binary DXF
+    std::string version;   // $ACADVER as found ("AC1009" when the header does not say)
+    std::string codePage;  // $DWGCODEPAGE as found
+    long lines = 0;        // lines (text) or bytes (binary) read
 };
 
 LoadResult loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink);

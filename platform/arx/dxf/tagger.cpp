@@ -47,7 +47,9 @@ T load(const char* p) {
 
 }  // namespace
 
-Tagger::Tagger(ByteSource& source) : source_(source) { buf_.resize(kChunk + kMaxLineLength + 2); }
+Tagger::Tagger(ByteSource& source) : source_(source) {
+    buf_.resize(kChunk + kMaxLineLength + 2);
+}
 
 std::string Tagger::where() const {
     return (binary_ ? "byte " : "line ") + std::to_string(position_);
@@ -178,7 +180,8 @@ bool Tagger::nextBinary(GroupView& g) {
     position_ = offset_ + static_cast<long>(pos_);
     int code = 0;
     if (wideCodes_) {
-        if (!need(2)) return failed() ? false : fail(position_, "the file ends inside a group code");
+        if (!need(2))
+            return failed() ? false : fail(position_, "the file ends inside a group code");
         code = load<std::int16_t>(buf_.data() + pos_);
         pos_ += 2;
     } else {
@@ -194,8 +197,8 @@ bool Tagger::nextBinary(GroupView& g) {
     if (code < 0) return fail(position_, "group code " + std::to_string(code) + " is out of range");
     auto truncated = [&]() {
         return failed() ? false
-                        : fail(position_, "the file ends inside the value of group " +
-                                              std::to_string(code));
+                        : fail(position_,
+                               "the file ends inside the value of group " + std::to_string(code));
     };
     scratch_.clear();
     GroupType type = groupType(code);
@@ -205,11 +208,29 @@ bool Tagger::nextBinary(GroupView& g) {
             scratch_ = formatInteger(load<std::int16_t>(buf_.data() + pos_));
             pos_ += 2;
             break;
-        case GroupType::kInt32:
+        case GroupType::kInt32: {
+            if (!need(2)) return truncated();
+            // Some writers put 32-bit groups as 16 bits. When the group that would follow a
+            // 32-bit value makes no sense but the one after a 16-bit value does, take 16.
+            bool short16 = false;
+            if (wideCodes_ && need(6)) {
+                auto plausible = [](int c) { return c >= 0 && c <= 1071; };
+                int after4 = load<std::uint16_t>(buf_.data() + pos_ + 4);
+                int after2 = load<std::uint16_t>(buf_.data() + pos_ + 2);
+                short16 = !plausible(after4) && plausible(after2);
+            } else if (failed()) {
+                return false;
+            }
+            if (short16) {
+                scratch_ = formatInteger(load<std::int16_t>(buf_.data() + pos_));
+                pos_ += 2;
+                break;
+            }
             if (!need(4)) return truncated();
             scratch_ = formatInteger(load<std::int32_t>(buf_.data() + pos_));
             pos_ += 4;
             break;
+        }
         case GroupType::kInt64:
             if (!need(8)) return truncated();
             scratch_ = formatInteger(load<std::int64_t>(buf_.data() + pos_));
@@ -251,7 +272,17 @@ bool Tagger::nextBinary(GroupView& g) {
                 return fail(position_, "the text of group " + std::to_string(code) +
                                            " is longer than " + std::to_string(kMaxLineLength) +
                                            " bytes");
-            scratch_.assign(buf_.data() + pos_, len);
+            // Control characters cannot stand in a text file's line; they take the caret
+            // form a text file would hold (^J for a line feed).
+            for (std::size_t i = 0; i < len; ++i) {
+                char c = buf_[pos_ + i];
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                    scratch_ += '^';
+                    scratch_ += static_cast<char>(c + 0x40);
+                } else {
+                    scratch_ += c;
+                }
+            }
             pos_ += len + 1;
             break;
         }

@@ -36,8 +36,7 @@ TEST_P(CorpusRoundTrip, ReadsSavesAndKeepsEveryGroup) {
     }
 
     AcDbDatabase again(false, true);
-    ASSERT_EQ(again.readDwgFile(winPath(first).c_str()), Acad::eOk)
-        << again.lastFileError().reason;
+    ASSERT_EQ(again.readDwgFile(winPath(first).c_str()), Acad::eOk) << again.lastFileError().reason;
     std::string second = dir_.file("second.dxf");
     ASSERT_EQ(again.saveAs(winPath(second).c_str()), Acad::eOk);
     EXPECT_TRUE(readFileBytes(first) == readFileBytes(second))

@@ -31,7 +31,8 @@ public:
         for (const dxf::Group& g : groups) {
             if (g.code == hcode) {
                 std::string h = g.value;
-                for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (char& c : h)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 ++out_.objects;
                 out_.byHandle[h] = std::move(groups);
                 break;
@@ -76,7 +77,8 @@ std::string compareObjects(const DrawingObjects& original, const DrawingObjects&
     for (const auto& [handle, groups] : original.byHandle) {
         auto it = saved.byHandle.find(handle);
         if (it == saved.byHandle.end()) {
-            if (reported++ < 5) diff << "object " << handle << " (" << groups.front().value << ") is missing\n";
+            if (reported++ < 5)
+                diff << "object " << handle << " (" << groups.front().value << ") is missing\n";
             continue;
         }
         const std::vector<dxf::Group>& other = it->second;
