@@ -65,8 +65,7 @@ wchar_t* mdlx_fgetws(wchar_t* buffer, int count, FILE* stream);
 
 // The number of characters written without the terminator; 0 (and an empty buffer) when the
 // text and its terminator do not fit or a field of *time is out of range.
-size_t mdlx_wcsftime(wchar_t* buffer, size_t maxSize, const wchar_t* format,
-                     const struct tm* time);
+size_t mdlx_wcsftime(wchar_t* buffer, size_t maxSize, const wchar_t* format, const struct tm* time);
 
 #undef getwc
 #undef putwc

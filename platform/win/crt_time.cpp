@@ -10,7 +10,9 @@ namespace {
 
 constexpr __time64_t kMaxTime = 32535215999LL;  // 3000-12-31 23:59:59 UTC
 
-bool inRange(const __time64_t* timer) { return timer && *timer >= 0 && *timer <= kMaxTime; }
+bool inRange(const __time64_t* timer) {
+    return timer && *timer >= 0 && *timer <= kMaxTime;
+}
 
 void invalidate(struct tm* t) {
     t->tm_sec = t->tm_min = t->tm_hour = t->tm_mday = t->tm_mon = t->tm_year = -1;
@@ -41,7 +43,8 @@ struct tm* perThread(const __time64_t* timer, bool local, const char* point) {
 }  // namespace
 
 __time64_t _time64(__time64_t* timer) {
-    __time64_t now = mdlx::fault::shouldFail("_time64") ? -1 : static_cast<__time64_t>(time(nullptr));
+    __time64_t now =
+        mdlx::fault::shouldFail("_time64") ? -1 : static_cast<__time64_t>(time(nullptr));
     if (timer) *timer = now;
     return now;
 }
@@ -61,9 +64,13 @@ __time64_t _mktime64(struct tm* timeptr) {
     return t;
 }
 
-struct tm* _localtime64(const __time64_t* timer) { return perThread(timer, true, "_localtime64"); }
+struct tm* _localtime64(const __time64_t* timer) {
+    return perThread(timer, true, "_localtime64");
+}
 
-struct tm* _gmtime64(const __time64_t* timer) { return perThread(timer, false, "_gmtime64"); }
+struct tm* _gmtime64(const __time64_t* timer) {
+    return perThread(timer, false, "_gmtime64");
+}
 
 errno_t _localtime64_s(struct tm* tmDest, const __time64_t* timer) {
     return convert(tmDest, timer, true, "_localtime64_s");

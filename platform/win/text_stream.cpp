@@ -127,10 +127,17 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     if (!path || !mode || !*path) return failWith(EINVAL);
     int access = 0;
     switch (mode[0]) {
-        case L'r': access = O_RDONLY; break;
-        case L'w': access = O_WRONLY | O_CREAT | O_TRUNC; break;
-        case L'a': access = O_WRONLY | O_CREAT | O_APPEND; break;
-        default: return failWith(EINVAL);
+        case L'r':
+            access = O_RDONLY;
+            break;
+        case L'w':
+            access = O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case L'a':
+            access = O_WRONLY | O_CREAT | O_APPEND;
+            break;
+        default:
+            return failWith(EINVAL);
     }
     bool plus = false, binary = false, exclusive = false;
     for (const wchar_t* m = mode + 1; *m && *m != L','; ++m) {
@@ -158,7 +165,7 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
                                                                   : error);
     }
     auto* cookie = new Cookie{fd, !binary};
-    const char* glibcMode = mode[0] == L'r' ? (plus ? "r+" : "r")
+    const char* glibcMode = mode[0] == L'r'   ? (plus ? "r+" : "r")
                             : mode[0] == L'w' ? (plus ? "w+" : "w")
                                               : (plus ? "a+" : "a");
     cookie_io_functions_t functions{cookieRead, cookieWrite, cookieSeek, cookieClose};

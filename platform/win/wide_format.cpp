@@ -51,19 +51,29 @@ const wchar_t* parseLength(const wchar_t* p, Length& length) {
             }
             length = Length::Size;
             return p + 1;
-        case L'z': length = Length::Size; return p + 1;
-        case L'j': length = Length::IntMax; return p + 1;
-        case L't': length = Length::PtrDiff; return p + 1;
-        case L'w': length = Length::Wide; return p + 1;
-        case L'L': length = Length::LongDouble; return p + 1;
-        default: return p;
+        case L'z':
+            length = Length::Size;
+            return p + 1;
+        case L'j':
+            length = Length::IntMax;
+            return p + 1;
+        case L't':
+            length = Length::PtrDiff;
+            return p + 1;
+        case L'w':
+            length = Length::Wide;
+            return p + 1;
+        case L'L':
+            length = Length::LongDouble;
+            return p + 1;
+        default:
+            return p;
     }
 }
 
 void pad(std::wstring& out, const Spec& spec, const std::wstring& body) {
-    const int fill = spec.width > static_cast<int>(body.size())
-                         ? spec.width - static_cast<int>(body.size())
-                         : 0;
+    const int fill =
+        spec.width > static_cast<int>(body.size()) ? spec.width - static_cast<int>(body.size()) : 0;
     if (spec.leftAlign()) {
         out += body;
         out.append(fill, L' ');
@@ -89,7 +99,8 @@ void appendNarrow(std::wstring& out, const std::string& fmt, T value) {
     int n = std::snprintf(small, sizeof small, fmt.c_str(), value);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
-        for (int i = 0; i < n; ++i) out += static_cast<wchar_t>(static_cast<unsigned char>(small[i]));
+        for (int i = 0; i < n; ++i)
+            out += static_cast<wchar_t>(static_cast<unsigned char>(small[i]));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
@@ -104,25 +115,49 @@ void formatInteger(std::wstring& out, const Spec& spec, va_list& args) {
     if (isSigned) {
         long long v;
         switch (spec.length) {
-            case Length::Char: v = static_cast<signed char>(va_arg(args, int)); break;
-            case Length::Short: v = static_cast<short>(va_arg(args, int)); break;
-            case Length::LongLong: v = va_arg(args, long long); break;
+            case Length::Char:
+                v = static_cast<signed char>(va_arg(args, int));
+                break;
+            case Length::Short:
+                v = static_cast<short>(va_arg(args, int));
+                break;
+            case Length::LongLong:
+                v = va_arg(args, long long);
+                break;
             case Length::Size:
-            case Length::PtrDiff: v = va_arg(args, std::ptrdiff_t); break;
-            case Length::IntMax: v = va_arg(args, std::intmax_t); break;
-            default: v = va_arg(args, int); break;  // a Windows long is 32 bits
+            case Length::PtrDiff:
+                v = va_arg(args, std::ptrdiff_t);
+                break;
+            case Length::IntMax:
+                v = va_arg(args, std::intmax_t);
+                break;
+            default:
+                v = va_arg(args, int);
+                break;  // a Windows long is 32 bits
         }
         appendNarrow(out, fmt, v);
     } else {
         unsigned long long v;
         switch (spec.length) {
-            case Length::Char: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-            case Length::Short: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case Length::LongLong: v = va_arg(args, unsigned long long); break;
+            case Length::Char:
+                v = static_cast<unsigned char>(va_arg(args, unsigned));
+                break;
+            case Length::Short:
+                v = static_cast<unsigned short>(va_arg(args, unsigned));
+                break;
+            case Length::LongLong:
+                v = va_arg(args, unsigned long long);
+                break;
             case Length::Size:
-            case Length::PtrDiff: v = va_arg(args, std::size_t); break;
-            case Length::IntMax: v = va_arg(args, std::uintmax_t); break;
-            default: v = va_arg(args, unsigned); break;
+            case Length::PtrDiff:
+                v = va_arg(args, std::size_t);
+                break;
+            case Length::IntMax:
+                v = va_arg(args, std::uintmax_t);
+                break;
+            default:
+                v = va_arg(args, unsigned);
+                break;
         }
         appendNarrow(out, fmt, v);
     }
@@ -178,7 +213,8 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
                 if (spec.precision < 0) spec.precision = -1;
                 ++p;
             } else {
-                while (*p >= L'0' && *p <= L'9') spec.precision = spec.precision * 10 + (*p++ - L'0');
+                while (*p >= L'0' && *p <= L'9')
+                    spec.precision = spec.precision * 10 + (*p++ - L'0');
             }
         }
         p = parseLength(p, spec.length);
@@ -188,13 +224,17 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
                 ok = false;
                 --p;
                 break;
-            case L'%': out += L'%'; break;
+            case L'%':
+                out += L'%';
+                break;
             case L'd':
             case L'i':
             case L'u':
             case L'o':
             case L'x':
-            case L'X': formatInteger(out, spec, ap); break;
+            case L'X':
+                formatInteger(out, spec, ap);
+                break;
             case L'e':
             case L'E':
             case L'f':
@@ -238,10 +278,18 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
             case L'n': {
                 const int written = static_cast<int>(out.size() - start);
                 switch (spec.length) {
-                    case Length::Short: *va_arg(ap, short*) = static_cast<short>(written); break;
-                    case Length::LongLong: *va_arg(ap, long long*) = written; break;
-                    case Length::Size: *va_arg(ap, std::size_t*) = written; break;
-                    default: *va_arg(ap, int*) = written; break;
+                    case Length::Short:
+                        *va_arg(ap, short*) = static_cast<short>(written);
+                        break;
+                    case Length::LongLong:
+                        *va_arg(ap, long long*) = written;
+                        break;
+                    case Length::Size:
+                        *va_arg(ap, std::size_t*) = written;
+                        break;
+                    default:
+                        *va_arg(ap, int*) = written;
+                        break;
                 }
                 break;
             }

@@ -56,7 +56,9 @@ private:
 
 enum class Size { Default, Char, Short, Long, LongLong, SizeT, Narrow, Wide };
 
-bool isSpace(int c) { return c >= 0 && std::iswspace(static_cast<wint_t>(c)); }
+bool isSpace(int c) {
+    return c >= 0 && std::iswspace(static_cast<wint_t>(c));
+}
 
 void skipSpace(Source& in) {
     int c;
@@ -131,11 +133,21 @@ void store(va_list& args, T value) {
 
 void storeSigned(va_list& args, Size size, long long v) {
     switch (size) {
-        case Size::Char: store<signed char>(args, static_cast<signed char>(v)); break;
-        case Size::Short: store<short>(args, static_cast<short>(v)); break;
-        case Size::LongLong: store<long long>(args, v); break;
-        case Size::SizeT: store<std::ptrdiff_t>(args, static_cast<std::ptrdiff_t>(v)); break;
-        default: store<std::int32_t>(args, static_cast<std::int32_t>(v)); break;
+        case Size::Char:
+            store<signed char>(args, static_cast<signed char>(v));
+            break;
+        case Size::Short:
+            store<short>(args, static_cast<short>(v));
+            break;
+        case Size::LongLong:
+            store<long long>(args, v);
+            break;
+        case Size::SizeT:
+            store<std::ptrdiff_t>(args, static_cast<std::ptrdiff_t>(v));
+            break;
+        default:
+            store<std::int32_t>(args, static_cast<std::int32_t>(v));
+            break;
     }
 }
 
@@ -255,11 +267,13 @@ int scan(Source& in, const wchar_t* format, va_list args) {
                 ok = readInteger(in, base, width > 0 ? width : 1 << 30, text);
                 if (!ok || suppress) break;
                 if (conversion == L'p') {
-                    store<void*>(ap, reinterpret_cast<void*>(std::strtoull(text.c_str(), nullptr, 16)));
+                    store<void*>(ap,
+                                 reinterpret_cast<void*>(std::strtoull(text.c_str(), nullptr, 16)));
                 } else if (conversion == L'd' || conversion == L'i') {
                     storeSigned(ap, size, std::strtoll(text.c_str(), nullptr, base));
                 } else {
-                    storeSigned(ap, size, static_cast<long long>(std::strtoull(text.c_str(), nullptr, base)));
+                    storeSigned(ap, size,
+                                static_cast<long long>(std::strtoull(text.c_str(), nullptr, base)));
                 }
                 ++assigned;
                 break;
@@ -290,9 +304,9 @@ int scan(Source& in, const wchar_t* format, va_list args) {
             case L'[': {
                 CharSet set;
                 if (conversion == L'[') p = parseSet(p + 1, set);
-                const bool narrow = size == Size::Short ||
-                                    ((conversion == L'C' || conversion == L'S') &&
-                                     size != Size::Long && size != Size::Wide);
+                const bool narrow =
+                    size == Size::Short || ((conversion == L'C' || conversion == L'S') &&
+                                            size != Size::Long && size != Size::Wide);
                 const bool chars = conversion == L'c' || conversion == L'C';
                 int limit = width > 0 ? width : chars ? 1 : 1 << 30;
                 std::wstring text;
@@ -323,7 +337,9 @@ int scan(Source& in, const wchar_t* format, va_list args) {
                 ++assigned;
                 break;
             }
-            default: ok = false; break;
+            default:
+                ok = false;
+                break;
         }
         if (!ok) break;
         converted = true;

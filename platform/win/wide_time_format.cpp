@@ -13,15 +13,15 @@ namespace {
 
 const wchar_t* const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
                                 L"Thursday", L"Friday", L"Saturday"};
-const wchar_t* const kMonths[] = {L"January", L"February", L"March",     L"April",
-                                  L"May",     L"June",     L"July",      L"August",
-                                  L"September", L"October", L"November", L"December"};
+const wchar_t* const kMonths[] = {L"January",   L"February", L"March",    L"April",
+                                  L"May",       L"June",     L"July",     L"August",
+                                  L"September", L"October",  L"November", L"December"};
 
 bool valid(const struct tm& t) {
-    return t.tm_sec >= 0 && t.tm_sec <= 60 && t.tm_min >= 0 && t.tm_min <= 59 &&
-           t.tm_hour >= 0 && t.tm_hour <= 23 && t.tm_mday >= 1 && t.tm_mday <= 31 &&
-           t.tm_mon >= 0 && t.tm_mon <= 11 && t.tm_wday >= 0 && t.tm_wday <= 6 &&
-           t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_year >= -1900 && t.tm_year <= 8099;
+    return t.tm_sec >= 0 && t.tm_sec <= 60 && t.tm_min >= 0 && t.tm_min <= 59 && t.tm_hour >= 0 &&
+           t.tm_hour <= 23 && t.tm_mday >= 1 && t.tm_mday <= 31 && t.tm_mon >= 0 &&
+           t.tm_mon <= 11 && t.tm_wday >= 0 && t.tm_wday <= 6 && t.tm_yday >= 0 &&
+           t.tm_yday <= 365 && t.tm_year >= -1900 && t.tm_year <= 8099;
 }
 
 void number(std::wstring& out, long value, int digits, bool noLeadingZeros) {
@@ -44,43 +44,95 @@ void formatTime(std::wstring& out, const wchar_t* format, const struct tm& t);
 void conversion(std::wstring& out, wchar_t c, bool alt, const struct tm& t) {
     const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
     switch (c) {
-        case L'a': out.append(kDays[t.tm_wday], 3); break;
-        case L'A': out += kDays[t.tm_wday]; break;
+        case L'a':
+            out.append(kDays[t.tm_wday], 3);
+            break;
+        case L'A':
+            out += kDays[t.tm_wday];
+            break;
         case L'b':
-        case L'h': out.append(kMonths[t.tm_mon], 3); break;
-        case L'B': out += kMonths[t.tm_mon]; break;
+        case L'h':
+            out.append(kMonths[t.tm_mon], 3);
+            break;
+        case L'B':
+            out += kMonths[t.tm_mon];
+            break;
         case L'c':
             formatTime(out, alt ? L"%A, %B %#d, %Y %H:%M:%S" : L"%m/%d/%y %H:%M:%S", t);
             break;
-        case L'x': formatTime(out, alt ? L"%A, %B %#d, %Y" : L"%m/%d/%y", t); break;
+        case L'x':
+            formatTime(out, alt ? L"%A, %B %#d, %Y" : L"%m/%d/%y", t);
+            break;
         case L'X':
-        case L'T': formatTime(out, L"%H:%M:%S", t); break;
-        case L'D': formatTime(out, L"%m/%d/%y", t); break;
-        case L'F': formatTime(out, L"%Y-%m-%d", t); break;
-        case L'R': formatTime(out, L"%H:%M", t); break;
-        case L'r': formatTime(out, L"%I:%M:%S %p", t); break;
-        case L'C': number(out, (t.tm_year + 1900) / 100, 2, alt); break;
-        case L'd': number(out, t.tm_mday, 2, alt); break;
+        case L'T':
+            formatTime(out, L"%H:%M:%S", t);
+            break;
+        case L'D':
+            formatTime(out, L"%m/%d/%y", t);
+            break;
+        case L'F':
+            formatTime(out, L"%Y-%m-%d", t);
+            break;
+        case L'R':
+            formatTime(out, L"%H:%M", t);
+            break;
+        case L'r':
+            formatTime(out, L"%I:%M:%S %p", t);
+            break;
+        case L'C':
+            number(out, (t.tm_year + 1900) / 100, 2, alt);
+            break;
+        case L'd':
+            number(out, t.tm_mday, 2, alt);
+            break;
         case L'e':
             if (t.tm_mday < 10 && !alt) out += L' ';
             number(out, t.tm_mday, 1, alt);
             break;
-        case L'H': number(out, t.tm_hour, 2, alt); break;
-        case L'I': number(out, hour12, 2, alt); break;
-        case L'j': number(out, t.tm_yday + 1, 3, alt); break;
-        case L'm': number(out, t.tm_mon + 1, 2, alt); break;
-        case L'M': number(out, t.tm_min, 2, alt); break;
-        case L'S': number(out, t.tm_sec, 2, alt); break;
-        case L'p': out += t.tm_hour < 12 ? L"AM" : L"PM"; break;
-        case L'u': number(out, t.tm_wday == 0 ? 7 : t.tm_wday, 1, alt); break;
-        case L'w': number(out, t.tm_wday, 1, alt); break;
-        case L'y': number(out, (t.tm_year + 1900) % 100, 2, alt); break;
-        case L'Y': number(out, t.tm_year + 1900, 4, alt); break;
-        case L'U': number(out, (t.tm_yday + 7 - t.tm_wday) / 7, 2, alt); break;
-        case L'W': number(out, (t.tm_yday + 7 - (t.tm_wday + 6) % 7) / 7, 2, alt); break;
+        case L'H':
+            number(out, t.tm_hour, 2, alt);
+            break;
+        case L'I':
+            number(out, hour12, 2, alt);
+            break;
+        case L'j':
+            number(out, t.tm_yday + 1, 3, alt);
+            break;
+        case L'm':
+            number(out, t.tm_mon + 1, 2, alt);
+            break;
+        case L'M':
+            number(out, t.tm_min, 2, alt);
+            break;
+        case L'S':
+            number(out, t.tm_sec, 2, alt);
+            break;
+        case L'p':
+            out += t.tm_hour < 12 ? L"AM" : L"PM";
+            break;
+        case L'u':
+            number(out, t.tm_wday == 0 ? 7 : t.tm_wday, 1, alt);
+            break;
+        case L'w':
+            number(out, t.tm_wday, 1, alt);
+            break;
+        case L'y':
+            number(out, (t.tm_year + 1900) % 100, 2, alt);
+            break;
+        case L'Y':
+            number(out, t.tm_year + 1900, 4, alt);
+            break;
+        case L'U':
+            number(out, (t.tm_yday + 7 - t.tm_wday) / 7, 2, alt);
+            break;
+        case L'W':
+            number(out, (t.tm_yday + 7 - (t.tm_wday + 6) % 7) / 7, 2, alt);
+            break;
         case L'g':
         case L'G':
-        case L'V': delegate(out, static_cast<char>(c), t); break;
+        case L'V':
+            delegate(out, static_cast<char>(c), t);
+            break;
         case L'z': {
             long offset = t.tm_gmtoff / 60;
             out += offset < 0 ? L'-' : L'+';
@@ -92,9 +144,15 @@ void conversion(std::wstring& out, wchar_t c, bool alt, const struct tm& t) {
             if (t.tm_zone)
                 for (const char* z = t.tm_zone; *z; ++z) out += static_cast<wchar_t>(*z);
             break;
-        case L'n': out += L'\n'; break;
-        case L't': out += L'\t'; break;
-        case L'%': out += L'%'; break;
+        case L'n':
+            out += L'\n';
+            break;
+        case L't':
+            out += L'\t';
+            break;
+        case L'%':
+            out += L'%';
+            break;
         default:
             out += L'%';
             out += c;
