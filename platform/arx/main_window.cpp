@@ -1,8 +1,8 @@
-// The host's main window handle. The headless window system gives the real window object;
-// until it exists this is a fixed non-null token.
+// The host's main window handle: the main frame of the headless window table.
 #include "arx/main_window.h"
 
+#include "mfc/window_table.h"
+
 HWND adsw_acadMainWnd() {
-    static int token;
-    return reinterpret_cast<HWND>(&token);
+    return mdlx::mfc::mainFrame();
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool isSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+bool isSpace(wchar_t c) {
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ CString CString::Right(int n) const {
     return CString(s_.substr(s_.size() - static_cast<std::size_t>(n)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int n) const {
     first = std::max(0, first);
@@ -90,7 +94,9 @@ CString& CString::MakeLower() {
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
 
 CString& CString::TrimLeft() {
     std::size_t i = 0;
@@ -104,7 +110,9 @@ CString& CString::TrimRight() {
     return *this;
 }
 
-CString& CString::Trim(wchar_t c) { return TrimRight(c).TrimLeft(c); }
+CString& CString::Trim(wchar_t c) {
+    return TrimRight(c).TrimLeft(c);
+}
 
 CString& CString::TrimLeft(wchar_t c) {
     std::size_t i = 0;

@@ -18,7 +18,7 @@ public:
     CString(const wchar_t* text) : s_(text ? text : L"") {}  // NOLINT: implicit as in MFC
     CString(const wchar_t* text, int length) : s_(text ? std::wstring(text, length) : L"") {}
     CString(wchar_t c, int repeat = 1) : s_(repeat > 0 ? repeat : 0, c) {}
-    CString(const char* text);  // NOLINT: narrow text, taken as UTF-8
+    CString(const char* text);                       // NOLINT: narrow text, taken as UTF-8
     CString(const std::wstring& text) : s_(text) {}  // NOLINT
 
     CString& operator=(const CString&) = default;
@@ -119,13 +119,27 @@ inline CString operator+(const CString& a, wchar_t b) {
     r += b;
     return r;
 }
-inline bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-inline bool operator==(const CString& a, const wchar_t* b) { return a.Compare(b) == 0; }
-inline bool operator==(const wchar_t* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-inline bool operator!=(const CString& a, const wchar_t* b) { return !(a == b); }
-inline bool operator!=(const wchar_t* a, const CString& b) { return !(b == a); }
-inline bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
+inline bool operator==(const CString& a, const CString& b) {
+    return a.str() == b.str();
+}
+inline bool operator==(const CString& a, const wchar_t* b) {
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const wchar_t* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b) {
+    return !(a == b);
+}
+inline bool operator!=(const CString& a, const wchar_t* b) {
+    return !(a == b);
+}
+inline bool operator!=(const wchar_t* a, const CString& b) {
+    return !(b == a);
+}
+inline bool operator<(const CString& a, const CString& b) {
+    return a.str() < b.str();
+}
 
 using CStringW = CString;
 

@@ -20,8 +20,7 @@ struct AFX_MSGMAP_ENTRY;
 
 namespace mdlx::mfc {
 // Runs one entry's handler on `target`; sets `result` and answers whether it handled it.
-using MessageThunk = bool (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam,
-                              LRESULT& result);
+using MessageThunk = bool (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // The CWnd for a control handle, made when none is attached (for ON_WM_CTLCOLOR etc.).
 CWnd* windowFromHandle(HWND hwnd);
 CDC* dcFromHandle(HDC dc);
@@ -54,44 +53,49 @@ public:
     virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
 };
 
-#define DECLARE_MESSAGE_MAP()                    \
-protected:                                       \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
     static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                           \
-        using ThisClass = theClass;                                             \
-        using TheBaseClass = baseClass;                                         \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)          \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { \
+        return GetThisMessageMap();                     \
+    }                                                   \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
+        using ThisClass = theClass;                     \
+        using TheBaseClass = baseClass;                 \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                            \
-    {0, 0, 0, 0, nullptr}};                                                          \
+#define END_MESSAGE_MAP()                                                                         \
+    { 0, 0, 0, 0, nullptr }                                                                       \
+    }                                                                                             \
+    ;                                                                                             \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-    return &messageMap;                                                              \
+    return &messageMap;                                                                           \
     }
 
-#define MDLX_MSG_THUNK(body)                                                         \
+#define MDLX_MSG_THUNK(body)                                                        \
     [](CCmdTarget* target, WPARAM wParam, LPARAM lParam, LRESULT& result) -> bool { \
-        auto* self = static_cast<ThisClass*>(target);                                \
-        (void)self;                                                                  \
-        (void)wParam;                                                                \
-        (void)lParam;                                                                \
-        (void)result;                                                                \
-        body;                                                                        \
-        return true;                                                                 \
+        auto* self = static_cast<ThisClass*>(target);                               \
+        (void)self;                                                                 \
+        (void)wParam;                                                               \
+        (void)lParam;                                                               \
+        (void)result;                                                               \
+        body;                                                                       \
+        return true;                                                                \
     }
 
 // Commands and control notifications (WM_COMMAND).
-#define ON_COMMAND(id, memberFxn) \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), MDLX_MSG_THUNK(self->memberFxn())},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                         \
+#define ON_COMMAND(id, memberFxn)                                 \
+    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), \
+     MDLX_MSG_THUNK(self->memberFxn())},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                       \
     {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(idLast), \
      MDLX_MSG_THUNK(self->memberFxn(static_cast<UINT>(LOWORD(wParam))))},
-#define ON_CONTROL(code, id, memberFxn)                                \
+#define ON_CONTROL(code, id, memberFxn)                                                 \
     {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
      MDLX_MSG_THUNK(self->memberFxn())},
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                       \
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                       \
     {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), \
      MDLX_MSG_THUNK(self->memberFxn(static_cast<UINT>(LOWORD(wParam))))},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
@@ -103,8 +107,9 @@ protected:                                       \
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
 
 // Reflected notifications, handled by the control itself.
-#define ON_CONTROL_REFLECT(code, memberFxn) \
-    {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, MDLX_MSG_THUNK(self->memberFxn())},
+#define ON_CONTROL_REFLECT(code, memberFxn)                       \
+    {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, \
+     MDLX_MSG_THUNK(self->memberFxn())},
 #define ON_BN_CLICKED_REFLECT(memberFxn) ON_CONTROL_REFLECT(BN_CLICKED, memberFxn)
 
 // Any message by number, the handler taking and answering the raw parameters.
@@ -112,28 +117,33 @@ protected:                                       \
     {static_cast<UINT>(message), 0, 0, 0, MDLX_MSG_THUNK(result = self->memberFxn(wParam, lParam))},
 
 // Window messages with their MFC handler signatures.
-#define ON_WM_DRAWITEM()                                                                   \
-    {WM_DRAWITEM, 0, 0, 0,                                                                 \
-     MDLX_MSG_THUNK(self->OnDrawItem(static_cast<int>(wParam),                             \
-                                     reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); result = TRUE)},
-#define ON_WM_HELPINFO()                                                                    \
-    {WM_HELP, 0, 0, 0,                                                                      \
+#define ON_WM_DRAWITEM()                                                                 \
+    {                                                                                    \
+        WM_DRAWITEM, 0, 0, 0,                                                            \
+            MDLX_MSG_THUNK(self->OnDrawItem(static_cast<int>(wParam),                    \
+                                            reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); \
+                           result = TRUE)                                                \
+    }                                                                                    \
+    ,
+#define ON_WM_HELPINFO() \
+    {WM_HELP, 0, 0, 0,   \
      MDLX_MSG_THUNK(result = self->OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam)))},
-#define ON_WM_LBUTTONDOWN()                                                                  \
-    {WM_LBUTTONDOWN, 0, 0, 0,                                                                \
-     MDLX_MSG_THUNK(self->OnLButtonDown(static_cast<UINT>(wParam),                           \
-                                        CPoint(static_cast<short>(LOWORD(lParam)),           \
-                                               static_cast<short>(HIWORD(lParam)))))},
-#define ON_WM_SETCURSOR()                                                                   \
-    {WM_SETCURSOR, 0, 0, 0,                                                                 \
-     MDLX_MSG_THUNK(result = self->OnSetCursor(                                             \
-                        mdlx::mfc::windowFromHandle(reinterpret_cast<HWND>(wParam)),        \
-                        LOWORD(static_cast<std::uintptr_t>(lParam)),                        \
-                        HIWORD(static_cast<std::uintptr_t>(lParam))))},
-#define ON_WM_CTLCOLOR_REFLECT()                                                            \
-    {WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0,                                          \
-     MDLX_MSG_THUNK(result = reinterpret_cast<LRESULT>(self->CtlColor(                      \
-                        mdlx::mfc::dcFromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_STATIC)))},
+#define ON_WM_LBUTTONDOWN()              \
+    {WM_LBUTTONDOWN, 0, 0, 0,            \
+     MDLX_MSG_THUNK(self->OnLButtonDown( \
+         static_cast<UINT>(wParam),      \
+         CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))))},
+#define ON_WM_SETCURSOR()                                                                        \
+    {WM_SETCURSOR, 0, 0, 0,                                                                      \
+     MDLX_MSG_THUNK(                                                                             \
+         result = self->OnSetCursor(mdlx::mfc::windowFromHandle(reinterpret_cast<HWND>(wParam)), \
+                                    LOWORD(static_cast<std::uintptr_t>(lParam)),                 \
+                                    HIWORD(static_cast<std::uintptr_t>(lParam))))},
+#define ON_WM_CTLCOLOR_REFLECT()                            \
+    {WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0,          \
+     MDLX_MSG_THUNK(                                        \
+         result = reinterpret_cast<LRESULT>(self->CtlColor( \
+             mdlx::mfc::dcFromHandle(reinterpret_cast<HDC>(wParam)), CTLCOLOR_STATIC)))},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, MDLX_MSG_THUNK(self->OnDestroy())},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, MDLX_MSG_THUNK(self->OnClose())},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, MDLX_MSG_THUNK(self->OnPaint())},

@@ -27,18 +27,18 @@ namespace mdlx::mfc {
 // What a control is. The kind fixes the window class and the base style; `style` in the
 // template adds to it (WS_GROUP to start a radio group, WS_DISABLED, PBS_SMOOTH, ...).
 enum class Control {
-    PushButton,     // BS_PUSHBUTTON, a tab stop
-    DefPushButton,  // BS_DEFPUSHBUTTON: Enter presses it
-    CheckBox,       // BS_AUTOCHECKBOX
-    RadioButton,    // BS_AUTORADIOBUTTON; WS_GROUP marks the first of a group
-    GroupBox,       // BS_GROUPBOX, a frame with a title
-    OwnerDrawButton,// BS_OWNERDRAW: its parent paints it (WM_DRAWITEM)
-    Edit,           // an edit field, a tab stop
-    Label,          // left-aligned static text
-    CenteredText,   // centred static text
-    RightText,      // right-aligned static text
-    Bitmap,         // static picture; the text names the bitmap resource
-    Progress,       // "msctls_progress32"
+    PushButton,       // BS_PUSHBUTTON, a tab stop
+    DefPushButton,    // BS_DEFPUSHBUTTON: Enter presses it
+    CheckBox,         // BS_AUTOCHECKBOX
+    RadioButton,      // BS_AUTORADIOBUTTON; WS_GROUP marks the first of a group
+    GroupBox,         // BS_GROUPBOX, a frame with a title
+    OwnerDrawButton,  // BS_OWNERDRAW: its parent paints it (WM_DRAWITEM)
+    Edit,             // an edit field, a tab stop
+    Label,            // left-aligned static text
+    CenteredText,     // centred static text
+    RightText,        // right-aligned static text
+    Bitmap,           // static picture; the text names the bitmap resource
+    Progress,         // "msctls_progress32"
 };
 
 struct DialogRect {

@@ -99,9 +99,9 @@ public:
     void onDialog(int templateId, DialogScript script);
     void onModelessChange(int templateId, ChangeScript script);  // stays until reset
     void answerMessageBox(int answer);
-    void answerFilePicker(std::optional<std::wstring> path);     // nullopt: Cancel
-    void answerFolderPicker(std::optional<std::wstring> path);   // nullopt: Cancel
-    void answerColorPicker(std::optional<int> colorIndex);       // nullopt: Cancel
+    void answerFilePicker(std::optional<std::wstring> path);    // nullopt: Cancel
+    void answerFolderPicker(std::optional<std::wstring> path);  // nullopt: Cancel
+    void answerColorPicker(std::optional<int> colorIndex);      // nullopt: Cancel
     // A key pressed while the host works, for `target` (the host's main window if null).
     void pressKey(UINT virtualKey, HWND target = nullptr);
 

@@ -44,8 +44,7 @@ const bool registered = (mdlx::host::registerReset(20,
                                                        auto& t = table();
                                                        t.windows.clear();
                                                        t.topLevel.clear();
-                                                       t.frame = t.focus = t.foreground =
-                                                           nullptr;
+                                                       t.frame = t.focus = t.foreground = nullptr;
                                                        t.queue.clear();
                                                        t.pending.clear();
                                                        t.depth = 0;
@@ -117,8 +116,7 @@ void flush() {
         batch.swap(t.pending);
         std::vector<HWND> order;
         for (auto& p : batch)
-            if (std::find(order.begin(), order.end(), p.top) == order.end())
-                order.push_back(p.top);
+            if (std::find(order.begin(), order.end(), p.top) == order.end()) order.push_back(p.top);
         for (HWND top : order) {
             std::vector<std::wstring> lines;
             for (auto& p : batch)
@@ -132,15 +130,24 @@ void flush() {
 WindowKind kindOf(Control c) {
     switch (c) {
         case Control::PushButton:
-        case Control::DefPushButton: return WindowKind::PushButton;
-        case Control::CheckBox: return WindowKind::CheckBox;
-        case Control::RadioButton: return WindowKind::RadioButton;
-        case Control::GroupBox: return WindowKind::GroupBox;
-        case Control::OwnerDrawButton: return WindowKind::OwnerDraw;
-        case Control::Edit: return WindowKind::Edit;
-        case Control::Bitmap: return WindowKind::Bitmap;
-        case Control::Progress: return WindowKind::Progress;
-        default: return WindowKind::Static;
+        case Control::DefPushButton:
+            return WindowKind::PushButton;
+        case Control::CheckBox:
+            return WindowKind::CheckBox;
+        case Control::RadioButton:
+            return WindowKind::RadioButton;
+        case Control::GroupBox:
+            return WindowKind::GroupBox;
+        case Control::OwnerDrawButton:
+            return WindowKind::OwnerDraw;
+        case Control::Edit:
+            return WindowKind::Edit;
+        case Control::Bitmap:
+            return WindowKind::Bitmap;
+        case Control::Progress:
+            return WindowKind::Progress;
+        default:
+            return WindowKind::Static;
     }
 }
 
@@ -182,8 +189,8 @@ void paintControl(Window& c, UINT state) {
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = static_cast<UINT>(c.id);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = state | (c.enabled ? 0 : ODS_DISABLED) |
-                        (table().focus == handle ? ODS_FOCUS : 0);
+        dis.itemState =
+            state | (c.enabled ? 0 : ODS_DISABLED) | (table().focus == handle ? ODS_FOCUS : 0);
         dis.hwndItem = handle;
         dis.hDC = dc;
         dis.rcItem = RECT{0, 0, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top};
@@ -264,14 +271,13 @@ bool destroyWindowRecord(HWND hwnd) {
     bool top = !(w->style & WS_CHILD) && w->kind == WindowKind::Dialog;
     if (top && w->shown) {
         deliverPendingOf(hwnd);
-        user().note(L"[" + std::wstring(w->modal ? L"dialog " : L"window ") +
-                    std::to_wstring(w->templateId) + L" closed" +
-                    (w->modal ? L": " + std::wstring(w->result == IDOK       ? L"OK"
-                                                     : w->result == IDCANCEL ? L"Cancel"
-                                                                             : std::to_wstring(
-                                                                                   w->result)))
-                              : L"") +
-                    L"]");
+        std::wstring line = L"[" + std::wstring(w->modal ? L"dialog " : L"window ") +
+                            std::to_wstring(w->templateId) + L" closed";
+        if (w->modal)
+            line += L": " + std::wstring(w->result == IDOK       ? L"OK"
+                                         : w->result == IDCANCEL ? L"Cancel"
+                                                                 : std::to_wstring(w->result));
+        user().note(line + L"]");
         w->shown = false;
     }
     dispatchMessage(hwnd, WM_DESTROY, 0, 0);
@@ -339,15 +345,21 @@ HWND mainFrame() {
     return t.frame;
 }
 
-std::vector<HWND> topLevelWindows() { return table().topLevel; }
+std::vector<HWND> topLevelWindows() {
+    return table().topLevel;
+}
 
-HWND focusWindow() { return table().focus; }
+HWND focusWindow() {
+    return table().focus;
+}
 HWND foregroundWindow() {
     auto& t = table();
     if (t.foreground && findWindow(t.foreground)) return t.foreground;
     return mainFrame();
 }
-void setForegroundRecord(HWND hwnd) { table().foreground = hwnd; }
+void setForegroundRecord(HWND hwnd) {
+    table().foreground = hwnd;
+}
 
 HWND moveFocus(HWND hwnd) {
     auto& t = table();
@@ -394,11 +406,18 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             buf[n] = 0;
             return static_cast<LRESULT>(n);
         }
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-        case WM_SETFONT: w->font = reinterpret_cast<HFONT>(wParam); return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
-        case BM_GETCHECK: return w->check;
-        case BM_SETCHECK: setCheck(*w, static_cast<int>(wParam)); return 0;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
+        case WM_SETFONT:
+            w->font = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(w->font);
+        case BM_GETCHECK:
+            return w->check;
+        case BM_SETCHECK:
+            setCheck(*w, static_cast<int>(wParam));
+            return 0;
         case BM_CLICK:
             if (w->enabled && w->visible) clickButton(hwnd);
             return 0;
@@ -442,11 +461,16 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             setPos(*w, next);
             return old;
         }
-        case PBM_GETPOS: return w->pos;
-        case EM_LIMITTEXT: w->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE; return 0;
-        case EM_GETLIMITTEXT: return w->limit;
+        case PBM_GETPOS:
+            return w->pos;
+        case EM_LIMITTEXT:
+            w->limit = wParam ? static_cast<int>(wParam) : 0x7FFFFFFE;
+            return 0;
+        case EM_GETLIMITTEXT:
+            return w->limit;
         case EM_SETSEL:
-        case EM_GETSEL: return 0;
+        case EM_GETSEL:
+            return 0;
         case DM_GETDEFID: {
             for (HWND c : w->children) {
                 Window* cw = findWindow(c);
@@ -475,8 +499,10 @@ LRESULT defaultWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORDLG: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        default: return 0;
+        case WM_CTLCOLORDLG:
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        default:
+            return 0;
     }
 }
 
@@ -559,9 +585,22 @@ void invalidate(Window& w) {
         if (Window* cw = findWindow(c)) cw->invalid = true;
 }
 
-CallScope::CallScope() { ++table().depth; }
+CallScope::CallScope() {
+    ++table().depth;
+}
 CallScope::~CallScope() {
     if (--table().depth == 0) flush();
+}
+
+int suspendCallScopes() {
+    int depth = table().depth;
+    table().depth = 0;
+    flush();
+    return depth;
+}
+
+void resumeCallScopes(int depth) {
+    table().depth += depth;
 }
 
 void paintWindow(HWND top) {
@@ -580,7 +619,9 @@ void paintWindow(HWND top) {
     }
 }
 
-void queueMessage(const MSG& msg) { table().queue.push_back(msg); }
+void queueMessage(const MSG& msg) {
+    table().queue.push_back(msg);
+}
 
 bool peekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     auto& q = table().queue;
@@ -591,6 +632,17 @@ bool peekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
         if (msg) *msg = *it;
         if (remove) q.erase(it);
         return true;
+    }
+    return false;
+}
+
+bool takeKey(UINT virtualKey) {
+    auto& q = table().queue;
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (it->message == WM_KEYDOWN && it->wParam == virtualKey) {
+            q.erase(it);
+            return true;
+        }
     }
     return false;
 }
@@ -610,20 +662,32 @@ std::wstring describeControl(const Window& w) {
             kind = L"radio";
             state = w.check ? L" (o)" : L" ( )";
             break;
-        case WindowKind::GroupBox: kind = L"group"; break;
-        case WindowKind::OwnerDraw: kind = L"owner-drawn"; break;
-        case WindowKind::Edit: kind = L"edit"; break;
-        case WindowKind::Static: kind = L"label"; break;
-        case WindowKind::Bitmap: kind = L"bitmap"; break;
+        case WindowKind::GroupBox:
+            kind = L"group";
+            break;
+        case WindowKind::OwnerDraw:
+            kind = L"owner-drawn";
+            break;
+        case WindowKind::Edit:
+            kind = L"edit";
+            break;
+        case WindowKind::Static:
+            kind = L"label";
+            break;
+        case WindowKind::Bitmap:
+            kind = L"bitmap";
+            break;
         case WindowKind::Progress:
             kind = L"progress";
             state = L" " + std::to_wstring(w.pos) + L" in " + std::to_wstring(w.low) + L".." +
                     std::to_wstring(w.high);
             break;
-        default: kind = L"window"; break;
+        default:
+            kind = L"window";
+            break;
     }
-    std::wstring line = kind + L" " + (w.id == -1 ? std::wstring(L"-") : std::to_wstring(w.id)) +
-                        state;
+    std::wstring line =
+        kind + L" " + (w.id == -1 ? std::wstring(L"-") : std::to_wstring(w.id)) + state;
     if (w.kind != WindowKind::Progress) line += L" " + quoted(w.text);
     if (!w.enabled) line += L" disabled";
     if (!w.visible) line += L" hidden";

@@ -50,9 +50,9 @@ struct Window {
     int limit = 0x7FFFFFFE;  // edit: characters a person can type
     RECT rect{};             // screen pixels
     std::vector<HWND> children;
-    CWnd* object = nullptr;                // the attached MFC object, if any
-    std::shared_ptr<CWnd> temporary;       // the object FromHandle made for it
-    int templateId = 0;                    // dialogs: the template they were built from
+    CWnd* object = nullptr;           // the attached MFC object, if any
+    std::shared_ptr<CWnd> temporary;  // the object FromHandle made for it
+    int templateId = 0;               // dialogs: the template they were built from
     bool modal = false;
     bool shown = false;  // top level: the user has seen it (changes go to the transcript)
     bool ended = false;  // modal dialog: EndDialog was called
@@ -118,6 +118,11 @@ public:
     CallScope& operator=(const CallScope&) = delete;
 };
 
+// A modal loop delivers changes at once even when it runs inside a platform call: it
+// suspends the enclosing calls' collection and resumes it when it ends.
+int suspendCallScopes();
+void resumeCallScopes(int depth);
+
 // Paints the owner-drawn and coloured controls of `top` now (WM_DRAWITEM to the parent,
 // WM_CTLCOLORSTATIC for statics with an object); their drawings go to their records.
 void paintWindow(HWND top);
@@ -125,6 +130,8 @@ void paintWindow(HWND top);
 // Keyboard messages waiting for windows (the scripted user queues them).
 void queueMessage(const MSG& msg);
 bool peekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+// Takes the first key-down of `virtualKey` for any window; false when none waits.
+bool takeKey(UINT virtualKey);
 
 // A one-line description of a control for the transcript: `check 1112 [x] "Open &Old"`.
 std::wstring describeControl(const Window& w);

@@ -70,12 +70,28 @@ HGDIOBJ stockObject(int index) {
     if (it != g.stock.end()) return it->second;
     Object o{};
     switch (index) {
-        case WHITE_BRUSH: o.kind = Kind::Brush; o.color = RGB(255, 255, 255); break;
-        case BLACK_BRUSH: o.kind = Kind::Brush; o.color = RGB(0, 0, 0); break;
-        case NULL_BRUSH: o.kind = Kind::Brush; o.nullBrush = true; break;
-        case BLACK_PEN: o.kind = Kind::Pen; o.color = RGB(0, 0, 0); break;
-        case DEFAULT_GUI_FONT: o.kind = Kind::Font; o.font = defaultGuiFont(); break;
-        default: return nullptr;
+        case WHITE_BRUSH:
+            o.kind = Kind::Brush;
+            o.color = RGB(255, 255, 255);
+            break;
+        case BLACK_BRUSH:
+            o.kind = Kind::Brush;
+            o.color = RGB(0, 0, 0);
+            break;
+        case NULL_BRUSH:
+            o.kind = Kind::Brush;
+            o.nullBrush = true;
+            break;
+        case BLACK_PEN:
+            o.kind = Kind::Pen;
+            o.color = RGB(0, 0, 0);
+            break;
+        case DEFAULT_GUI_FONT:
+            o.kind = Kind::Font;
+            o.font = defaultGuiFont();
+            break;
+        default:
+            return nullptr;
     }
     o.stock = true;
     HGDIOBJ h = addObject(o);
@@ -109,21 +125,21 @@ std::wstring brushText(HGDIOBJ brush) {
 }
 
 // Objects made by the Create calls die with the host; stock objects stay.
-const bool registered = (mdlx::host::registerReset(5,
-                                                   [](const mdlx::host::Config&) {
-                                                       auto& g = gdi();
-                                                       g.contexts.clear();
-                                                       for (auto it = g.objects.begin();
-                                                            it != g.objects.end();) {
-                                                           if (it->second.stock) {
-                                                               it->second.selectedIn = 0;
-                                                               ++it;
-                                                           } else {
-                                                               it = g.objects.erase(it);
-                                                           }
-                                                       }
-                                                   }),
-                         true);
+const bool registered =
+    (mdlx::host::registerReset(5,
+                               [](const mdlx::host::Config&) {
+                                   auto& g = gdi();
+                                   g.contexts.clear();
+                                   for (auto it = g.objects.begin(); it != g.objects.end();) {
+                                       if (it->second.stock) {
+                                           it->second.selectedIn = 0;
+                                           ++it;
+                                       } else {
+                                           it = g.objects.erase(it);
+                                       }
+                                   }
+                               }),
+     true);
 
 }  // namespace
 
@@ -137,12 +153,18 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 DWORD GetSysColor(int index) {
     switch (index) {
-        case COLOR_WINDOW: return RGB(255, 255, 255);
-        case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-        case COLOR_BTNFACE: return RGB(240, 240, 240);
-        case COLOR_BTNTEXT: return RGB(0, 0, 0);
-        case COLOR_HOTLIGHT: return RGB(0, 102, 204);
-        default: return RGB(0, 0, 0);
+        case COLOR_WINDOW:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_BTNFACE:
+            return RGB(240, 240, 240);
+        case COLOR_BTNTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_HOTLIGHT:
+            return RGB(0, 102, 204);
+        default:
+            return RGB(0, 0, 0);
     }
 }
 
@@ -159,7 +181,9 @@ HBRUSH GetSysColorBrush(int index) {
     return static_cast<HBRUSH>(h);
 }
 
-HGDIOBJ GetStockObject(int index) { return stockObject(index); }
+HGDIOBJ GetStockObject(int index) {
+    return stockObject(index);
+}
 
 HFONT CreateFontIndirectW(const LOGFONTW* font) {
     if (!font || mdlx::fault::shouldFail("CreateFontIndirectW")) return nullptr;
@@ -274,8 +298,7 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
 }
 
 BOOL PtInRect(const RECT* rect, POINT p) {
-    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top &&
-           p.y < rect->bottom;
+    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
 }
 
 namespace mdlx::win {
@@ -312,8 +335,7 @@ HFONT fontOf(HDC dc) {
 
 std::wstring colorText(COLORREF color) {
     wchar_t buf[32];
-    std::swprintf(buf, 32, L"RGB(%d,%d,%d)", GetRValue(color), GetGValue(color),
-                  GetBValue(color));
+    std::swprintf(buf, 32, L"RGB(%d,%d,%d)", GetRValue(color), GetGValue(color), GetBValue(color));
     return buf;
 }
 

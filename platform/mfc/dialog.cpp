@@ -1,0 +1,173 @@
+// CDialog: building from templates, the modal run with the scripted user, modeless windows.
+#include "mfc/dialog.h"
+
+#include "core/fault.h"
+#include "mfc/extension_module.h"
+#include "mfc/user.h"
+
+namespace {
+
+UINT templateIdOf(LPCTSTR name) {
+    return IS_INTRESOURCE(name) ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)) : 0;
+}
+
+// The first control that takes the focus when a dialog opens.
+HWND firstTabStop(HWND dialog) {
+    mdlx::mfc::Window* d = mdlx::mfc::findWindow(dialog);
+    if (!d) return nullptr;
+    for (HWND c : d->children) {
+        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
+        if (w && (w->style & WS_TABSTOP) && w->enabled && w->visible) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {
+    m_lpszTemplateName = MAKEINTRESOURCE(templateId);
+}
+
+CDialog::CDialog(LPCTSTR templateName, CWnd* parent)
+    : m_nIDHelp(templateIdOf(templateName)),
+      m_lpszTemplateName(templateName),
+      m_pParentWnd(parent) {}
+
+bool CDialog::build(UINT templateId, CWnd* parent, bool modal, const char* faultPoint) {
+    if (mdlx::fault::shouldFail(faultPoint)) return false;
+    if (m_hWnd) return false;
+    HMODULE resources = AfxGetResourceHandle();
+    const mdlx::mfc::DialogTemplate* tpl =
+        mdlx::mfc::findDialogTemplate(resources, static_cast<int>(templateId));
+    if (!tpl) {
+        mdlx::mfc::user().note(L"(dialog " + std::to_wstring(templateId) +
+                               L" cannot be built: not in the selected resources)");
+        return false;
+    }
+    HWND owner = parent && parent->m_hWnd ? parent->m_hWnd : mdlx::mfc::mainFrame();
+    mdlx::mfc::Window& w = mdlx::mfc::createDialogWindow(*tpl, owner);
+    w.modal = modal;
+    Attach(w.handle);
+    if (tpl->style & DS_CENTER) CenterWindow();
+    m_nModalResult = -1;
+    HWND self = m_hWnd;
+    LRESULT focusDefault = ::SendMessageW(self, WM_INITDIALOG, 0, 0);
+    // TRUE from OnInitDialog asks for the focus on the first tab stop.
+    if (focusDefault && mdlx::mfc::findWindow(self))
+        if (HWND first = firstTabStop(self)) ::SetFocus(first);
+    return mdlx::mfc::findWindow(self) != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    UINT id = m_nIDHelp ? m_nIDHelp : templateIdOf(m_lpszTemplateName);
+    mdlx::mfc::CallScope scope;
+    HWND owner =
+        m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : mdlx::mfc::mainFrame();
+    bool ownerWasEnabled = ::IsWindowEnabled(owner);
+    if (!build(id, m_pParentWnd, true, "CDialog::DoModal")) return -1;
+    HWND self = m_hWnd;
+    mdlx::mfc::Window* w = mdlx::mfc::findWindow(self);
+    if (w && !w->ended) {
+        if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+        ::ShowWindow(self, SW_SHOW);
+        ::SetForegroundWindow(self);
+        mdlx::mfc::user().runModal(self);
+        if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
+    }
+    w = mdlx::mfc::findWindow(self);
+    int result = w ? w->result : m_nModalResult;
+    if (w) {
+        ::DestroyWindow(self);
+    }
+    ::SetForegroundWindow(owner);
+    return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    mdlx::mfc::CallScope scope;
+    if (parent) m_pParentWnd = parent;
+    if (!build(templateId, m_pParentWnd, false, "CDialog::Create")) return FALSE;
+    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    const mdlx::mfc::DialogTemplate* tpl =
+        mdlx::mfc::findDialogTemplate(AfxGetResourceHandle(), static_cast<int>(templateId));
+    if (w && tpl && (tpl->style & WS_VISIBLE)) ::ShowWindow(m_hWnd, SW_SHOW);
+    return TRUE;
+}
+
+BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
+    return Create(templateIdOf(templateName), parent);
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    if (!w) return;
+    mdlx::mfc::CallScope scope;
+    w->result = result;
+    if (w->modal) {
+        w->ended = true;
+    } else {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+    if (control) ::SetFocus(control->m_hWnd);
+}
+
+void CDialog::NextDlgCtrl() {
+    mdlx::mfc::Window* d = mdlx::mfc::findWindow(m_hWnd);
+    if (!d) return;
+    HWND focus = ::GetFocus();
+    auto& kids = d->children;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (kids[i] == focus) start = i + 1;
+    for (std::size_t n = 0; n < kids.size(); ++n) {
+        HWND c = kids[(start + n) % kids.size()];
+        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
+        if (w && (w->style & WS_TABSTOP) && w->enabled && w->visible) {
+            ::SetFocus(c);
+            return;
+        }
+    }
+}
+
+void CDialog::SetDefID(UINT id) {
+    mdlx::mfc::Window* d = mdlx::mfc::findWindow(m_hWnd);
+    if (!d) return;
+    for (HWND c : d->children) {
+        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
+        if (!w || w->kind != mdlx::mfc::WindowKind::PushButton) continue;
+        w->style &= ~BS_TYPEMASK;
+        w->style |= static_cast<UINT>(w->id) == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    }
+}
+
+DWORD CDialog::GetDefID() {
+    return static_cast<DWORD>(SendMessage(DM_GETDEFID));
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return OnInitDialog();
+}

@@ -1,0 +1,113 @@
+// CWnd: the MFC object of a headless window.
+//
+// A CWnd is attached to one record of the window table (m_hWnd). Its calls act on that
+// record through the Win32 calls of win/window_messages.h; messages sent to the window
+// reach WindowProc, which looks through the object's message map and falls back to the
+// window's built-in behaviour. A CWnd that FromHandle makes for a window nobody attached
+// lives as long as that window.
+#pragma once
+
+#include "mfc/cstring.h"
+#include "mfc/message_map.h"
+#include "mfc/window_table.h"
+
+class CDataExchange;
+class CFont;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+
+    // The object of a window handle: the attached one, or one made for it. Null for a null
+    // or dead handle.
+    static CWnd* FromHandle(HWND hwnd);
+    static CWnd* FromHandlePermanent(HWND hwnd);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return m_hWnd; }  // NOLINT
+    BOOL Attach(HWND hwnd);
+    HWND Detach();
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    HWND UnsubclassWindow();
+
+    CWnd* GetDlgItem(int id) const;
+    void GetDlgItem(int id, HWND* out) const;
+    int GetDlgCtrlID() const;
+    CWnd* GetParent() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    void SetWindowText(LPCTSTR text);
+    int GetWindowText(LPTSTR buffer, int size) const;
+    void GetWindowText(CString& text) const;
+    int GetWindowTextLength() const;
+    void SetDlgItemText(int id, LPCTSTR text);
+    int GetDlgItemText(int id, CString& text) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    BOOL SetForegroundWindow();
+    static CWnd* GetForegroundWindow();
+    BOOL RedrawWindow(LPCRECT update = nullptr, void* region = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    void Invalidate(BOOL erase = TRUE);
+    void UpdateWindow();
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    void GetWindowRect(LPRECT rect) const;
+    void GetClientRect(LPRECT rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    DWORD GetStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual BOOL DestroyWindow();
+
+    // The message machinery.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The built-in behaviour for the message being handled now.
+    LRESULT Default();
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* dx) {}
+    virtual void PostNcDestroy() {}
+    // A message the parent reflected to this control; TRUE when handled.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // Handlers with a default behaviour that derived handlers call.
+    afx_msg void OnDrawItem(int idCtl, LPDRAWITEMSTRUCT dis);
+    afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnPaint();
+
+private:
+    friend bool mdlx::mfc::destroyWindowRecord(HWND);
+    friend class CDialog;
+    struct CurrentMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    CurrentMessage current_{0, 0, 0};
+    CFont* font_ = nullptr;
+};

@@ -1,0 +1,74 @@
+// Message boxes, answered by the scripted user.
+#include "win/message_box.h"
+
+#include "core/fault.h"
+#include "mfc/user.h"
+#include "win/window_messages.h"
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    if (mdlx::fault::shouldFail("MessageBoxW")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    return mdlx::mfc::user().messageBox(owner, text ? text : L"", caption ? caption : L"Error",
+                                        type);
+}
+
+namespace mdlx::win {
+
+int buttonsOf(UINT type, int* buttons) {
+    int n = 0;
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons[n++] = IDOK;
+            buttons[n++] = IDCANCEL;
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons[n++] = IDABORT;
+            buttons[n++] = IDRETRY;
+            buttons[n++] = IDIGNORE;
+            break;
+        case MB_YESNOCANCEL:
+            buttons[n++] = IDYES;
+            buttons[n++] = IDNO;
+            buttons[n++] = IDCANCEL;
+            break;
+        case MB_YESNO:
+            buttons[n++] = IDYES;
+            buttons[n++] = IDNO;
+            break;
+        case MB_RETRYCANCEL:
+            buttons[n++] = IDRETRY;
+            buttons[n++] = IDCANCEL;
+            break;
+        default:
+            buttons[n++] = IDOK;
+            break;
+    }
+    return n;
+}
+
+const wchar_t* answerName(int answer) {
+    switch (answer) {
+        case IDOK:
+            return L"OK";
+        case IDCANCEL:
+            return L"Cancel";
+        case IDABORT:
+            return L"Abort";
+        case IDRETRY:
+            return L"Retry";
+        case IDIGNORE:
+            return L"Ignore";
+        case IDYES:
+            return L"Yes";
+        case IDNO:
+            return L"No";
+        case IDHELP:
+            return L"Help";
+        default:
+            return L"?";
+    }
+}
+
+}  // namespace mdlx::win
