@@ -1,0 +1,188 @@
+// The object store: handles to objects, stable ids, owners, erased objects left out of the
+// saved file with what they own, and changed values written in place.
+#include "arx/db/object_store.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "arx/db/database.h"
+#include "arx/db/drawing_writer.h"
+#include "core/host_state.h"
+#include "drawing_objects.h"
+#include "test_files.h"
+
+namespace mdlx::test {
+namespace {
+
+class ObjectStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mdlx::host::resetHost(mdlx::host::Config());
+        ASSERT_EQ(db_.readDwgFile(winPath(corpus("dxf/example_2018.dxf")).c_str()), Acad::eOk)
+            << db_.lastFileError().reason;
+    }
+    static std::string corpus(const std::string& name) {
+        return std::string(MDLX_SHARED_DIR) + "/corpus/" + name;
+    }
+    AcDbObjectId idOf(const char* hex) {
+        AcDbObjectId id;
+        EXPECT_EQ(db_.getAcDbObjectId(id, false, AcDbHandle(hex)), Acad::eOk) << hex;
+        return id;
+    }
+    DrawingObjects saveAndRead() {
+        std::string out = dir_.file("out.dxf");
+        EXPECT_EQ(db_.saveAs(winPath(out).c_str()), Acad::eOk) << db_.lastFileError().reason;
+        return readObjects(out);
+    }
+    AcDbDatabase db_{false, true};
+    ScratchDir dir_;
+};
+
+TEST_F(ObjectStoreTest, HandlesFindTheirObjectsAndIdsAreStable) {
+    DrawingObjects file = readObjects(corpus("dxf/example_2018.dxf"));
+    ASSERT_GT(file.byHandle.size(), 100u);
+    for (const auto& [hex, groups] : file.byHandle) {
+        AcDbObjectId id = idOf(hex.c_str());
+        ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(id.handle().hex(), hex);
+        EXPECT_EQ(id.database(), &db_);
+        EXPECT_EQ(std::string(id.record()->type()), groups.front().value);
+        EXPECT_EQ(idOf(hex.c_str()), id);  // the same id every time
+    }
+    EXPECT_GE(db_.approxNumObjects(), static_cast<int>(file.byHandle.size()));
+    EXPECT_GT(db_.handseed().value(), 0u);
+}
+
+TEST_F(ObjectStoreTest, UnknownHandles) {
+    AcDbObjectId id;
+    EXPECT_EQ(db_.getAcDbObjectId(id, false, AcDbHandle("FFFFFF")), Acad::eUnknownHandle);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(db_.getAcDbObjectId(id, false, AcDbHandle()), Acad::eNullHandle);
+    EXPECT_EQ(db_.getAcDbObjectId(id, true, AcDbHandle("FFFFFF")), Acad::eOk);
+    EXPECT_FALSE(id.isNull());
+    EXPECT_FALSE(id.isValid());  // names nothing yet
+    AcDbObjectId again;
+    EXPECT_EQ(db_.getAcDbObjectId(again, false, AcDbHandle("FFFFFF")), Acad::eOk);
+    EXPECT_EQ(again, id);
+    EXPECT_GT(db_.handseed().value(), 0xFFFFFFu);
+}
+
+TEST_F(ObjectStoreTest, OwnersComeFromTheGroups) {
+    // Every entity of model space is owned by the *Model_Space block record.
+    db::ObjectStore& store = db_.store();
+    const db::Section* entities = store.section("ENTITIES");
+    ASSERT_NE(entities, nullptr);
+    ASSERT_FALSE(entities->objects.empty());
+    db::ObjectRecord* owner = entities->objects.front()->owner;
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->type(), "BLOCK_RECORD");
+    for (const db::ObjectRecord* r : entities->objects) {
+        if (r->type() == "VERTEX" || r->type() == "SEQEND" || r->type() == "ATTRIB") continue;
+        EXPECT_TRUE(r->owner == owner || r->owner->type() == "BLOCK_RECORD") << r->type();
+    }
+}
+
+TEST_F(ObjectStoreTest, ErasedObjectsAreLeftOutWithWhatTheyOwn) {
+    db::ObjectStore& store = db_.store();
+    // Pick an old-style polyline (owns its vertices and SEQEND) and a block record (owns its
+    // BLOCK, entities and ENDBLK).
+    db::ObjectRecord* polyline = nullptr;
+    for (db::ObjectRecord* r : store.section("ENTITIES")->objects)
+        if (r->type() == "POLYLINE") polyline = r;
+    ASSERT_NE(polyline, nullptr);
+    db::ObjectRecord* blockRecord = nullptr;
+    for (db::ObjectRecord* r : store.section("TABLES")->objects)
+        if (r->type() == "BLOCK_RECORD" && r->groups.find("*Paper_Space") == std::string::npos &&
+            r->groups.find("*Model_Space") == std::string::npos)
+            blockRecord = r;
+    ASSERT_NE(blockRecord, nullptr);
+    std::vector<std::string> owned;
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        const db::ObjectRecord& r = store.at(i);
+        if (r.owner == polyline || r.owner == blockRecord)
+            owned.push_back(AcDbHandle(r.handle).hex());
+    }
+    ASSERT_GT(owned.size(), 3u);
+    polyline->flags |= db::ObjectRecord::kErased;
+    blockRecord->flags |= db::ObjectRecord::kErased;
+    AcDbObjectId erasedId(polyline);
+    EXPECT_TRUE(erasedId.isErased());
+
+    DrawingObjects saved = saveAndRead();
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(saved.byHandle.count(AcDbHandle(polyline->handle).hex()), 0u);
+    EXPECT_EQ(saved.byHandle.count(AcDbHandle(blockRecord->handle).hex()), 0u);
+    for (const std::string& h : owned) EXPECT_EQ(saved.byHandle.count(h), 0u) << h;
+    DrawingObjects original = readObjects(corpus("dxf/example_2018.dxf"));
+    EXPECT_EQ(saved.byHandle.size(), original.byHandle.size() - 2 - owned.size());
+}
+
+TEST_F(ObjectStoreTest, ChangedValuesAreWrittenInPlace) {
+    db::ObjectStore& store = db_.store();
+    db::ObjectRecord* line = nullptr;
+    for (db::ObjectRecord* r : store.section("ENTITIES")->objects)
+        if (r->type() == "LINE") line = r;
+    ASSERT_NE(line, nullptr);
+    std::vector<dxf::Group> groups = store.groups(*line);
+    std::size_t at = 0;
+    for (; at < groups.size() && groups[at].code != 10; ++at) {
+    }
+    ASSERT_LT(at, groups.size());
+    groups[at].value = "123.456";
+    store.setGroups(*line, groups);
+    std::string hex = AcDbHandle(line->handle).hex();
+
+    DrawingObjects saved = saveAndRead();
+    DrawingObjects original = readObjects(corpus("dxf/example_2018.dxf"));
+    std::vector<dxf::Group> expected = original.byHandle[hex];
+    expected[at].value = "123.456";
+    EXPECT_EQ(saved.byHandle[hex], expected);
+    original.byHandle.erase(hex);
+    std::size_t compared = 0;
+    EXPECT_EQ(compareObjects(original, saved, compared), "");
+}
+
+TEST(ObjectStoreLegacy, DrawingsWithoutHandlesGetThemFromTheSeed) {
+    mdlx::host::resetHost(mdlx::host::Config());
+    ScratchDir dir;
+    std::string r12 =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n"
+        "  0\nCIRCLE\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n2.0\n  0\nENDSEC\n  0\nEOF\n";
+    writeFileBytes(dir.file("r12.dxf"), r12);
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(winPath(dir.file("r12.dxf")).c_str()), Acad::eOk)
+        << db.lastFileError().reason;
+    std::vector<std::uint64_t> handles;
+    for (const db::ObjectRecord* r : db.store().section("ENTITIES")->objects) {
+        EXPECT_NE(r->handle, 0u);
+        AcDbObjectId id;
+        EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(r->handle)), Acad::eOk);
+        handles.push_back(r->handle);
+    }
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_NE(handles[0], handles[1]);
+    EXPECT_GT(db.handseed().value(), std::max(handles[0], handles[1]));
+    ASSERT_EQ(db.saveAs(winPath(dir.file("out.dxf")).c_str()), Acad::eOk);
+    DrawingObjects saved = readObjects(dir.file("out.dxf"));
+    EXPECT_EQ(saved.byHandle.count(AcDbHandle(handles[0]).hex()), 1u);
+    EXPECT_EQ(saved.byHandle.count(AcDbHandle(handles[1]).hex()), 1u);
+}
+
+TEST(ObjectStoreLegacy, ClashingHandlesOfOldReleasesAreRenumbered) {
+    mdlx::host::resetHost(mdlx::host::Config());
+    AcDbDatabase db(false, true);
+    std::string path = std::string(MDLX_SHARED_DIR) + "/corpus/dxf/duplicate_handles.dxf";
+    ASSERT_EQ(db.readDwgFile(winPath(path).c_str()), Acad::eOk) << db.lastFileError().reason;
+    std::set<std::uint64_t> seen;
+    db::ObjectStore& store = db.store();
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        if (store.at(i).handle == 0) continue;
+        EXPECT_TRUE(seen.insert(store.at(i).handle).second) << store.at(i).handle;
+        EXPECT_EQ(store.find(store.at(i).handle), &store.at(i));
+    }
+}
+
+}  // namespace
+}  // namespace mdlx::test
