@@ -1,0 +1,98 @@
+// The Win32 registry: keys, typed values, handles and access rights.
+//
+// Three hives: HKEY_CURRENT_USER, kept in the host's hive file (host::Config::registryFile,
+// loaded at each host reset, rewritten atomically after every change; empty: memory only);
+// HKEY_LOCAL_MACHINE, in memory; and HKEY_CLASSES_ROOT, read-only to callers and filled by
+// the host with setClassesRootValue. Key paths and value names compare without regard to
+// case and keep the spelling they were created with.
+//
+// Texts (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are passed as wchar_t arrays but their byte
+// counts are those of Windows, UTF-16 units times two: a module sets a text with
+// (characters + 1) * 2 bytes and reads into a buffer of N wchar_t saying N * 2 bytes.
+//
+// Every call returns ERROR_SUCCESS or the Win32 error code of its failure; every call can
+// be made to fail by fault injection under its own name (it then returns
+// ERROR_ACCESS_DENIED, and RegCloseKey ERROR_INVALID_HANDLE). A change that cannot be saved
+// to the hive file is undone and gives ERROR_CANTWRITE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win/kernel_object.h"
+#include "win/types.h"
+
+#define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u)))
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u)))
+
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_MULTI_SZ = 7;
+constexpr DWORD REG_QWORD = 11;
+
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_NOTIFY = 0x0010;
+constexpr REGSAM KEY_CREATE_LINK = 0x0020;
+constexpr REGSAM KEY_WOW64_64KEY = 0x0100;
+constexpr REGSAM KEY_WOW64_32KEY = 0x0200;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr REGSAM KEY_EXECUTE = 0x20019;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+constexpr DWORD REG_OPTION_VOLATILE = 1;
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Opens `lpSubKey` below `hKey`, creating the missing keys. The disposition tells whether
+// the (last) key was made by this call. Creating needs KEY_CREATE_SUB_KEY on `hKey` (root
+// handles have it, but for HKEY_CLASSES_ROOT); write access to HKEY_CLASSES_ROOT is denied.
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass,
+                        DWORD dwOptions, REGSAM samDesired,
+                        const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                        LPDWORD lpdwDisposition);
+
+// Opens an existing key (ERROR_FILE_NOT_FOUND when missing).
+LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                      PHKEY phkResult);
+
+// Reads a value (needs KEY_QUERY_VALUE). With lpData null, *lpcbData receives the size;
+// with a buffer too small, ERROR_MORE_DATA and the size needed. lpType may be null.
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                         LPBYTE lpData, LPDWORD lpcbData);
+
+// Sets a value (needs KEY_SET_VALUE); a null or empty name is the key's default value.
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
+                       const BYTE* lpData, DWORD cbData);
+
+// Removes a value (needs KEY_SET_VALUE); ERROR_FILE_NOT_FOUND when there is none.
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
+
+// Closes a handle; ERROR_INVALID_HANDLE when it is not open. Root handles need no closing.
+LSTATUS RegCloseKey(HKEY hKey);
+
+namespace mdlx::win {
+
+// What went wrong with the hive file since the last host reset: a damaged or unreadable
+// file ("FILE:LINE: message"; the file is kept as FILE.bad) or a failed save.
+std::vector<std::string> registryProblems();
+
+// Sets a value of HKEY_CLASSES_ROOT for the host (keys are made as needed). `text` is
+// stored as a text for REG_SZ and REG_EXPAND_SZ and parsed as a number (decimal or 0x hex)
+// for REG_DWORD. Reset with the host.
+void setClassesRootValue(const std::wstring& keyPath, const std::wstring& valueName, DWORD type,
+                         const std::wstring& text);
+
+// How many registry handles are open (for tests that check that every key is closed).
+int openRegistryKeyCount();
+
+}  // namespace mdlx::win
