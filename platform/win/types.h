@@ -92,3 +92,5 @@ constexpr LONG ERROR_PROC_NOT_FOUND = 127;
 // Thread-local last error, as GetLastError/SetLastError.
 DWORD GetLastError();
 void SetLastError(DWORD code);
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_NOT_OWNER = 288;
