@@ -19,6 +19,11 @@
 //  - wcsftime knows %#c, the long date and time ("Saturday, December 12, 2026 21:15:13"),
 //    %#x, the long date, and the '#' flag that drops leading zeros of numbers; %c, %x and %X
 //    are "12/12/26 21:15:13", "12/12/26" and "21:15:13".
+//
+// Each function can be made to fail by fault injection under the name the modules write
+// ("_wfopen", "fwprintf", "swprintf", "fwscanf", "fputws", "wcsftime", ...): it then returns
+// its failure result (null, -1, EOF, WEOF or 0). "fclose" makes fclose of a stream opened
+// here return EOF (the file is closed all the same).
 #pragma once
 
 #include <cstdarg>

@@ -112,6 +112,12 @@ int cookieClose(void* c) {
     auto* cookie = static_cast<Cookie*>(c);
     int result = ::close(cookie->fd);
     delete cookie;
+    // fclose of our streams is failable: the file is closed all the same, as when the
+    // last buffered write fails on a full disk.
+    if (mdlx::fault::shouldFail("fclose")) {
+        errno = ENOSPC;
+        return EOF;
+    }
     return result == 0 ? 0 : EOF;
 }
 

@@ -1,6 +1,8 @@
 // The wide printf family: streams, counted buffers and lengths over the one engine.
+#include <cerrno>
 #include <cwchar>
 
+#include "core/fault.h"
 #include "win/crt_stdio.h"
 #include "win/wide_format.h"
 
@@ -16,47 +18,60 @@ int copyTerminated(wchar_t* buffer, size_t count, const std::wstring& text) {
     return text.size() < count ? static_cast<int>(text.size()) : -1;
 }
 
-}  // namespace
-
-int mdlx_vfwprintf(FILE* stream, const wchar_t* format, va_list args) {
+int streamPrint(const char* point, FILE* stream, const wchar_t* format, va_list args) {
+    if (mdlx::fault::shouldFail(point)) {
+        errno = EIO;
+        return -1;
+    }
     std::wstring text;
     if (!stream || !format || !mdlx::win::formatWide(text, format, args)) return -1;
     return mdlx::win::writeBytes(stream, text);
 }
 
-int mdlx_fwprintf(FILE* stream, const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int n = mdlx_vfwprintf(stream, format, args);
-    va_end(args);
-    return n;
-}
-
-int mdlx_vwprintf(const wchar_t* format, va_list args) {
-    return mdlx_vfwprintf(stdout, format, args);
-}
-
-int mdlx_wprintf(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int n = mdlx_vfwprintf(stdout, format, args);
-    va_end(args);
-    return n;
-}
-
-int mdlx_vswprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
+int bufferPrint(const char* point, wchar_t* buffer, size_t count, const wchar_t* format,
+                va_list args) {
     std::wstring text;
-    if (!format || !mdlx::win::formatWide(text, format, args)) {
+    if (mdlx::fault::shouldFail(point) || !format || !mdlx::win::formatWide(text, format, args)) {
         if (buffer && count) buffer[0] = L'\0';
         return -1;
     }
     return copyTerminated(buffer, count, text);
 }
 
+}  // namespace
+
+int mdlx_vfwprintf(FILE* stream, const wchar_t* format, va_list args) {
+    return streamPrint("vfwprintf", stream, format, args);
+}
+
+int mdlx_fwprintf(FILE* stream, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = streamPrint("fwprintf", stream, format, args);
+    va_end(args);
+    return n;
+}
+
+int mdlx_vwprintf(const wchar_t* format, va_list args) {
+    return streamPrint("vwprintf", stdout, format, args);
+}
+
+int mdlx_wprintf(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = streamPrint("wprintf", stdout, format, args);
+    va_end(args);
+    return n;
+}
+
+int mdlx_vswprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
+    return bufferPrint("vswprintf", buffer, count, format, args);
+}
+
 int mdlx_swprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
-    int n = mdlx_vswprintf(buffer, count, format, args);
+    int n = bufferPrint("swprintf", buffer, count, format, args);
     va_end(args);
     return n;
 }
@@ -65,7 +80,8 @@ int mdlx_swprintf(wchar_t* buffer, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     std::wstring text;
-    bool ok = buffer && format && mdlx::win::formatWide(text, format, args);
+    bool ok = !mdlx::fault::shouldFail("swprintf") && buffer && format &&
+              mdlx::win::formatWide(text, format, args);
     va_end(args);
     if (!ok) return -1;
     std::wmemcpy(buffer, text.c_str(), text.size() + 1);
@@ -74,7 +90,9 @@ int mdlx_swprintf(wchar_t* buffer, const wchar_t* format, ...) {
 
 int mdlx__vsnwprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
     std::wstring text;
-    if (!format || !mdlx::win::formatWide(text, format, args)) return -1;
+    if (mdlx::fault::shouldFail("_snwprintf") || !format ||
+        !mdlx::win::formatWide(text, format, args))
+        return -1;
     if (!buffer) return count == 0 ? static_cast<int>(text.size()) : -1;
     const size_t n = text.size() < count ? text.size() : count;
     std::wmemcpy(buffer, text.data(), n);

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <string>
 
+#include "core/fault.h"
 #include "win/crt_stdio.h"
 
 namespace {
@@ -351,29 +352,33 @@ int scan(Source& in, const wchar_t* format, va_list args) {
 }  // namespace
 
 int mdlx_vfwscanf(FILE* stream, const wchar_t* format, va_list args) {
-    if (!stream || !format) return EOF;
+    if (mdlx::fault::shouldFail("vfwscanf") || !stream || !format) return EOF;
     StreamSource in(stream);
     return scan(in, format, args);
 }
 
 int mdlx_fwscanf(FILE* stream, const wchar_t* format, ...) {
+    if (mdlx::fault::shouldFail("fwscanf") || !stream || !format) return EOF;
     va_list args;
     va_start(args, format);
-    int n = mdlx_vfwscanf(stream, format, args);
+    StreamSource in(stream);
+    int n = scan(in, format, args);
     va_end(args);
     return n;
 }
 
 int mdlx_vswscanf(const wchar_t* input, const wchar_t* format, va_list args) {
-    if (!input || !format) return EOF;
+    if (mdlx::fault::shouldFail("vswscanf") || !input || !format) return EOF;
     StringSource in(input);
     return scan(in, format, args);
 }
 
 int mdlx_swscanf(const wchar_t* input, const wchar_t* format, ...) {
+    if (mdlx::fault::shouldFail("swscanf") || !input || !format) return EOF;
     va_list args;
     va_start(args, format);
-    int n = mdlx_vswscanf(input, format, args);
+    StringSource in(input);
+    int n = scan(in, format, args);
     va_end(args);
     return n;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "core/fault.h"
 #include "win/crt_stdio.h"
 
 namespace {
@@ -182,6 +183,10 @@ size_t mdlx_wcsftime(wchar_t* buffer, size_t maxSize, const wchar_t* format,
                      const struct tm* time) {
     if (!buffer || maxSize == 0) return 0;
     buffer[0] = L'\0';
+    if (mdlx::fault::shouldFail("wcsftime")) {
+        errno = ERANGE;
+        return 0;
+    }
     if (!format || !time || !valid(*time)) {
         errno = EINVAL;
         return 0;

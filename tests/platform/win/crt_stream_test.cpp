@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/fault.h"
@@ -165,6 +166,34 @@ TEST_F(StreamTest, FaultInjectionFailsTheOpen) {
     EXPECT_EQ(_wfopen_s(&third, L"C:\\f.txt", L"r"), 0);
     ASSERT_NE(third, nullptr);
     std::fclose(third);
+}
+
+TEST_F(StreamTest, FaultInjectionFailsTheWideCalls) {
+    FILE* f = _wfopen(L"C:\\r.txt", L"w+");
+    ASSERT_NE(f, nullptr);
+    struct tm t {};
+    t.tm_mday = 1;
+    wchar_t buffer[32] = L"x";
+    int value = 0;
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"fwprintf", [&] { return fwprintf(f, L"%d", 1) < 0; }},
+        {"swprintf", [&] { return swprintf(buffer, 32, L"%d", 1) == -1 && buffer[0] == 0; }},
+        {"fputws", [&] { return fputws(L"x", f) < 0; }},
+        {"fputwc", [&] { return fputwc(L'x', f) == WEOF; }},
+        {"fwscanf", [&] { return fwscanf(f, L"%d", &value) == EOF; }},
+        {"swscanf", [&] { return swscanf(L"5", L"%d", &value) == EOF; }},
+        {"wcsftime", [&] { return wcsftime(buffer, 32, L"%Y", &t) == 0; }},
+    };
+    for (const auto& [point, fails] : cases) {
+        SCOPED_TRACE(point);
+        fault::arm(point);
+        EXPECT_TRUE(fails());
+        EXPECT_EQ(fault::fired(point), 1);
+    }
+    EXPECT_EQ(fwprintf(f, L"%d\n", 7), 2);
+    fault::arm("fclose");
+    EXPECT_EQ(std::fclose(f), EOF);
+    EXPECT_EQ(readFile(onC("r.txt")), "7\r\n");
 }
 
 }  // namespace
