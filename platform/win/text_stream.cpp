@@ -1,16 +1,21 @@
 // _wfopen: a file of a Windows path as a stdio stream whose text mode translates line ends.
 //
-// The stream is a glibc cookie stream over a file descriptor. stdio buffers on top of it;
-// the cookie sees the program's bytes on the way out and the file's on the way in, and in
-// text mode turns "\n" into CR LF when writing and CR LF into "\n" when reading. A CR at
-// the end of a read chunk is decided by reading one byte ahead; that byte is held for the
-// next read and dropped by a seek.
+// The stream is a glibc cookie stream over a file descriptor; the cookie sees the program's
+// bytes on the way out and the file's on the way in. Binary streams are buffered by stdio
+// and pass bytes unchanged. Text streams turn "\n" into CR LF when writing and CR LF into
+// "\n" when reading, and must keep positions in file bytes, as Windows does (a position
+// told by ftell can be given back to fseek). stdio cannot know how many file bytes its
+// buffered program bytes stand for, and it seeks to block boundaries and skips program
+// bytes from there; so a text stream is left unbuffered by stdio and buffers in the cookie
+// instead: reads keep the file's raw bytes ahead (a CR at the end of a chunk is decided by
+// the next byte), writes go through at once, so fflush needs nothing more.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "core/fault.h"
 #include "win/crt_stdio.h"
@@ -18,10 +23,21 @@
 
 namespace {
 
+constexpr size_t kReadAhead = 65536;
+
 struct Cookie {
-    int fd;
-    bool text;
-    int held = -1;  // a byte read ahead in text mode, not yet delivered
+    int fd = -1;
+    bool text = false;
+    FILE* stream = nullptr;  // the stdio stream over this cookie
+    // Text mode: raw file bytes read but not yet delivered, from `next` on.
+    std::vector<char> ahead;
+    size_t next = 0;
+
+    size_t undelivered() const { return ahead.size() - next; }
+    void dropAhead() {
+        ahead.clear();
+        next = 0;
+    }
 };
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -44,50 +60,54 @@ ssize_t readSome(int fd, char* data, size_t size) {
     }
 }
 
+// Appends up to kReadAhead raw bytes to the read-ahead; the count read, 0 at the end.
+ssize_t fillAhead(Cookie& cookie) {
+    if (cookie.next > 0) {
+        cookie.ahead.erase(cookie.ahead.begin(),
+                           cookie.ahead.begin() + static_cast<std::ptrdiff_t>(cookie.next));
+        cookie.next = 0;
+    }
+    const size_t had = cookie.ahead.size();
+    cookie.ahead.resize(had + kReadAhead);
+    ssize_t n = readSome(cookie.fd, cookie.ahead.data() + had, kReadAhead);
+    cookie.ahead.resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    return n;
+}
+
 ssize_t cookieRead(void* c, char* buf, size_t size) {
     auto* cookie = static_cast<Cookie*>(c);
     if (!cookie->text) return readSome(cookie->fd, buf, size);
-    if (size == 0) return 0;
-    for (;;) {
-        size_t have = 0;
-        if (cookie->held >= 0) {
-            buf[have++] = static_cast<char>(cookie->held);
-            cookie->held = -1;
+    size_t out = 0;
+    while (out < size) {
+        if (cookie->undelivered() == 0) {
+            ssize_t n = fillAhead(*cookie);
+            if (n < 0) return out > 0 ? static_cast<ssize_t>(out) : -1;
+            if (n == 0) break;
         }
-        ssize_t n = readSome(cookie->fd, buf + have, size - have);
-        if (n < 0) return -1;
-        have += static_cast<size_t>(n);
-        if (have == 0) return 0;
-        size_t out = 0;
-        for (size_t i = 0; i < have; ++i) {
-            if (buf[i] != '\r') {
-                buf[out++] = buf[i];
-            } else if (i + 1 < have) {
-                if (buf[i + 1] == '\n') ++i;
-                buf[out++] = buf[i];
-            } else {
-                char next;
-                ssize_t r = readSome(cookie->fd, &next, 1);
-                if (r < 0) return -1;
-                if (r == 1 && next == '\n') {
-                    buf[out++] = '\n';
-                } else {
-                    buf[out++] = '\r';
-                    if (r == 1) cookie->held = static_cast<unsigned char>(next);
-                }
-            }
+        const char ch = cookie->ahead[cookie->next];
+        if (ch == '\r' && cookie->undelivered() == 1) {
+            ssize_t n = fillAhead(*cookie);  // what follows the CR decides
+            if (n < 0) return out > 0 ? static_cast<ssize_t>(out) : -1;
+            if (n > 0) continue;
         }
-        if (out > 0) return static_cast<ssize_t>(out);
+        if (ch == '\r' && cookie->undelivered() > 1 && cookie->ahead[cookie->next + 1] == '\n') {
+            buf[out++] = '\n';
+            cookie->next += 2;
+        } else {
+            buf[out++] = ch;
+            cookie->next += 1;
+        }
     }
+    return static_cast<ssize_t>(out);
 }
 
 ssize_t cookieWrite(void* c, const char* buf, size_t size) {
     auto* cookie = static_cast<Cookie*>(c);
-    if (cookie->held >= 0) {
-        ::lseek(cookie->fd, -1, SEEK_CUR);
-        cookie->held = -1;
-    }
     if (!cookie->text) return writeAll(cookie->fd, buf, size) ? static_cast<ssize_t>(size) : -1;
+    if (cookie->undelivered() > 0) {
+        ::lseek64(cookie->fd, -static_cast<off64_t>(cookie->undelivered()), SEEK_CUR);
+        cookie->dropAhead();
+    }
     std::string raw;
     raw.reserve(size + size / 16 + 1);
     for (size_t i = 0; i < size; ++i) {
@@ -97,14 +117,24 @@ ssize_t cookieWrite(void* c, const char* buf, size_t size) {
     return writeAll(cookie->fd, raw.data(), raw.size()) ? static_cast<ssize_t>(size) : -1;
 }
 
+// stdio adds the program bytes still in its own (one-byte) buffer of an unbuffered stream,
+// such as a character given back with ungetc; a "\n" there stands for CR LF.
+off64_t stdioBufferCorrection(const Cookie& cookie, int whence) {
+    const FILE* f = cookie.stream;
+    if (!cookie.text || !f || whence != SEEK_CUR) return 0;
+    off64_t n = 0;
+    for (const char* p = f->_IO_read_ptr; p && p < f->_IO_read_end; ++p) n -= *p == '\n';
+    return n;
+}
+
 int cookieSeek(void* c, off64_t* position, int whence) {
     auto* cookie = static_cast<Cookie*>(c);
     off64_t offset = *position;
-    if (whence == SEEK_CUR && cookie->held >= 0) --offset;
-    cookie->held = -1;
+    if (whence == SEEK_CUR) offset -= static_cast<off64_t>(cookie->undelivered());
+    cookie->dropAhead();
     off64_t result = ::lseek64(cookie->fd, offset, whence);
     if (result < 0) return -1;
-    *position = result;
+    *position = result + stdioBufferCorrection(*cookie, whence);
     return 0;
 }
 
@@ -170,7 +200,9 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
                         : error == EISDIR                         ? EACCES
                                                                   : error);
     }
-    auto* cookie = new Cookie{fd, !binary};
+    auto* cookie = new Cookie;
+    cookie->fd = fd;
+    cookie->text = !binary;
     const char* glibcMode = mode[0] == L'r'   ? (plus ? "r+" : "r")
                             : mode[0] == L'w' ? (plus ? "w+" : "w")
                                               : (plus ? "a+" : "a");
@@ -181,6 +213,8 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
         delete cookie;
         return failWith(ENOMEM);
     }
+    cookie->stream = stream;
+    if (!binary) std::setvbuf(stream, nullptr, _IONBF, 0);
     return stream;
 }
 

@@ -125,6 +125,38 @@ TEST_F(StreamTest, AppendSeekTellAndUpdate) {
     EXPECT_EQ(readFile(onC("u.txt")), "Z\r\n\ncd\r\n");
 }
 
+TEST_F(StreamTest, TextPositionsCountTheFileBytes) {
+    FILE* f = _wfopen(L"C:\\t.txt", L"w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("ab\ncd\n", f);
+    EXPECT_EQ(std::ftell(f), 8);  // "ab\r\ncd\r\n", still in the stream's buffer
+    std::fflush(f);
+    EXPECT_EQ(std::ftell(f), 8);
+    std::fputs("e\n", f);
+    EXPECT_EQ(std::ftell(f), 11);
+    std::fclose(f);
+
+    f = _wfopen(L"C:\\t.txt", L"r");
+    ASSERT_NE(f, nullptr);
+    char line[16];
+    const long ends[] = {4, 8, 11};
+    for (long end : ends) {
+        ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+        EXPECT_EQ(std::ftell(f), end);
+    }
+    // Back to a remembered position.
+    ASSERT_EQ(std::fseek(f, 4, SEEK_SET), 0);
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "cd\n");
+    std::fclose(f);
+
+    f = _wfopen(L"C:\\t.txt", L"a");
+    ASSERT_NE(f, nullptr);
+    std::fputs("f\n", f);
+    EXPECT_EQ(std::ftell(f), 14);
+    std::fclose(f);
+}
+
 TEST_F(StreamTest, OpenFailures) {
     std::filesystem::create_directories(onC("dir"));
     writeFile(onC("ro.txt"), "x");
