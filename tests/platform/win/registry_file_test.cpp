@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -207,16 +206,20 @@ TEST_F(RegistryFileTest, MissingFileIsAnEmptyHiveWithoutProblems) {
 }
 
 // A writer killed at any moment leaves a file that loads completely: the old one or the new.
+// The child reports each completed save through a pipe; the parent kills it after a growing
+// number of saves, so the kill falls somewhere in the next ones.
 TEST_F(RegistryFileTest, WriterKilledAtAnyMomentLeavesAWholeFile) {
     HKEY key = settings();
     ASSERT_EQ(setDword(key, L"Counter", 0), ERROR_SUCCESS);
     const std::wstring filler(20000, L'x');
-    DWORD highest = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (DWORD round = 1; round <= 12; ++round) {
         SCOPED_TRACE(round);
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(progress[0]);
             for (DWORD n = 1;; ++n) {
                 HKEY k = nullptr;
                 if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE,
@@ -225,12 +228,19 @@ TEST_F(RegistryFileTest, WriterKilledAtAnyMomentLeavesAWholeFile) {
                 const std::wstring text = filler + std::to_wstring(n);
                 RegSetValueExW(k, L"Filler", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                                static_cast<DWORD>((text.size() + 1) * 2));
-                RegSetValueExW(k, L"Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 4);
+                if (RegSetValueExW(k, L"Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n),
+                                   4) != ERROR_SUCCESS)
+                    _exit(3);
                 RegCloseKey(k);
+                char done = 1;
+                if (write(progress[1], &done, 1) != 1) _exit(4);
             }
         }
-        usleep(2000 + round * 1500);
+        close(progress[1]);
+        char done;
+        for (DWORD saves = 0; saves < round; ++saves) ASSERT_EQ(read(progress[0], &done, 1), 1);
         kill(child, SIGKILL);
+        close(progress[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -241,9 +251,9 @@ TEST_F(RegistryFileTest, WriterKilledAtAnyMomentLeavesAWholeFile) {
         EXPECT_EQ(RegQueryValueExW(key, L"Counter", nullptr, nullptr,
                                    reinterpret_cast<BYTE*>(&counter), &size),
                   ERROR_SUCCESS);
-        highest = std::max(highest, counter);
+        EXPECT_GE(counter, round);
+        RegCloseKey(key);
     }
-    EXPECT_GT(highest, 0u);  // the writers did get to write
 }
 
 }  // namespace
