@@ -62,12 +62,22 @@ CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL)
     chainHead() = this;
 }
 
-CDynLinkLibrary::~CDynLinkLibrary() { unlink(this); }
+CDynLinkLibrary::~CDynLinkLibrary() {
+    unlink(this);
+}
 
-AFX_MODULE_STATE* AfxGetModuleState() { return &moduleState(); }
-HINSTANCE AfxGetResourceHandle() { return moduleState().m_hCurrentResourceHandle; }
-void AfxSetResourceHandle(HINSTANCE h) { moduleState().m_hCurrentResourceHandle = h; }
-HINSTANCE AfxGetInstanceHandle() { return moduleState().m_hCurrentInstanceHandle; }
+AFX_MODULE_STATE* AfxGetModuleState() {
+    return &moduleState();
+}
+HINSTANCE AfxGetResourceHandle() {
+    return moduleState().m_hCurrentResourceHandle;
+}
+void AfxSetResourceHandle(HINSTANCE h) {
+    moduleState().m_hCurrentResourceHandle = h;
+}
+HINSTANCE AfxGetInstanceHandle() {
+    return moduleState().m_hCurrentInstanceHandle;
+}
 
 namespace mdlx::mfc {
 

@@ -425,6 +425,7 @@ int User::messageBox(HWND owner, const std::wstring& text, const std::wstring& c
 }
 
 std::optional<std::wstring> User::pickFile(const FilePickerRequest& request) {
+    int depth = suspendCallScopes();  // what happened before the picker is seen first
     note(L"[file picker " + quoted(request.title) +
          (request.initialPath.empty() ? L"" : L" at " + quoted(request.initialPath)) + L"]");
     std::optional<std::wstring> answer;
@@ -433,10 +434,12 @@ std::optional<std::wstring> User::pickFile(const FilePickerRequest& request) {
         files_.erase(files_.begin());
     }
     note(answer ? L"> choose " + quoted(*answer) : L"> Cancel");
+    resumeCallScopes(depth);
     return answer;
 }
 
 std::optional<std::wstring> User::pickFolder(const std::wstring& title) {
+    int depth = suspendCallScopes();  // what happened before the picker is seen first
     note(L"[folder picker " + quoted(title) + L"]");
     std::optional<std::wstring> answer;
     if (!folders_.empty()) {
@@ -444,10 +447,12 @@ std::optional<std::wstring> User::pickFolder(const std::wstring& title) {
         folders_.erase(folders_.begin());
     }
     note(answer ? L"> choose " + quoted(*answer) : L"> Cancel");
+    resumeCallScopes(depth);
     return answer;
 }
 
 std::optional<int> User::pickColor(int current) {
+    int depth = suspendCallScopes();  // what happened before the picker is seen first
     note(L"[colour picker at " + std::to_wstring(current) + L"]");
     std::optional<int> answer;
     if (!colors_.empty()) {
@@ -455,6 +460,7 @@ std::optional<int> User::pickColor(int current) {
         colors_.erase(colors_.begin());
     }
     note(answer ? L"> choose " + std::to_wstring(*answer) : L"> Cancel");
+    resumeCallScopes(depth);
     return answer;
 }
 
