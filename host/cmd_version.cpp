@@ -1,6 +1,7 @@
 // `mdlx version`: loads the modules and prints the version each reports.
 #include <cstdio>
 
+#include "arx/applications.h"
 #include "arx/lisp.h"
 #include "core/text.h"
 #include "host/commands.h"
