@@ -222,7 +222,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
         const std::wstring text = reg::fromUtf16Bytes(value->data);
         std::memcpy(lpData, text.data(), text.size() * sizeof(wchar_t));
     } else {
-        std::memcpy(lpData, value->data.data(), value->data.size());
+        if (!value->data.empty()) std::memcpy(lpData, value->data.data(), value->data.size());
     }
     *lpcbData = size;
     return ERROR_SUCCESS;

@@ -154,7 +154,7 @@ TEST_F(RegistryFileTest, DamagedFileIsReadAsEmptyReportedAndKeptAside) {
         {header + "[A]\n\"x\" = qword 1\n", 3},
         {header + "[A]\n\"x\" = sz \"\\q\"\n", 3},
         {header + "[A]\n\"x\" = sz \"ok\" trailing\n", 3},
-        {header + std::string("[A]\n\"x\" = sz \"a\0b\"\n", 22), 3},
+        {header + std::string("[A]\n\"x\" = sz \"a\0b\"\n", 19), 3},
     };
     for (const auto& [content, line] : cases) {
         SCOPED_TRACE(content);
