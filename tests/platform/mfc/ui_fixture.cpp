@@ -43,6 +43,7 @@ const mfc::DialogTemplate kTemplates[] = {
          {IDOK, Control::DefPushButton, L"OK", {20, 120, 50, 14}},
          {IDCANCEL, Control::PushButton, L"Cancel", {75, 120, 50, 14}},
          {1090, Control::PushButton, L"&Help", {130, 120, 50, 14}},
+         {1148, Control::Label, L"https://example.org", {110, 100, 72, 8}},
      }},
     {kProgressWindow,
      L"Comparing.......",
