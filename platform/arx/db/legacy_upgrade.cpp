@@ -196,7 +196,7 @@ void Upgrader::restructureEntity(Groups& g, const ObjectRecord* owner, int paren
 
 // Table heads own nothing above them; records are owned by their table.
 void Upgrader::upgradeTables() {
-    Section& tables = ensureSection("TABLES");
+    Section& tables = *store_.section("TABLES");
     ObjectRecord* table = nullptr;
     for (ObjectRecord* r : tables.objects) {
         Groups g = groups(r);
@@ -253,8 +253,8 @@ void Upgrader::upgradeTables() {
 
 // Block records for every block; model and paper space under their later names.
 void Upgrader::upgradeBlockRecords() {
-    Section& tables = ensureSection("TABLES");
-    Section& blocks = ensureSection("BLOCKS");
+    Section& tables = *store_.section("TABLES");
+    Section& blocks = *store_.section("BLOCKS");
     // Existing records (files of releases 13 and 14, and some release 12 writers).
     ObjectRecord* endtab = nullptr;
     bool inTable = false;
@@ -411,7 +411,7 @@ void Upgrader::upgradeEntities(Section& section, bool inBlocks) {
 // Objects of the OBJECTS section name the dictionary that lists them as their owner; the
 // root dictionary has none.
 void Upgrader::upgradeObjects() {
-    Section& objects = ensureSection("OBJECTS");
+    Section& objects = *store_.section("OBJECTS");
     std::map<std::string, ObjectRecord*> listedBy;
     for (ObjectRecord* r : objects.objects) {
         Groups g = groups(r);
@@ -434,10 +434,12 @@ void Upgrader::upgradeObjects() {
 }
 
 void Upgrader::run() {
+    // Sections are made first: making one moves the others.
+    for (const char* name : {"TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}) ensureSection(name);
     upgradeTables();
     upgradeBlockRecords();
-    upgradeEntities(ensureSection("BLOCKS"), true);
-    upgradeEntities(ensureSection("ENTITIES"), false);
+    upgradeEntities(*store_.section("BLOCKS"), true);
+    upgradeEntities(*store_.section("ENTITIES"), false);
     upgradeObjects();
 }
 
