@@ -15,6 +15,7 @@
 #include "arx/db/file_error.h"
 #include "arx/db/handle.h"
 #include "arx/db/object_id.h"
+#include "arx/header/database_types.h"
 #include "arx/status.h"
 
 namespace mdlx::db {
@@ -66,6 +67,8 @@ public:
     // Ours: the object store, for the entity and table layers built on it.
     mdlx::db::ObjectStore& store() { return *store_; }
     const mdlx::db::ObjectStore& store() const { return *store_; }
+
+#include "arx/header/database_members.inc"
 
 private:
     Acad::ErrorStatus failWith(mdlx::db::FileError error);
