@@ -25,17 +25,20 @@ protected:
         startHost();
     }
 
-    // The source line that an internal-error text of CL_main names.
+    // The source line that an internal-error text of CL_main names, with the line before it
+    // (a check may be written over two lines).
     static std::string failingLine(const std::wstring& result) {
         std::wsmatch m;
         std::wregex pattern(
             LR"(\(nil "" "Mirandolex encountered an internal error\.\\n\\nFile   \\t: CL_main\\nVersion\\t: 7\.30\\nLine   \\t: (\d+)\\nPlease contact support@example\.com to get this error solved\."\))");
         if (!std::regex_match(result, m, pattern)) return "no internal error in " + utf8(result);
         std::ifstream src(std::string(MDLX_SOURCE_DIR) + "/calc/CL_main.cpp");
-        std::string line;
-        for (int n = std::stoi(m[1].str()); n > 0 && std::getline(src, line); --n) {
+        std::string previous, line;
+        for (int n = std::stoi(m[1].str()); n > 0; --n) {
+            previous = line;
+            if (!std::getline(src, line)) return "no such line";
         }
-        return line;
+        return previous + "\n" + line;
     }
 };
 
