@@ -19,6 +19,9 @@ const char* const kUsage =
     "  settings            list every setting of the settings store with its value\n"
     "  settings NAME VALUE store one setting; its kind (integer, text, real) follows NAME\n"
     "  resave IN OUT       read a drawing (any DXF) and save it as 2018 DXF\n"
+    "  compare OLD NEW     compare two drawings in detail; prints the job directory with\n"
+    "                      the difference drawings and reports, and any warnings\n"
+    "  command NAME        run a command of the modules (e.g. MDLX_UI_ABT)\n"
     "  help                print this text\n"
     "\n"
     "Options:\n"
@@ -65,7 +68,8 @@ int run(int argc, char** argv) {
     std::string command = argv[i++];
     Args args(argv + i, argv + argc);
     static const std::map<std::string, int (*)(const Options&, const Args&)> table = {
-        {"version", cmdVersion}, {"lisp", cmdLisp}, {"settings", cmdSettings}, {"resave", cmdResave}};
+        {"version", cmdVersion}, {"lisp", cmdLisp}, {"settings", cmdSettings}, {"resave", cmdResave},
+        {"compare", cmdCompare}, {"command", cmdCommand}};
     if (command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -15,5 +15,7 @@ int cmdVersion(const Options& opts, const Args& args);
 int cmdLisp(const Options& opts, const Args& args);
 int cmdSettings(const Options& opts, const Args& args);
 int cmdResave(const Options& opts, const Args& args);
+int cmdCompare(const Options& opts, const Args& args);
+int cmdCommand(const Options& opts, const Args& args);
 
 }  // namespace mdlx::cli
