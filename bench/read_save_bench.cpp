@@ -1,0 +1,125 @@
+// Read and save throughput and memory of the drawing database on a drawing pair, measured
+// side by side with dxflib merely parsing the same two files.
+//
+// Reads both drawings into two databases (both stay loaded), saves both, then lets dxflib
+// parse both with a reader that keeps nothing. Prints the figures and checks the targets:
+// reading both takes at most a quarter of dxflib's parse time; saving is at least as fast as
+// reading; the peak memory while both are loaded is at most twice the size of the two files.
+// Exits 1 when a target is missed.
+//
+// usage: mdlx_bench_read_save A.dxf B.dxf OUTDIR
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "arx/db/database.h"
+#include "core/text.h"
+#include "win/paths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double fileMb(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<double>(st.st_size) / 1e6;
+}
+
+// Resident memory now, in MB.
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The highest resident memory so far, in MB.
+double peakMb() {
+    rusage ru{};
+    ::getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) * 1024 / 1e6;
+}
+
+std::wstring windowsPath(const std::string& native) {
+    std::wstring w = mdlx::win::toWindows(native);
+    return w.empty() ? mdlx::wide(native) : w;
+}
+
+// Takes every entity dxflib reports and keeps none of it.
+class Discard : public DL_CreationAdapter {};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mdlx_bench_read_save A.dxf B.dxf OUTDIR\n");
+        return 2;
+    }
+    const std::string a = argv[1], b = argv[2], out = argv[3];
+    const double sizeMb = fileMb(a) + fileMb(b);
+    const double baseMb = residentMb();
+
+    auto t0 = Clock::now();
+    AcDbDatabase dbA(false, true), dbB(false, true);
+    if (dbA.readDwgFile(windowsPath(a).c_str()) != Acad::eOk ||
+        dbB.readDwgFile(windowsPath(b).c_str()) != Acad::eOk) {
+        std::fprintf(stderr, "read failed: %s / %s\n", dbA.lastFileError().reason.c_str(),
+                     dbB.lastFileError().reason.c_str());
+        return 2;
+    }
+    auto t1 = Clock::now();
+    const double loadedPeakMb = peakMb() - baseMb;
+    const double loadedMb = residentMb() - baseMb;
+
+    auto t2 = Clock::now();
+    if (dbA.saveAs(windowsPath(out + "/saved_a.dxf").c_str()) != Acad::eOk ||
+        dbB.saveAs(windowsPath(out + "/saved_b.dxf").c_str()) != Acad::eOk) {
+        std::fprintf(stderr, "save failed: %s\n", dbA.lastFileError().reason.c_str());
+        return 2;
+    }
+    auto t3 = Clock::now();
+    const double savedPeakMb = peakMb() - baseMb;
+
+    auto t4 = Clock::now();
+    for (const std::string& f : {a, b}) {
+        Discard discard;
+        DL_Dxf dxf;
+        if (!dxf.in(f, &discard)) {
+            std::fprintf(stderr, "dxflib cannot read %s\n", f.c_str());
+            return 2;
+        }
+    }
+    auto t5 = Clock::now();
+
+    const double readS = seconds(t0, t1), saveS = seconds(t2, t3), dxflibS = seconds(t4, t5);
+    std::printf("files:            %.1f MB together (%s, %s)\n", sizeMb, a.c_str(), b.c_str());
+    std::printf("objects:          %d + %d\n", dbA.approxNumObjects(), dbB.approxNumObjects());
+    std::printf("read both:        %.3f s  (%.0f MB/s)\n", readS, sizeMb / readS);
+    std::printf("save both:        %.3f s  (%.0f MB/s)\n", saveS, sizeMb / saveS);
+    std::printf("dxflib parse:     %.3f s  (%.0f MB/s)\n", dxflibS, sizeMb / dxflibS);
+    std::printf(
+        "memory loaded:    %.1f MB resident, %.1f MB peak while reading, %.1f MB peak "
+        "after saving (files %.1f MB)\n",
+        loadedMb, loadedPeakMb, savedPeakMb, sizeMb);
+    bool ok = true;
+    auto check = [&](bool pass, const char* what, double value, double limit) {
+        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
+        ok = ok && pass;
+    };
+    check(readS <= dxflibS / 4, "read time / dxflib parse time", readS / dxflibS, 0.25);
+    check(saveS <= readS, "save time / read time", saveS / readS, 1.0);
+    check(savedPeakMb <= 2 * sizeMb, "peak memory / file size", savedPeakMb / sizeMb, 2.0);
+    return ok ? 0 : 1;
+}
