@@ -1,0 +1,126 @@
+// AcArray: the host's growable array, and the id and point arrays built on it.
+//
+// Elements are kept contiguously. The grow length is how many slots the array adds at once
+// when it runs full (the host's way to avoid reallocating on every append); it changes
+// only capacity, never contents. Indexes are checked: out of range, `at` and `[]` abort, as
+// the host's debug build does, because reading past the end is a programming error.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "arx/db/object_id.h"
+#include "arx/ge/geometry.h"
+
+template <class T>
+class AcArray {
+public:
+    AcArray() = default;
+    explicit AcArray(int physicalLength, int growLength = 8) : grow_(growLength) {
+        items_.reserve(physicalLength > 0 ? physicalLength : 0);
+    }
+
+    int length() const { return static_cast<int>(items_.size()); }
+    int logicalLength() const { return length(); }
+    int physicalLength() const { return static_cast<int>(items_.capacity()); }
+    bool isEmpty() const { return items_.empty(); }
+    int growLength() const { return grow_; }
+    AcArray& setGrowLength(int n) {
+        if (n > 0) grow_ = n;
+        return *this;
+    }
+    AcArray& setLogicalLength(int n) {
+        items_.resize(n > 0 ? n : 0);
+        return *this;
+    }
+    AcArray& setPhysicalLength(int n) {
+        if (n > static_cast<int>(items_.capacity())) items_.reserve(n);
+        return *this;
+    }
+
+    // Appends and answers the new element's index.
+    int append(const T& value) {
+        if (items_.size() == items_.capacity()) items_.reserve(items_.size() + grow_);
+        items_.push_back(value);
+        return length() - 1;
+    }
+    AcArray& append(const AcArray& other) {
+        for (const T& v : other.items_) append(v);
+        return *this;
+    }
+    AcArray& insertAt(int index, const T& value) {
+        check(index, true);
+        items_.insert(items_.begin() + index, value);
+        return *this;
+    }
+    AcArray& removeAt(int index) {
+        check(index, false);
+        items_.erase(items_.begin() + index);
+        return *this;
+    }
+    AcArray& removeLast() { return removeAt(length() - 1); }
+    AcArray& removeAll() {
+        items_.clear();
+        return *this;
+    }
+    bool remove(const T& value, int start = 0) {
+        int i = 0;
+        if (!find(value, i, start)) return false;
+        removeAt(i);
+        return true;
+    }
+
+    bool contains(const T& value, int start = 0) const {
+        int i = 0;
+        return find(value, i, start);
+    }
+    bool find(const T& value, int& foundAt, int start = 0) const {
+        for (int i = std::max(start, 0); i < length(); ++i) {
+            if (items_[i] == value) {
+                foundAt = i;
+                return true;
+            }
+        }
+        return false;
+    }
+    int findFrom(const T& value, int start) const {
+        int i = -1;
+        return find(value, i, start) ? i : -1;
+    }
+
+    T& at(int index) {
+        check(index, false);
+        return items_[index];
+    }
+    const T& at(int index) const {
+        check(index, false);
+        return items_[index];
+    }
+    T& operator[](int index) { return at(index); }
+    const T& operator[](int index) const { return at(index); }
+    T& first() { return at(0); }
+    T& last() { return at(length() - 1); }
+    const T* asArrayPtr() const { return items_.data(); }
+    T* asArrayPtr() { return items_.data(); }
+
+    bool operator==(const AcArray& o) const { return items_ == o.items_; }
+
+    // Ours: range iteration.
+    typename std::vector<T>::const_iterator begin() const { return items_.begin(); }
+    typename std::vector<T>::const_iterator end() const { return items_.end(); }
+
+private:
+    void check(int index, bool endAllowed) const {
+        int limit = length() + (endAllowed ? 1 : 0);
+        if (index < 0 || index >= limit) std::abort();
+    }
+
+    std::vector<T> items_;
+    int grow_ = 8;
+};
+
+using AcDbObjectIdArray = AcArray<AcDbObjectId>;
+using AcGePoint3dArray = AcArray<AcGePoint3d>;
+using AcGePoint2dArray = AcArray<AcGePoint2d>;
+using AcGeDoubleArray = AcArray<double>;

@@ -1,0 +1,151 @@
+// Common entity properties and the plain entity classes' runtime registration.
+#include "arx/entities/entity.h"
+
+#include "arx/db/database.h"
+#include "arx/db/object_record.h"
+#include "arx/db/object_store.h"
+#include "arx/objects/class_factory.h"
+#include "arx/objects/open_object.h"
+#include "arx/objects/store_index.h"
+#include "core/fault.h"
+#include "core/text.h"
+
+MDLX_RX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
+MDLX_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
+MDLX_DB_REGISTER(AcDbEntity);
+MDLX_DB_REGISTER(AcDbCurve);
+
+namespace {
+constexpr const char* kEnt = "AcDbEntity";
+
+wchar_t* newText(const std::wstring& s) {
+    return mdlx::arx::dupText(s.c_str());
+}
+}  // namespace
+
+void acutDelBuffer(wchar_t*& buffer) {
+    delete[] buffer;
+    buffer = nullptr;
+}
+
+void AcDbEntity::initEntity(const char* dxfType, std::initializer_list<const char*> markers) {
+    auto& g = groups().items();
+    g.clear();
+    g.push_back({0, dxfType});
+    g.push_back({100, kEnt});
+    g.push_back({8, "0"});
+    for (const char* m : markers) g.push_back({100, m});
+}
+
+AcDbObjectId AcDbEntity::blockId() const {
+    if (record() == nullptr) return AcDbObjectId();
+    mdlx::db::ObjectRecord* owner = mdlx::arx::StoreIndex::of(*record()).ownerOf(*record());
+    if (owner == nullptr || owner->type() != "BLOCK_RECORD") return AcDbObjectId();
+    return AcDbObjectId(owner);
+}
+
+wchar_t* AcDbEntity::layer() const {
+    return newText(groups().wtext(8, kEnt, L"0"));
+}
+
+AcDbObjectId AcDbEntity::layerId() const {
+    if (record() == nullptr) return AcDbObjectId();
+    mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*record());
+    mdlx::db::ObjectRecord* table = index.table("LAYER");
+    if (table == nullptr) return AcDbObjectId();
+    std::string want = mdlx::arx::upperName(groups().text(8, kEnt, "0"));
+    for (mdlx::db::ObjectRecord* r : index.childrenOf(*table))
+        if (!r->erased() && mdlx::arx::upperName(mdlx::arx::recordValue(*r, 2)) == want)
+            return AcDbObjectId(r);
+    return AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbEntity::setLayer(const wchar_t* newVal, bool doSubents) {
+    if (newVal == nullptr || *newVal == 0) return Acad::eInvalidInput;
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk) return es;
+    groups().setWText(8, newVal, kEnt);
+    return changed();
+}
+
+wchar_t* AcDbEntity::linetype() const {
+    return newText(groups().wtext(6, kEnt, L"ByLayer"));
+}
+
+Acad::ErrorStatus AcDbEntity::setLinetype(const wchar_t* newVal, bool doSubents) {
+    if (newVal == nullptr || *newVal == 0) return Acad::eInvalidInput;
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk) return es;
+    groups().setWText(6, newVal, kEnt);
+    return changed();
+}
+
+AcCmColor AcDbEntity::color() const {
+    return AcCmColor::fromGroups(
+        static_cast<int>(groups().integer(62, kEnt, 256)),
+        groups().has(420, kEnt) ? static_cast<long>(groups().integer(420, kEnt)) : -1);
+}
+
+std::uint16_t AcDbEntity::colorIndex() const {
+    return color().colorIndex();
+}
+
+void AcDbEntity::changeSubents(void (*change)(mdlx::arx::GroupList&, long long), long long value) {
+    if (record() == nullptr) return;
+    mdlx::db::ObjectStore& store = record()->database->store();
+    for (mdlx::db::ObjectRecord* sub : mdlx::arx::StoreIndex::of(*record()).childrenOf(*record())) {
+        if (AcDbObject* open = mdlx::arx::openObjectOf(sub)) {
+            change(open->groups(), value);
+            if (open->isWriteEnabled()) open->changed();
+            continue;
+        }
+        mdlx::arx::GroupList g(store.groups(*sub));
+        change(g, value);
+        store.setGroups(*sub, g.items());
+    }
+}
+
+namespace {
+void putColor(mdlx::arx::GroupList& g, long long index) {
+    g.setInteger(62, index, kEnt);
+    g.remove(420, kEnt);
+    g.remove(430, kEnt);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbEntity::setColorIndex(std::uint16_t color, bool doSubents) {
+    if (mdlx::fault::shouldFail("AcDbEntity::setColorIndex")) return Acad::eInvalidInput;
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk) return es;
+    if (color > 256) return Acad::eInvalidInput;
+    putColor(groups(), color);
+    if (doSubents) changeSubents(&putColor, color);
+    return changed();
+}
+
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents) {
+    Acad::ErrorStatus es = setColorIndex(color.colorIndex(), doSubents);
+    if (es != Acad::eOk || !color.isByColor()) return es;
+    groups().setInteger(420, color.trueColor(), kEnt);
+    return changed();
+}
+
+AcDb::LineWeight AcDbEntity::lineWeight() const {
+    return static_cast<AcDb::LineWeight>(groups().integer(370, kEnt, AcDb::kLnWtByLayer));
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool doSubents) {
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk) return es;
+    groups().setInteger(370, weight, kEnt);
+    return changed();
+}
+
+void AcDbEntity::recordGraphicsModified(bool isModified) {
+    if (assertWriteEnabled() == Acad::eOk) graphicsModified_ = isModified;
+}
+
+Acad::ErrorStatus AcDbEntity::draw() {
+    if (mdlx::fault::shouldFail("AcDbEntity::draw")) return Acad::eInvalidInput;
+    return Acad::eOk;
+}

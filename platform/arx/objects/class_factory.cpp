@@ -1,0 +1,279 @@
+// The DXF type to runtime class table, the class registry and the object factory.
+#include "arx/objects/class_factory.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "arx/db/object_record.h"
+#include "arx/dxf/number_text.h"
+#include "arx/entities/entity.h"
+#include "arx/objects/store_index.h"
+#include "core/text.h"
+
+namespace mdlx::arx {
+namespace {
+
+struct Registered {
+    AcRxClass* cls;
+    MakeObject make;
+};
+
+std::map<std::wstring, Registered>& registry() {
+    static std::map<std::wstring, Registered> map;
+    return map;
+}
+
+// Classes of other applications, made once per name and kept for the life of the process.
+std::map<std::wstring, std::unique_ptr<AcRxClass>>& appClasses() {
+    static std::map<std::wstring, std::unique_ptr<AcRxClass>> map;
+    return map;
+}
+
+// An object or entity of a class this layer has no C++ class for.
+class AppObject : public AcDbObject {
+public:
+    explicit AppObject(AcRxClass* cls) : cls_(cls) {}
+    AcRxClass* isA() const override { return cls_; }
+
+private:
+    AcRxClass* cls_;
+};
+
+class AppEntity : public AcDbEntity {
+public:
+    explicit AppEntity(AcRxClass* cls) : cls_(cls) {}
+    AcRxClass* isA() const override { return cls_; }
+
+private:
+    AcRxClass* cls_;
+};
+
+struct TypeClass {
+    const char* dxfType;
+    const char* className;
+    bool entity;
+};
+
+// The host's class of each DXF type that one class covers.
+const TypeClass kTypes[] = {
+    {"LINE", "AcDbLine", true},
+    {"POINT", "AcDbPoint", true},
+    {"CIRCLE", "AcDbCircle", true},
+    {"ARC", "AcDbArc", true},
+    {"ELLIPSE", "AcDbEllipse", true},
+    {"SPLINE", "AcDbSpline", true},
+    {"LWPOLYLINE", "AcDbPolyline", true},
+    {"TEXT", "AcDbText", true},
+    {"ATTRIB", "AcDbAttribute", true},
+    {"ATTDEF", "AcDbAttributeDefinition", true},
+    {"MTEXT", "AcDbMText", true},
+    {"LEADER", "AcDbLeader", true},
+    {"MULTILEADER", "AcDbMLeader", true},
+    {"MLEADER", "AcDbMLeader", true},
+    {"TOLERANCE", "AcDbFcf", true},
+    {"HATCH", "AcDbHatch", true},
+    {"MPOLYGON", "AcDbMPolygon", true},
+    {"IMAGE", "AcDbRasterImage", true},
+    {"WIPEOUT", "AcDbWipeout", true},
+    {"VIEWPORT", "AcDbViewport", true},
+    {"ACAD_PROXY_ENTITY", "AcDbZombieEntity", true},
+    {"3DSOLID", "AcDb3dSolid", true},
+    {"BODY", "AcDbBody", true},
+    {"REGION", "AcDbRegion", true},
+    {"MLINE", "AcDbMline", true},
+    {"3DFACE", "AcDbFace", true},
+    {"SOLID", "AcDbSolid", true},
+    {"TRACE", "AcDbTrace", true},
+    {"SHAPE", "AcDbShape", true},
+    {"RAY", "AcDbRay", true},
+    {"XLINE", "AcDbXline", true},
+    {"OLE2FRAME", "AcDbOle2Frame", true},
+    {"OLEFRAME", "AcDbOleFrame", true},
+    {"HELIX", "AcDbHelix", true},
+    {"LIGHT", "AcDbLight", true},
+    {"PDFUNDERLAY", "AcDbPdfReference", true},
+    {"DWFUNDERLAY", "AcDbDwfReference", true},
+    {"DGNUNDERLAY", "AcDbDgnReference", true},
+    {"SECTIONOBJECT", "AcDbSection", true},
+    {"ACAD_TABLE", "AcDbTable", true},
+    {"ARC_DIMENSION", "AcDbArcDimension", true},
+    {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge", true},
+    {"SURFACE", "AcDbSurface", true},
+    {"EXTRUDEDSURFACE", "AcDbExtrudedSurface", true},
+    {"LOFTEDSURFACE", "AcDbLoftedSurface", true},
+    {"REVOLVEDSURFACE", "AcDbRevolvedSurface", true},
+    {"SWEPTSURFACE", "AcDbSweptSurface", true},
+    {"PLANESURFACE", "AcDbPlaneSurface", true},
+    {"NURBSURFACE", "AcDbNurbSurface", true},
+    {"MESH", "AcDbSubDMesh", true},
+    {"SEQEND", "AcDbSequenceEnd", true},
+    {"BLOCK", "AcDbBlockBegin", true},
+    {"ENDBLK", "AcDbBlockEnd", true},
+    {"CAMERA", "AcDbCamera", true},
+    {"DICTIONARY", "AcDbDictionary", false},
+    {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", false},
+    {"XRECORD", "AcDbXrecord", false},
+    {"MLINESTYLE", "AcDbMlineStyle", false},
+    {"LAYOUT", "AcDbLayout", false},
+    {"PLOTSETTINGS", "AcDbPlotSettings", false},
+    {"GROUP", "AcDbGroup", false},
+    {"DICTIONARYVAR", "AcDbDictionaryVar", false},
+    {"ACDBPLACEHOLDER", "AcDbPlaceHolder", false},
+    {"IMAGEDEF", "AcDbRasterImageDef", false},
+    {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", false},
+    {"RASTERVARIABLES", "AcDbRasterVariables", false},
+    {"MLEADERSTYLE", "AcDbMLeaderStyle", false},
+    {"TABLESTYLE", "AcDbTableStyle", false},
+    {"VISUALSTYLE", "AcDbVisualStyle", false},
+    {"MATERIAL", "AcDbMaterial", false},
+    {"SCALE", "AcDbScale", false},
+    {"SPATIAL_FILTER", "AcDbSpatialFilter", false},
+    {"SORTENTSTABLE", "AcDbSortentsTable", false},
+    {"SUN", "AcDbSun", false},
+    {"ACAD_PROXY_OBJECT", "AcDbZombieObject", false},
+    {"BLOCK_RECORD", "AcDbBlockTableRecord", false},
+    {"LAYER", "AcDbLayerTableRecord", false},
+    {"LTYPE", "AcDbLinetypeTableRecord", false},
+    {"STYLE", "AcDbTextStyleTableRecord", false},
+    {"DIMSTYLE", "AcDbDimStyleTableRecord", false},
+    {"VIEW", "AcDbViewTableRecord", false},
+    {"VPORT", "AcDbViewportTableRecord", false},
+    {"UCS", "AcDbUCSTableRecord", false},
+    {"APPID", "AcDbRegAppTableRecord", false},
+};
+
+const TypeClass* typeClass(const std::string& type) {
+    static const std::unordered_map<std::string, const TypeClass*> map = [] {
+        std::unordered_map<std::string, const TypeClass*> m;
+        for (const TypeClass& t : kTypes) m.emplace(t.dxfType, &t);
+        return m;
+    }();
+    auto it = map.find(type);
+    return it == map.end() ? nullptr : it->second;
+}
+
+const char* tableClass(const std::string& tableName) {
+    static const std::map<std::string, const char*> map = {
+        {"BLOCK_RECORD", "AcDbBlockTable"}, {"LAYER", "AcDbLayerTable"},
+        {"LTYPE", "AcDbLinetypeTable"},     {"STYLE", "AcDbTextStyleTable"},
+        {"DIMSTYLE", "AcDbDimStyleTable"},  {"VIEW", "AcDbViewTable"},
+        {"VPORT", "AcDbViewportTable"},     {"UCS", "AcDbUCSTable"},
+        {"APPID", "AcDbRegAppTable"},
+    };
+    auto it = map.find(upperName(tableName));
+    return it == map.end() ? "AcDbSymbolTable" : it->second;
+}
+
+std::string polylineClass(const GroupList& g) {
+    long long flags = g.integer(70);
+    if (flags & 8) return "AcDb3dPolyline";
+    if (flags & 16) return "AcDbPolygonMesh";
+    if (flags & 64) return "AcDbPolyFaceMesh";
+    return "AcDb2dPolyline";
+}
+
+std::string vertexClass(const GroupList& g) {
+    long long flags = g.integer(70);
+    if ((flags & 128) && !(flags & 64)) return "AcDbFaceRecord";
+    if ((flags & 128) && (flags & 64)) return "AcDbPolyFaceMeshVertex";
+    if (flags & 64) return "AcDbPolygonMeshVertex";
+    if (flags & 32) return "AcDb3dPolylineVertex";
+    return "AcDb2dVertex";
+}
+
+std::string dimensionClass(const GroupList& g) {
+    static const char* const kinds[] = {
+        "AcDbRotatedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
+        "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
+        "AcDbOrdinateDimension",  "AcDbArcDimension",     "AcDbRadialDimensionLarge",
+    };
+    std::string found;
+    std::size_t end = g.xdataStart();
+    for (std::size_t i = 0; i < end; ++i) {
+        const dxf::Group& grp = g.items()[i];
+        if (grp.code != 100) continue;
+        std::string_view m = trimmed(grp.value);
+        for (const char* k : kinds)
+            if (m == k) found = k;
+    }
+    if (!found.empty()) return found;
+    long long type = g.integer(70) & 7;
+    return type <= 6 ? kinds[type] : "AcDbRotatedDimension";
+}
+
+AcRxClass* appClass(const std::string& name, bool entity) {
+    std::wstring wname = mdlx::wide(name);
+    if (AcRxClass* known = findClass(wname)) return known;
+    auto& map = appClasses();
+    std::unique_ptr<AcRxClass>& slot = map[wname];
+    if (!slot) {
+        slot = std::make_unique<AcRxClass>(wname.c_str(),
+                                           entity ? AcDbEntity::desc() : AcDbObject::desc());
+    }
+    return slot.get();
+}
+
+}  // namespace
+
+bool registerDbClass(AcRxClass* cls, MakeObject make) {
+    registry()[cls->name()] = Registered{cls, make};
+    return true;
+}
+
+AcRxClass* findClass(const std::wstring& name) {
+    auto it = registry().find(name);
+    if (it != registry().end()) return it->second.cls;
+    auto app = appClasses().find(name);
+    return app == appClasses().end() ? nullptr : app->second.get();
+}
+
+AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
+    std::string type = groups.type();
+    std::string name;
+    bool entity = groups.hasMarker("AcDbEntity");
+    if (type == "POLYLINE") {
+        name = polylineClass(groups);
+        entity = true;
+    } else if (type == "VERTEX") {
+        name = vertexClass(groups);
+        entity = true;
+    } else if (type == "INSERT") {
+        bool multi = groups.hasMarker("AcDbMInsertBlock") || groups.integer(70) > 1 ||
+                     groups.integer(71) > 1;
+        name = multi ? "AcDbMInsertBlock" : "AcDbBlockReference";
+        entity = true;
+    } else if (type == "DIMENSION") {
+        name = dimensionClass(groups);
+        entity = true;
+    } else if (type == "TABLE") {
+        name = tableClass(groups.text(2));
+    } else if (const TypeClass* t = typeClass(type)) {
+        name = t->className;
+        entity = t->entity;
+    } else if (record != nullptr && record->database != nullptr) {
+        if (const StoreIndex::AppClass* app = StoreIndex::of(*record).appClass(type)) {
+            name = app->className;
+            entity = app->isEntity || entity;
+        }
+    }
+    if (name.empty()) name = entity ? "AcDbEntity" : "AcDbObject";
+    return appClass(name, entity);
+}
+
+AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record) {
+    AcRxClass* cls = classOf(groups, record);
+    AcDbObject* obj = nullptr;
+    auto it = registry().find(cls->name());
+    if (it != registry().end()) {
+        obj = it->second.make();
+    } else if (cls->isDerivedFrom(AcDbEntity::desc())) {
+        obj = new AppEntity(cls);
+    } else {
+        obj = new AppObject(cls);
+    }
+    obj->groups() = std::move(groups);
+    return obj;
+}
+
+}  // namespace mdlx::arx

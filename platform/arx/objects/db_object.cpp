@@ -1,0 +1,241 @@
+// The open table and the AcDbObject protocol: open, close, upgrade, erase, extended data.
+#include "arx/objects/db_object.h"
+
+#include <unordered_map>
+
+#include "arx/db/database.h"
+#include "arx/db/object_record.h"
+#include "arx/db/object_store.h"
+#include "arx/entities/entity.h"
+#include "arx/objects/class_factory.h"
+#include "arx/objects/entget.h"
+#include "arx/objects/open_object.h"
+#include "arx/objects/store_index.h"
+#include "core/fault.h"
+#include "core/host_state.h"
+#include "core/text.h"
+
+namespace {
+
+using mdlx::db::ObjectRecord;
+
+// The objects open now, by record. One C++ object per record while it is open.
+std::unordered_map<const ObjectRecord*, AcDbObject*>& openTable() {
+    static std::unordered_map<const ObjectRecord*, AcDbObject*> table;
+    return table;
+}
+
+const bool registered = [] {
+    mdlx::host::registerReset(41, [](const mdlx::host::Config&) {
+        for (auto& [record, obj] : openTable()) delete obj;
+        openTable().clear();
+    });
+    return true;
+}();
+
+}  // namespace
+
+MDLX_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
+MDLX_DB_REGISTER(AcDbObject);
+
+AcDbObject::AcDbObject() = default;
+AcDbObject::~AcDbObject() = default;
+
+void AcDbObject::initGroups(const char* dxfType, std::initializer_list<const char*> markers) {
+    auto& g = groups_.items();
+    g.clear();
+    g.push_back({0, dxfType});
+    for (const char* m : markers) g.push_back({100, m});
+}
+
+AcDbObjectId AcDbObject::objectId() const {
+    return AcDbObjectId(record_);
+}
+
+AcDbObjectId AcDbObject::ownerId() const {
+    if (record_ == nullptr) return AcDbObjectId();
+    return AcDbObjectId(mdlx::arx::StoreIndex::of(*record_).ownerOf(*record_));
+}
+
+AcDbDatabase* AcDbObject::database() const {
+    return record_ == nullptr ? nullptr : record_->database;
+}
+
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
+    handle = record_ == nullptr ? AcDbHandle() : AcDbHandle(record_->handle);
+}
+
+AcDbObjectId AcDbObject::extensionDictionary() const {
+    if (record_ == nullptr) return AcDbObjectId();
+    bool inXdict = false;
+    for (const auto& g : groups_.items()) {
+        if (g.code == 102) inXdict = mdlx::arx::trimmed(g.value) == "{ACAD_XDICTIONARY";
+        if (inXdict && g.code == 360) {
+            std::uint64_t h = 0;
+            if (!AcDbHandle::parse(g.value, h)) return AcDbObjectId();
+            return AcDbObjectId(record_->database->store().find(h));
+        }
+    }
+    return AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbObject::assertReadEnabled() const {
+    return mode_ == AcDb::kNotOpen && record_ != nullptr ? Acad::eNotOpenForRead : Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
+    if (record_ == nullptr) return Acad::eOk;
+    return mode_ == AcDb::kForWrite ? Acad::eOk : Acad::eNotOpenForWrite;
+}
+
+Acad::ErrorStatus AcDbObject::changed() {
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk) dirty_ = true;
+    return es;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+    if (record_ == nullptr) return Acad::eNotInDatabase;
+    if (mdlx::fault::shouldFail("AcDbObject::close")) return Acad::eInvalidOpenState;
+    if (mode_ == AcDb::kForWrite && dirty_) {
+        record_->database->store().setGroups(*record_, groups_.items());
+        dirty_ = false;
+    }
+    if (--readers_ > 0) return Acad::eOk;
+    openTable().erase(record_);
+    delete this;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+    if (mdlx::fault::shouldFail("AcDbObject::upgradeOpen")) return Acad::eInvalidOpenState;
+    if (mode_ == AcDb::kForWrite) return Acad::eWasOpenForWrite;
+    if (readers_ > 1) return Acad::eHadMultipleReaders;
+    mode_ = AcDb::kForWrite;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+    if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
+    if (dirty_ && record_ != nullptr) {
+        record_->database->store().setGroups(*record_, groups_.items());
+        dirty_ = false;
+    }
+    mode_ = AcDb::kForRead;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+    if (mdlx::fault::shouldFail("AcDbObject::erase")) return Acad::eInvalidOpenState;
+    if (record_ == nullptr) return Acad::eNotInDatabase;
+    if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
+    if (erasing == record_->erased()) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+    if (erasing) {
+        record_->flags |= ObjectRecord::kErased;
+    } else {
+        record_->flags &= ~ObjectRecord::kErased;
+    }
+    return Acad::eOk;
+}
+
+bool AcDbObject::isErased() const {
+    return record_ != nullptr && record_->erased();
+}
+
+resbuf* AcDbObject::xData(const wchar_t* regappName) const {
+    if (mdlx::fault::shouldFail("AcDbObject::xData")) return nullptr;
+    return mdlx::arx::extendedDataList(*this, regappName);
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+    Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk) return es;
+    return mdlx::arx::replaceExtendedData(*this, xdata);
+}
+
+void OpenAccess::attach(AcDbObject& obj, ObjectRecord* record, AcDb::OpenMode mode) {
+    obj.record_ = record;
+    obj.mode_ = mode;
+    obj.readers_ = 1;
+    obj.dirty_ = false;
+}
+
+namespace mdlx::arx {
+
+void adoptNewObject(AcDbObject* obj, ObjectRecord* record) {
+    OpenAccess::attach(*obj, record, AcDb::kForWrite);
+    openTable()[record] = obj;
+}
+
+AcDbObject* openObjectOf(const ObjectRecord* record) {
+    auto it = openTable().find(record);
+    return it == openTable().end() ? nullptr : it->second;
+}
+
+}  // namespace mdlx::arx
+
+namespace {
+
+Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcDb::OpenMode mode,
+                          bool openErased) {
+    obj = nullptr;
+    ObjectRecord* r = id.record();
+    if (r == nullptr) return Acad::eNullObjectId;
+    if ((r->flags & ObjectRecord::kPlaceholder) != 0 || r->groups.empty())
+        return Acad::eUnknownHandle;
+    if (r->erased() && !openErased) return Acad::eWasErased;
+    if (mode == AcDb::kNotOpen) return Acad::eInvalidOpenState;
+    auto& table = openTable();
+    auto it = table.find(r);
+    if (it != table.end()) {
+        AcDbObject* held = it->second;
+        if (cls != nullptr && !held->isKindOf(cls)) return Acad::eNotThatKindOfClass;
+        if (held->openMode() == AcDb::kForWrite) return Acad::eWasOpenForWrite;
+        if (mode == AcDb::kForWrite) return Acad::eWasOpenForRead;
+        ++OpenAccess::readers(*held);
+        obj = held;
+        return Acad::eOk;
+    }
+    mdlx::arx::GroupList groups(r->database->store().groups(*r));
+    if (cls != nullptr && !mdlx::arx::classOf(groups, r)->isDerivedFrom(cls))
+        return Acad::eNotThatKindOfClass;
+    AcDbObject* made = mdlx::arx::makeObject(std::move(groups), r);
+    OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);
+    table[r] = made;
+    obj = made;
+    return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased) {
+    obj = nullptr;
+    if (mdlx::fault::shouldFail("acdbOpenObject")) return Acad::eInvalidOpenState;
+    return openAny(obj, id, nullptr, mode, openErased);
+}
+
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls,
+                                 AcDb::OpenMode mode, bool openErased) {
+    obj = nullptr;
+    if (mdlx::fault::shouldFail("acdbOpenObject")) return Acad::eInvalidOpenState;
+    return openAny(obj, id, cls, mode, openErased);
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
+    obj = nullptr;
+    if (mdlx::fault::shouldFail("acdbOpenAcDbObject")) return Acad::eInvalidOpenState;
+    return openAny(obj, id, nullptr, mode, openErased);
+}
+
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased) {
+    ent = nullptr;
+    if (mdlx::fault::shouldFail("acdbOpenAcDbEntity")) return Acad::eInvalidOpenState;
+    AcDbObject* obj = nullptr;
+    Acad::ErrorStatus es = openAny(obj, id, AcDbEntity::desc(), mode, openErased);
+    if (es == Acad::eNotThatKindOfClass) return Acad::eNotAnEntity;
+    if (es == Acad::eOk) ent = static_cast<AcDbEntity*>(obj);
+    return es;
+}

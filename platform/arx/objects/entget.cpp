@@ -1,0 +1,398 @@
+// Building entity data lists and extended data lists from an object's groups.
+#include "arx/objects/entget.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arx/db/database.h"
+#include "arx/db/object_record.h"
+#include "arx/db/object_store.h"
+#include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
+#include "arx/objects/db_object.h"
+#include "arx/objects/open_object.h"
+#include "arx/objects/store_index.h"
+#include "core/fault.h"
+#include "core/text.h"
+
+using mdlx::arx::GroupValue;
+using mdlx::db::ObjectRecord;
+
+namespace {
+
+void nameOf(const ObjectRecord* r, std::int64_t* name) {
+    name[0] = reinterpret_cast<std::int64_t>(r);
+    name[1] = r == nullptr ? 0 : reinterpret_cast<std::int64_t>(r->database);
+}
+
+ObjectRecord* recordOf(const std::int64_t* name) {
+    if (name == nullptr || name[0] == 0) return nullptr;
+    auto* r = reinterpret_cast<ObjectRecord*>(name[0]);
+    if (reinterpret_cast<std::int64_t>(r->database) != name[1]) return nullptr;
+    return r;
+}
+
+// Appends buffers to a list kept by its tail.
+class ListBuilder {
+public:
+    resbuf* head = nullptr;
+
+    resbuf* add(int code) {
+        auto* rb = new resbuf;
+        std::memset(rb, 0, sizeof *rb);
+        rb->restype = static_cast<short>(code);
+        *tail_ = rb;
+        tail_ = &rb->rbnext;
+        return rb;
+    }
+    void text(int code, std::string_view value) {
+        add(code)->resval.rstring = mdlx::arx::dupText(mdlx::wide(std::string(value)).c_str());
+    }
+    void name(int code, const ObjectRecord* r) { nameOf(r, add(code)->resval.rlname); }
+
+private:
+    resbuf** tail_ = &head;
+};
+
+bool isNameCode(int code) {
+    return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) ||
+           (code >= 480 && code <= 481);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+// Converts the groups [i, end) to buffers; joins points; `store` resolves handles.
+void addGroups(ListBuilder& out, const std::vector<mdlx::dxf::Group>& g, std::size_t i,
+               std::size_t end, const mdlx::db::ObjectStore* store,
+               const std::vector<bool>* skip = nullptr) {
+    while (i < end) {
+        if (skip != nullptr && (*skip)[i]) {
+            ++i;
+            continue;
+        }
+        const mdlx::dxf::Group& grp = g[i];
+        int code = grp.code;
+        if (mdlx::dxf::isPointCode(code)) {
+            resbuf* rb = out.add(code);
+            mdlx::dxf::parseReal(grp.value, rb->resval.rpoint[0]);
+            ++i;
+            if (i < end && g[i].code == code + 10) {
+                mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[1]);
+                ++i;
+                if (i < end && g[i].code == code + 20) {
+                    mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[2]);
+                    ++i;
+                }
+            }
+            continue;
+        }
+        ++i;
+        if (isNameCode(code)) {
+            std::uint64_t h = 0;
+            const ObjectRecord* target = nullptr;
+            if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0)
+                target = store->find(h);
+            out.name(code, target);
+            continue;
+        }
+        GroupValue kind = mdlx::arx::groupValueOf(code);
+        if (kind == GroupValue::Point) kind = GroupValue::Real;  // a lone y or z, 38, 39
+        if (kind == GroupValue::Invalid) {
+            mdlx::dxf::GroupType t = mdlx::dxf::groupType(code);
+            kind = t == mdlx::dxf::GroupType::kDouble ? GroupValue::Real
+                   : mdlx::dxf::isIntegerType(t)      ? GroupValue::Long
+                                                      : GroupValue::None;
+            if (kind == GroupValue::None) continue;  // no buffer can carry its text safely
+        }
+        switch (kind) {
+            case GroupValue::Text:
+                out.text(code, grp.value);
+                break;
+            case GroupValue::Real:
+                mdlx::dxf::parseReal(grp.value, out.add(code)->resval.rreal);
+                break;
+            case GroupValue::Short: {
+                long long v = 0;
+                mdlx::dxf::parseInteger(grp.value, v);
+                out.add(code)->resval.rint = static_cast<short>(v);
+                break;
+            }
+            case GroupValue::Long: {
+                long long v = 0;
+                mdlx::dxf::parseInteger(grp.value, v);
+                out.add(code)->resval.rlong = static_cast<std::int32_t>(v);
+                break;
+            }
+            case GroupValue::Int64: {
+                long long v = 0;
+                mdlx::dxf::parseInteger(grp.value, v);
+                out.add(code)->resval.mnInt64 = v;
+                break;
+            }
+            case GroupValue::Binary: {
+                std::string_view hex = mdlx::arx::trimmed(grp.value);
+                resbuf* rb = out.add(code);
+                std::size_t n = hex.size() / 2;
+                rb->resval.rbinary.clen = static_cast<short>(n);
+                rb->resval.rbinary.buf = new char[n > 0 ? n : 1];
+                for (std::size_t k = 0; k < n; ++k)
+                    rb->resval.rbinary.buf[k] =
+                        static_cast<char>(hexDigit(hex[2 * k]) * 16 + hexDigit(hex[2 * k + 1]));
+                break;
+            }
+            case GroupValue::Name: {
+                std::uint64_t h = 0;
+                const ObjectRecord* target = nullptr;
+                if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0)
+                    target = store->find(h);
+                out.name(code, target);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+// The [begin, end) ranges of each application's extended data.
+struct AppRange {
+    std::string app;
+    std::size_t begin;
+    std::size_t end;
+};
+
+std::vector<AppRange> appRanges(const std::vector<mdlx::dxf::Group>& g, std::size_t start) {
+    std::vector<AppRange> out;
+    for (std::size_t i = start; i < g.size(); ++i) {
+        if (g[i].code == 1001) {
+            if (!out.empty()) out.back().end = i;
+            out.push_back({std::string(mdlx::arx::trimmed(g[i].value)), i, g.size()});
+        }
+    }
+    return out;
+}
+
+bool appMatches(const std::string& app, const wchar_t* wanted) {
+    if (wanted == nullptr || std::wcscmp(wanted, L"*") == 0) return true;
+    return mdlx::equalsNoCase(mdlx::wide(app), wanted);
+}
+
+void addXdata(ListBuilder& out, const std::vector<mdlx::dxf::Group>& g, std::size_t start,
+              const wchar_t* app, const mdlx::db::ObjectStore* store) {
+    for (const AppRange& r : appRanges(g, start)) {
+        if (!appMatches(r.app, app)) continue;
+        // 1005 handles stay texts in extended data: no store for name resolution here.
+        (void)store;
+        addGroups(out, g, r.begin, r.end, nullptr);
+    }
+}
+
+resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
+    if (r == nullptr || r->database == nullptr || r->groups.empty() ||
+        (r->flags & ObjectRecord::kPlaceholder) != 0)
+        return nullptr;
+    const mdlx::db::ObjectStore& store = r->database->store();
+    // An object open for write shows its working copy.
+    std::vector<mdlx::dxf::Group> g;
+    if (AcDbObject* open = mdlx::arx::openObjectOf(r)) {
+        g = open->groups().items();
+    } else {
+        g = store.groups(*r);
+    }
+    if (g.empty()) return nullptr;
+    mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
+    const ObjectRecord* owner = index.ownerOf(*r);
+    std::string type(mdlx::arx::trimmed(g[0].value));
+    const int handleCode = type == "DIMSTYLE" ? 105 : 5;
+
+    std::size_t xstart = g.size();
+    bool has102 = false;
+    int ownerAt = -1;
+    int handleAt = -1;
+    int entityMarkerAt = -1;
+    bool has67 = false, has410 = false;
+    int depth = 0;
+    for (std::size_t i = 1; i < g.size(); ++i) {
+        int c = g[i].code;
+        if (c == 1001) {
+            xstart = i;
+            break;
+        }
+        if (c == 102) {
+            has102 = true;
+            if (!g[i].value.empty() && g[i].value[0] == '{') ++depth;
+            if (!g[i].value.empty() && g[i].value[0] == '}' && depth > 0) --depth;
+            continue;
+        }
+        if (depth > 0) continue;
+        if (c == 330 && ownerAt < 0) ownerAt = static_cast<int>(i);
+        if (c == handleCode && handleAt < 0) handleAt = static_cast<int>(i);
+        if (c == 100 && entityMarkerAt < 0 && mdlx::arx::trimmed(g[i].value) == "AcDbEntity")
+            entityMarkerAt = static_cast<int>(i);
+        if (c == 67) has67 = true;
+        if (c == 410) has410 = true;
+    }
+
+    ListBuilder out;
+    out.name(-1, r);
+    out.text(0, type);
+    std::vector<bool> skip(g.size(), false);
+    if (!has102) {
+        if (ownerAt >= 0) skip[ownerAt] = true;
+        if (owner != nullptr || ownerAt >= 0) out.name(330, owner);
+        if (handleAt >= 0) {
+            skip[handleAt] = true;
+            out.text(handleCode, g[handleAt].value);
+        }
+    }
+    // Entities directly in a layout carry their space and layout name.
+    bool inLayout = false;
+    bool paper = false;
+    std::string layoutName;
+    if (owner != nullptr && owner->type() == "BLOCK_RECORD" && entityMarkerAt >= 0) {
+        std::string btrName = mdlx::arx::upperName(mdlx::arx::recordValue(*owner, 2));
+        if (btrName == "*MODEL_SPACE") {
+            inLayout = true;
+            layoutName = "Model";
+        } else if (btrName.rfind("*PAPER_SPACE", 0) == 0) {
+            inLayout = true;
+            paper = true;
+            std::uint64_t h = 0;
+            if (AcDbHandle::parse(mdlx::arx::recordValue(*owner, 340), h)) {
+                if (const ObjectRecord* layout = store.find(h))
+                    layoutName =
+                        std::string(mdlx::arx::trimmed(mdlx::arx::recordValue(*layout, 1)));
+            }
+        }
+    }
+    if (inLayout && (!has67 || (!has410 && !layoutName.empty()))) {
+        std::size_t at = static_cast<std::size_t>(entityMarkerAt) + 1;
+        addGroups(out, g, 1, at, &store, &skip);
+        if (!has67) out.add(67)->resval.rint = paper ? 1 : 0;
+        if (!has410 && !layoutName.empty()) out.text(410, layoutName);
+        addGroups(out, g, at, xstart, &store, &skip);
+    } else {
+        addGroups(out, g, 1, xstart, &store, &skip);
+    }
+    if (withXdata) {
+        ListBuilder x;
+        for (const resbuf* a = apps; a != nullptr; a = a->rbnext) {
+            if (a->restype != RTSTR || a->resval.rstring == nullptr) continue;
+            addXdata(x, g, xstart, a->resval.rstring, &store);
+        }
+        if (x.head != nullptr) {
+            out.add(-3);
+            resbuf* last = out.head;
+            while (last->rbnext != nullptr) last = last->rbnext;
+            last->rbnext = x.head;
+        }
+    }
+    return out.head;
+}
+
+}  // namespace
+
+Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {
+    objName[0] = objName[1] = 0;
+    if (mdlx::fault::shouldFail("acdbGetAdsName")) return Acad::eInvalidInput;
+    if (objId.isNull()) return Acad::eNullObjectId;
+    nameOf(objId.record(), objName);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName) {
+    objId.setNull();
+    if (mdlx::fault::shouldFail("acdbGetObjectId")) return Acad::eInvalidAdsName;
+    if (objName == nullptr || (objName[0] == 0 && objName[1] == 0)) return Acad::eInvalidAdsName;
+    ObjectRecord* r = recordOf(objName);
+    if (r == nullptr) return Acad::eInvalidAdsName;
+    objId = AcDbObjectId(r);
+    return Acad::eOk;
+}
+
+resbuf* acdbEntGet(const ads_name ent) {
+    if (mdlx::fault::shouldFail("acdbEntGet")) return nullptr;
+    return entityList(recordOf(ent), nullptr, false);
+}
+
+resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
+    if (mdlx::fault::shouldFail("acdbEntGetX")) return nullptr;
+    return entityList(recordOf(ent), apps, true);
+}
+
+namespace mdlx::arx {
+
+resbuf* extendedDataList(const AcDbObject& obj, const wchar_t* app) {
+    const auto& g = obj.groups().items();
+    ListBuilder out;
+    addXdata(out, g, obj.groups().xdataStart(), app, nullptr);
+    return out.head;
+}
+
+Acad::ErrorStatus replaceExtendedData(AcDbObject& obj, const resbuf* xdata) {
+    auto& g = obj.groups().items();
+    // Split the new data by application.
+    std::vector<std::pair<std::string, std::vector<dxf::Group>>> apps;
+    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) {
+        int code = rb->restype;
+        if (code == 1001) {
+            apps.push_back({mdlx::utf8(rb->resval.rstring ? rb->resval.rstring : L""), {}});
+            continue;
+        }
+        if (apps.empty()) return Acad::eInvalidResBuf;
+        auto& out = apps.back().second;
+        if (dxf::isPointCode(code)) {
+            for (int k = 0; k < 3; ++k)
+                out.push_back({code + 10 * k, dxf::formatReal(rb->resval.rpoint[k])});
+            continue;
+        }
+        switch (groupValueOf(code)) {
+            case GroupValue::Text:
+                out.push_back({code, mdlx::utf8(rb->resval.rstring ? rb->resval.rstring : L"")});
+                break;
+            case GroupValue::Real:
+                out.push_back({code, dxf::formatReal(rb->resval.rreal)});
+                break;
+            case GroupValue::Short:
+                out.push_back({code, dxf::formatInteger(rb->resval.rint)});
+                break;
+            case GroupValue::Long:
+                out.push_back({code, dxf::formatInteger(rb->resval.rlong)});
+                break;
+            case GroupValue::Binary: {
+                static const char* digits = "0123456789ABCDEF";
+                std::string hex;
+                for (int k = 0; k < rb->resval.rbinary.clen; ++k) {
+                    unsigned char b = static_cast<unsigned char>(rb->resval.rbinary.buf[k]);
+                    hex += digits[b >> 4];
+                    hex += digits[b & 15];
+                }
+                out.push_back({code, hex});
+                break;
+            }
+            default:
+                return Acad::eInvalidResBuf;
+        }
+    }
+    std::size_t start = obj.groups().xdataStart();
+    for (auto& [app, groups] : apps) {
+        for (const AppRange& r : appRanges(g, start)) {
+            if (mdlx::equalsNoCase(mdlx::wide(r.app), mdlx::wide(app))) {
+                g.erase(g.begin() + r.begin, g.begin() + r.end);
+                break;
+            }
+        }
+        if (groups.empty()) continue;  // a 1001 alone removes that application's data
+        g.push_back({1001, app});
+        g.insert(g.end(), groups.begin(), groups.end());
+    }
+    return obj.changed();
+}
+
+}  // namespace mdlx::arx

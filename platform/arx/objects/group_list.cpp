@@ -1,0 +1,165 @@
+// Typed reads and writes of an object's groups.
+#include "arx/objects/group_list.h"
+
+#include "arx/dxf/number_text.h"
+#include "core/text.h"
+
+namespace mdlx::arx {
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    return v;
+}
+
+std::string GroupList::type() const {
+    if (groups_.empty() || groups_[0].code != 0) return std::string();
+    return std::string(trimmed(groups_[0].value));
+}
+
+std::size_t GroupList::xdataStart() const {
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        if (groups_[i].code == 1001) return i;
+    return groups_.size();
+}
+
+bool GroupList::hasMarker(std::string_view marker) const {
+    std::size_t b = 0, e = 0;
+    return section(marker, b, e);
+}
+
+std::string GroupList::lastMarker() const {
+    std::string last;
+    std::size_t end = xdataStart();
+    for (std::size_t i = 0; i < end; ++i)
+        if (groups_[i].code == 100) last = std::string(trimmed(groups_[i].value));
+    return last;
+}
+
+bool GroupList::section(std::string_view marker, std::size_t& begin, std::size_t& end) const {
+    std::size_t stop = xdataStart();
+    if (marker.empty()) {
+        begin = groups_.empty() ? 0 : 1;
+        end = stop;
+        return true;
+    }
+    for (std::size_t i = 0; i < stop; ++i) {
+        if (groups_[i].code == 100 && trimmed(groups_[i].value) == marker) {
+            begin = i + 1;
+            end = begin;
+            while (end < stop && groups_[end].code != 100) ++end;
+            return true;
+        }
+    }
+    return false;
+}
+
+int GroupList::find(int code, std::string_view marker) const {
+    std::size_t b = 0, e = 0;
+    if (!section(marker, b, e)) section({}, b, e);
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const dxf::Group& g = groups_[i];
+        if (g.code == 102) {
+            if (!g.value.empty() && g.value[0] == '{') ++depth;
+            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+            if (code != 102) continue;
+        }
+        if (depth == 0 && g.code == code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string GroupList::text(int code, std::string_view marker, std::string_view dflt) const {
+    int i = find(code, marker);
+    return i < 0 ? std::string(dflt) : groups_[i].value;
+}
+
+std::wstring GroupList::wtext(int code, std::string_view marker, const wchar_t* dflt) const {
+    int i = find(code, marker);
+    return i < 0 ? std::wstring(dflt ? dflt : L"") : mdlx::wide(groups_[i].value);
+}
+
+double GroupList::real(int code, std::string_view marker, double dflt) const {
+    int i = find(code, marker);
+    double v = dflt;
+    if (i < 0 || !dxf::parseReal(groups_[i].value, v)) return dflt;
+    return v;
+}
+
+long long GroupList::integer(int code, std::string_view marker, long long dflt) const {
+    int i = find(code, marker);
+    long long v = dflt;
+    if (i < 0 || !dxf::parseInteger(groups_[i].value, v)) return dflt;
+    return v;
+}
+
+AcGePoint3d GroupList::point(int code, std::string_view marker, AcGePoint3d dflt) const {
+    int i = find(code, marker);
+    if (i < 0) return dflt;
+    AcGePoint3d p;
+    dxf::parseReal(groups_[i].value, p.x);
+    std::size_t j = i + 1;
+    if (j < groups_.size() && groups_[j].code == code + 10) {
+        dxf::parseReal(groups_[j].value, p.y);
+        ++j;
+        if (j < groups_.size() && groups_[j].code == code + 20)
+            dxf::parseReal(groups_[j].value, p.z);
+    }
+    return p;
+}
+
+void GroupList::set(int code, std::string_view value, std::string_view marker) {
+    int i = find(code, marker);
+    if (i >= 0) {
+        groups_[i].value = std::string(value);
+        return;
+    }
+    std::size_t b = 0, e = 0;
+    if (!section(marker, b, e)) section({}, b, e);
+    groups_.insert(groups_.begin() + e, dxf::Group{code, std::string(value)});
+}
+
+void GroupList::setReal(int code, double value, std::string_view marker) {
+    set(code, dxf::formatReal(value), marker);
+}
+
+void GroupList::setInteger(int code, long long value, std::string_view marker) {
+    set(code, dxf::formatInteger(value), marker);
+}
+
+void GroupList::setWText(int code, const wchar_t* value, std::string_view marker) {
+    set(code, mdlx::utf8(value ? value : L""), marker);
+}
+
+void GroupList::setPoint(int code, const AcGePoint3d& p, std::string_view marker) {
+    int i = find(code, marker);
+    if (i < 0) {
+        std::size_t b = 0, e = 0;
+        if (!section(marker, b, e)) section({}, b, e);
+        groups_.insert(groups_.begin() + e, {dxf::Group{code, dxf::formatReal(p.x)},
+                                             dxf::Group{code + 10, dxf::formatReal(p.y)},
+                                             dxf::Group{code + 20, dxf::formatReal(p.z)}});
+        return;
+    }
+    groups_[i].value = dxf::formatReal(p.x);
+    std::size_t j = i + 1;
+    if (j < groups_.size() && groups_[j].code == code + 10) {
+        groups_[j].value = dxf::formatReal(p.y);
+    } else {
+        groups_.insert(groups_.begin() + j, dxf::Group{code + 10, dxf::formatReal(p.y)});
+    }
+    ++j;
+    if (j < groups_.size() && groups_[j].code == code + 20) {
+        groups_[j].value = dxf::formatReal(p.z);
+    } else {
+        groups_.insert(groups_.begin() + j, dxf::Group{code + 20, dxf::formatReal(p.z)});
+    }
+}
+
+void GroupList::remove(int code, std::string_view marker) {
+    int i = find(code, marker);
+    if (i >= 0) groups_.erase(groups_.begin() + i);
+}
+
+}  // namespace mdlx::arx

@@ -1,0 +1,274 @@
+// Building and updating the ownership index of a store.
+#include "arx/objects/store_index.h"
+
+#include <memory>
+
+#include "arx/db/database.h"
+#include "arx/dxf/number_text.h"
+#include "arx/objects/group_list.h"
+#include "core/host_state.h"
+
+namespace mdlx::arx {
+namespace {
+
+using db::ObjectRecord;
+
+std::unordered_map<const db::ObjectStore*, std::unique_ptr<StoreIndex>>& indexes() {
+    static std::unordered_map<const db::ObjectStore*, std::unique_ptr<StoreIndex>> map;
+    return map;
+}
+
+const bool registered = [] {
+    mdlx::host::registerReset(40, [](const mdlx::host::Config&) { indexes().clear(); });
+    return true;
+}();
+
+bool isBlockRecord(const ObjectRecord* r) {
+    return r != nullptr && r->type() == "BLOCK_RECORD";
+}
+
+}  // namespace
+
+std::string upperName(std::string_view name) {
+    std::string out(trimmed(name));
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string_view recordValue(const ObjectRecord& r, int code) {
+    dxf::GroupCursor cur(r.groups);
+    dxf::GroupView g;
+    int depth = 0;
+    while (cur.next(g)) {
+        if (g.code == 1001) break;
+        if (g.code == 102) {
+            if (!g.value.empty() && g.value[0] == '{') ++depth;
+            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+            continue;
+        }
+        if (depth == 0 && g.code == code) return g.value;
+    }
+    return std::string_view();
+}
+
+StoreIndex& StoreIndex::of(db::ObjectStore& store) {
+    std::unique_ptr<StoreIndex>& slot = indexes()[&store];
+    if (!slot) slot.reset(new StoreIndex(store));
+    if (slot->stale()) slot->build();
+    return *slot;
+}
+
+StoreIndex& StoreIndex::of(const ObjectRecord& record) {
+    return of(record.database->store());
+}
+
+std::size_t StoreIndex::objectCount() const {
+    std::size_t n = 0;
+    for (const db::Section& s : store_->sections()) n += s.objects.size();
+    return n;
+}
+
+bool StoreIndex::stale() const {
+    if (builtSize_ != store_->size() || builtObjects_ != objectCount()) return true;
+    return store_->size() > 0 && firstRecord_ != &store_->at(0);
+}
+
+ObjectRecord* StoreIndex::ownerOf(const ObjectRecord& r) const {
+    return r.index < owner_.size() ? owner_[r.index] : r.owner;
+}
+
+const std::vector<ObjectRecord*>& StoreIndex::childrenOf(const ObjectRecord& owner) const {
+    static const std::vector<ObjectRecord*> none;
+    auto it = children_.find(&owner);
+    return it == children_.end() ? none : it->second;
+}
+
+ObjectRecord* StoreIndex::table(std::string_view name) const {
+    auto it = tables_.find(upperName(name));
+    return it == tables_.end() ? nullptr : it->second;
+}
+
+ObjectRecord* StoreIndex::blockBegin(const ObjectRecord& btr) const {
+    auto it = blockBegin_.find(&btr);
+    return it == blockBegin_.end() ? nullptr : it->second;
+}
+
+ObjectRecord* StoreIndex::blockEnd(const ObjectRecord& btr) const {
+    auto it = blockEnd_.find(&btr);
+    return it == blockEnd_.end() ? nullptr : it->second;
+}
+
+ObjectRecord* StoreIndex::blockRecord(std::string_view name) const {
+    std::string key = upperName(name);
+    auto it = blockRecords_.find(key);
+    if (it != blockRecords_.end() && !it->second->erased()) return it->second;
+    return nullptr;
+}
+
+void StoreIndex::build() {
+    builtSize_ = store_->size();
+    builtObjects_ = objectCount();
+    firstRecord_ = builtSize_ > 0 ? &store_->at(0) : nullptr;
+    owner_.assign(builtSize_, nullptr);
+    place_.assign(builtSize_, Place());
+    children_.clear();
+    tables_.clear();
+    blockRecords_.clear();
+    blockBegin_.clear();
+    blockEnd_.clear();
+    namedObjects_ = nullptr;
+    appClasses_.clear();
+    for (std::size_t i = 0; i < builtSize_; ++i) owner_[i] = store_->at(i).owner;
+
+    auto adopt = [&](ObjectRecord* child, ObjectRecord* owner) {
+        owner_[child->index] = owner;
+        if (owner != nullptr) children_[owner].push_back(child);
+    };
+    // Entities of one block or section; vertex and attribute runs belong to their head.
+    ObjectRecord* sequenceHead = nullptr;
+    auto entity = [&](ObjectRecord* r, ObjectRecord* btr) {
+        std::string_view type = r->type();
+        if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
+            if (sequenceHead != nullptr) {
+                adopt(r, sequenceHead);
+                if (type == "SEQEND") sequenceHead = nullptr;
+                return;
+            }
+        }
+        sequenceHead = nullptr;
+        adopt(r, btr);
+        if (type == "POLYLINE") sequenceHead = r;
+        if (type == "INSERT") {
+            long long follows = 0;
+            std::string_view v = recordValue(*r, 66);
+            if (!v.empty() && dxf::parseInteger(v, follows) && follows != 0) sequenceHead = r;
+        }
+    };
+
+    auto& sections = store_->sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const std::string& name = sections[s].name;
+        ObjectRecord* table = nullptr;
+        ObjectRecord* btr = nullptr;
+        sequenceHead = nullptr;
+        for (std::size_t p = 0; p < sections[s].objects.size(); ++p) {
+            ObjectRecord* r = sections[s].objects[p];
+            place_[r->index] = Place{static_cast<std::int32_t>(s), static_cast<std::uint32_t>(p)};
+            std::string_view type = r->type();
+            if (name == "CLASSES") {
+                if (type == "CLASS") {
+                    long long entityFlag = 0;
+                    dxf::parseInteger(recordValue(*r, 281), entityFlag);
+                    appClasses_[std::string(trimmed(recordValue(*r, 1)))] =
+                        AppClass{std::string(trimmed(recordValue(*r, 2))), entityFlag != 0};
+                }
+            } else if (name == "TABLES") {
+                if (type == "TABLE") {
+                    table = r;
+                    tables_[upperName(recordValue(*r, 2))] = r;
+                } else if (type == "ENDTAB") {
+                    table = nullptr;
+                } else {
+                    adopt(r, table);
+                    if (type == "BLOCK_RECORD")
+                        blockRecords_.emplace(upperName(recordValue(*r, 2)), r);
+                }
+            } else if (name == "BLOCKS") {
+                if (type == "BLOCK") {
+                    btr = isBlockRecord(r->owner) ? r->owner : blockRecord(recordValue(*r, 2));
+                    owner_[r->index] = btr;
+                    if (btr != nullptr) blockBegin_[btr] = r;
+                    sequenceHead = nullptr;
+                } else if (type == "ENDBLK") {
+                    owner_[r->index] = btr;
+                    if (btr != nullptr) blockEnd_[btr] = r;
+                    btr = nullptr;
+                } else {
+                    entity(r, btr);
+                }
+            } else if (name == "ENTITIES") {
+                ObjectRecord* space = r->owner;
+                if (!isBlockRecord(space)) {
+                    long long paper = 0;
+                    std::string_view v = recordValue(*r, 67);
+                    if (!v.empty()) dxf::parseInteger(v, paper);
+                    space = paper != 0 ? paperSpace() : modelSpace();
+                }
+                entity(r, space);
+            } else if (name == "OBJECTS") {
+                if (namedObjects_ == nullptr && type == "DICTIONARY") namedObjects_ = r;
+                if (r->owner != nullptr) children_[r->owner].push_back(r);
+            }
+        }
+    }
+}
+
+const StoreIndex::AppClass* StoreIndex::appClass(std::string_view dxfName) const {
+    auto it = appClasses_.find(std::string(dxfName));
+    return it == appClasses_.end() ? nullptr : &it->second;
+}
+
+void StoreIndex::renumber(std::size_t section) {
+    auto& objects = store_->sections()[section].objects;
+    for (std::size_t p = 0; p < objects.size(); ++p)
+        place_[objects[p]->index] =
+            Place{static_cast<std::int32_t>(section), static_cast<std::uint32_t>(p)};
+}
+
+void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
+                          ObjectRecord* owner, bool appendChild) {
+    auto& objects = store_->sections()[section].objects;
+    objects.insert(objects.begin() + pos, r);
+    if (owner_.size() < store_->size()) {
+        owner_.resize(store_->size(), nullptr);
+        place_.resize(store_->size());
+    }
+    owner_[r->index] = owner;
+    r->owner = owner;
+    if (owner != nullptr && appendChild) children_[owner].push_back(r);
+    if (pos + 1 == objects.size()) {
+        place_[r->index] =
+            Place{static_cast<std::int32_t>(section), static_cast<std::uint32_t>(pos)};
+    } else {
+        renumber(section);
+    }
+    builtSize_ = store_->size();
+    builtObjects_ = objectCount();
+    firstRecord_ = &store_->at(0);
+}
+
+void StoreIndex::placeEntity(ObjectRecord* r, ObjectRecord* btr) {
+    std::string name = upperName(recordValue(*btr, 2));
+    auto& sections = store_->sections();
+    if (name == "*MODEL_SPACE" || name == "*PAPER_SPACE") {
+        placeInSection(r, "ENTITIES", btr);
+        return;
+    }
+    ObjectRecord* end = blockEnd(*btr);
+    if (end != nullptr && place_[end->index].section >= 0) {
+        Place at = place_[end->index];
+        insertAt(at.section, at.pos, r, btr, true);
+        return;
+    }
+    // A block without a definition yet: give it BLOCK and ENDBLK around the new entity.
+    db::Section* blocks = store_->section("BLOCKS");
+    if (blocks == nullptr) blocks = &store_->addSection("BLOCKS");
+    std::size_t s = static_cast<std::size_t>(blocks - sections.data());
+    insertAt(s, blocks->objects.size(), r, btr, true);
+}
+
+void StoreIndex::placeAfter(ObjectRecord* r, ObjectRecord* after, ObjectRecord* owner) {
+    Place at = place_[after->index];
+    insertAt(at.section, at.pos + 1, r, owner, true);
+}
+
+void StoreIndex::placeInSection(ObjectRecord* r, std::string_view sectionName,
+                                ObjectRecord* owner) {
+    db::Section* sec = store_->section(sectionName);
+    if (sec == nullptr) sec = &store_->addSection(sectionName);
+    std::size_t s = static_cast<std::size_t>(sec - store_->sections().data());
+    insertAt(s, sec->objects.size(), r, owner, true);
+}
+
+}  // namespace mdlx::arx

@@ -1,0 +1,100 @@
+// Who owns what in a database, worked out from the layout of its sections.
+//
+// The store keeps objects in file order with the owner handles the file gave. The API needs
+// more: the entities of a block in order, the vertices of a polyline, the attributes of a
+// block reference, the records of a symbol table, where a block's definition ends. A
+// StoreIndex derives these once per store from the section layout (which every release of
+// the file format has, even where owner handles are missing) and keeps them up to date
+// while this layer adds objects. An index that no longer matches its store (the store grew
+// or shrank behind its back, or a new store took the old one's address) is rebuilt on the
+// next use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "arx/db/object_store.h"
+
+namespace mdlx::arx {
+
+class StoreIndex {
+public:
+    // The index of `store`, built or brought up to date.
+    static StoreIndex& of(db::ObjectStore& store);
+    static StoreIndex& of(const db::ObjectRecord& record);
+
+    // The owner: the block table record of an entity, the polyline of a vertex, the block
+    // reference of an attribute, the table of a symbol table record; else the owner handle
+    // the file gave. Null for none.
+    db::ObjectRecord* ownerOf(const db::ObjectRecord& r) const;
+    // What `owner` holds, in file order: entities of a block table record, vertices and the
+    // closing SEQEND of a polyline, attributes and SEQEND of a block reference, records of a
+    // table.
+    const std::vector<db::ObjectRecord*>& childrenOf(const db::ObjectRecord& owner) const;
+
+    // The TABLE object of the symbol table named `name` ("LAYER", "BLOCK_RECORD", ...).
+    db::ObjectRecord* table(std::string_view name) const;
+    // The BLOCK and ENDBLK entities that bracket the definition of a block table record.
+    db::ObjectRecord* blockBegin(const db::ObjectRecord& btr) const;
+    db::ObjectRecord* blockEnd(const db::ObjectRecord& btr) const;
+    // The block table record named `name` (case-insensitive), or null.
+    db::ObjectRecord* blockRecord(std::string_view name) const;
+    db::ObjectRecord* modelSpace() const { return blockRecord("*MODEL_SPACE"); }
+    db::ObjectRecord* paperSpace() const { return blockRecord("*PAPER_SPACE"); }
+    // The root dictionary of the OBJECTS section.
+    db::ObjectRecord* namedObjects() const { return namedObjects_; }
+    // An application class of the CLASSES section by its DXF name: its class name and
+    // whether its objects are entities. Null when the drawing declares none.
+    struct AppClass {
+        std::string className;
+        bool isEntity = false;
+    };
+    const AppClass* appClass(std::string_view dxfName) const;
+
+    // Puts a new object (already added to the store) into the layout: as the last entity
+    // of block table record `btr`, or right after `after` (a polyline's vertex run), or at
+    // the end of section `sectionName`. It gets `owner` as its owner.
+    void placeEntity(db::ObjectRecord* r, db::ObjectRecord* btr);
+    void placeAfter(db::ObjectRecord* r, db::ObjectRecord* after, db::ObjectRecord* owner);
+    void placeInSection(db::ObjectRecord* r, std::string_view sectionName, db::ObjectRecord* owner);
+    // Forces a rebuild on next use (after changes the incremental updates do not cover).
+    void invalidate() { builtSize_ = static_cast<std::size_t>(-1); }
+
+private:
+    struct Place {
+        std::int32_t section = -1;
+        std::uint32_t pos = 0;
+    };
+
+    explicit StoreIndex(db::ObjectStore& store) : store_(&store) {}
+    void build();
+    bool stale() const;
+    void insertAt(std::size_t section, std::size_t pos, db::ObjectRecord* r,
+                  db::ObjectRecord* owner, bool appendChild);
+    void renumber(std::size_t section);
+    std::size_t objectCount() const;
+
+    db::ObjectStore* store_;
+    std::size_t builtSize_ = 0;
+    std::size_t builtObjects_ = 0;
+    const db::ObjectRecord* firstRecord_ = nullptr;
+    std::vector<db::ObjectRecord*> owner_;
+    std::vector<Place> place_;
+    std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
+    std::unordered_map<std::string, db::ObjectRecord*> tables_;
+    std::unordered_map<std::string, db::ObjectRecord*> blockRecords_;
+    std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockBegin_;
+    std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockEnd_;
+    db::ObjectRecord* namedObjects_ = nullptr;
+    std::unordered_map<std::string, AppClass> appClasses_;
+};
+
+// The upper-case form of a name as the host compares names (ASCII letters only).
+std::string upperName(std::string_view name);
+// The first value of `code` in a record's own groups (before subclass data ends), "" if none.
+std::string_view recordValue(const db::ObjectRecord& r, int code);
+
+}  // namespace mdlx::arx
