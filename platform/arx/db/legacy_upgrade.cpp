@@ -351,17 +351,22 @@ void Upgrader::upgradeBlockRecords() {
         spaceBlocks.back()->owner = owner;
     }
     blocks.objects.insert(blocks.objects.begin(), spaceBlocks.begin(), spaceBlocks.end());
-    // Place new records before the table's end.
-    if (!newRecords.empty() || std::find(tables.objects.begin(), tables.objects.end(),
-                                         blockRecordTable_) == tables.objects.end()) {
-        auto at = std::find(tables.objects.begin(), tables.objects.end(), endtab);
-        if (at == tables.objects.end()) {
-            tables.objects.push_back(blockRecordTable_);
-            tables.objects.insert(tables.objects.end(), newRecords.begin(), newRecords.end());
-            tables.objects.push_back(endtab);
-        } else {
-            tables.objects.insert(at, newRecords.begin(), newRecords.end());
-        }
+    // Place new records before the table's end; a table the file left open (no ENDTAB)
+    // gets its end after the last object of the section.
+    auto& objects = tables.objects;
+    bool tableListed =
+        std::find(objects.begin(), objects.end(), blockRecordTable_) != objects.end();
+    if (endtab == nullptr) endtab = store_.add(dxf::encodeGroups({{0, "ENDTAB"}}), 0, 0);
+    auto at = std::find(objects.begin(), objects.end(), endtab);
+    if (!tableListed) {
+        objects.push_back(blockRecordTable_);
+        objects.insert(objects.end(), newRecords.begin(), newRecords.end());
+        objects.push_back(endtab);
+    } else if (at == objects.end()) {
+        objects.insert(objects.end(), newRecords.begin(), newRecords.end());
+        objects.push_back(endtab);
+    } else {
+        objects.insert(at, newRecords.begin(), newRecords.end());
     }
 }
 
