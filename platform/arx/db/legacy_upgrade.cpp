@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "arx/db/default_merge.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_layout_table.h"
 #include "arx/dxf/number_text.h"
@@ -452,6 +453,7 @@ void Upgrader::run() {
 
 bool upgradeLegacyLayout(ObjectStore& store, FileError& error) {
     Upgrader(store).run();
+    addMissingDefaults(store);
     return true;
 }
 

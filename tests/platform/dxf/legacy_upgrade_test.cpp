@@ -98,7 +98,9 @@ TEST_P(LegacyFile, EveryObjectHasHandleOwnerAndBlockRecord) {
             if (g.code == 330 && depth == 0 && owner.empty()) owner = g.value;
         }
         const std::string& type = groups.front().value;
-        EXPECT_TRUE(marked) << type << " " << handle << " has no subclass marker";
+        if (type != "ACDBPLACEHOLDER") {  // the one object type without a subclass
+            EXPECT_TRUE(marked) << type << " " << handle << " has no subclass marker";
+        }
         ASSERT_FALSE(owner.empty()) << type << " " << handle << " names no owner";
         ownerOf[handle] = owner;
         if (owner != "0") {
@@ -108,6 +110,36 @@ TEST_P(LegacyFile, EveryObjectHasHandleOwnerAndBlockRecord) {
             for (const dxf::Group& g : groups)
                 if (g.code == 2) blockRecordNames.insert(g.value);
         }
+    }
+    // What a new drawing has and the file may not: standard records and the layouts that
+    // the model and paper space block records name.
+    std::set<std::string> named;
+    for (const auto& [handle, groups] : saved.byHandle) {
+        bool layoutPart = false;  // a layout's name is the 1 of its AcDbLayout part
+        for (const dxf::Group& g : groups) {
+            if (g.code == 100) layoutPart = g.value == "AcDbLayout";
+            if (g.code == 2 || (g.code == 1 && layoutPart)) {
+                std::string name = g.value;
+                for (char& c : name) c = static_cast<char>(std::toupper(c));
+                named.insert(groups.front().value + ":" + name);
+                break;
+            }
+        }
+        if (groups.front().value != "BLOCK_RECORD") continue;
+        std::string name, layout;
+        for (const dxf::Group& g : groups) {
+            if (g.code == 2) name = g.value;
+            if (g.code == 340) layout = g.value;
+        }
+        if (name == "*Model_Space" || name == "*Paper_Space") {
+            ASSERT_EQ(saved.byHandle.count(layout), 1u) << name << " names no layout";
+            EXPECT_EQ(saved.byHandle[layout].front().value, "LAYOUT");
+        }
+    }
+    for (const char* record : {"LAYER:0", "LTYPE:BYBLOCK", "LTYPE:BYLAYER", "LTYPE:CONTINUOUS",
+                               "STYLE:STANDARD", "APPID:ACAD", "DIMSTYLE:STANDARD", "VPORT:*ACTIVE",
+                               "MLINESTYLE:STANDARD", "LAYOUT:MODEL"}) {
+        EXPECT_EQ(named.count(record), 1u) << record;
     }
     EXPECT_EQ(blockRecordNames.count("*Model_Space"), 1u);
     EXPECT_EQ(blockRecordNames.count("*Paper_Space"), 1u);
