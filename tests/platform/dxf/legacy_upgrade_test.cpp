@@ -118,7 +118,8 @@ TEST_P(LegacyFile, EveryObjectHasHandleOwnerAndBlockRecord) {
         bool layoutPart = false;  // a layout's name is the 1 of its AcDbLayout part
         for (const dxf::Group& g : groups) {
             if (g.code == 100) layoutPart = g.value == "AcDbLayout";
-            if (g.code == 2 || (g.code == 1 && layoutPart)) {
+            bool isLayout = groups.front().value == "LAYOUT";
+            if ((!isLayout && g.code == 2) || (isLayout && g.code == 1 && layoutPart)) {
                 std::string name = g.value;
                 for (char& c : name) c = static_cast<char>(std::toupper(c));
                 named.insert(groups.front().value + ":" + name);
