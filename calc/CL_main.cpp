@@ -2,6 +2,8 @@
 // AutoLISP functions and the frame around each of their calls, and the failure mechanism.
 #include "calc/CL_main.h"
 
+#include "calc/CL_resources.h"
+#include "mfc/resources.h"
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
 #include "arx/app_messages.h"
@@ -98,6 +100,8 @@ void InitExtensionModule() {
 
 }  // namespace
 
+HINSTANCE CalcModuleInstance() { return hModuleInstance; }
+
 void AppendMessage(const wchar_t* text) {
     if (!resultReturned) ResultMessage += text;
 }
@@ -170,6 +174,9 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         hModuleInstance = hInstance;
         InitExtensionModule();
+        RegisterCalcResources(hInstance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        mdlx::mfc::unregisterResources(hInstance);
     }
     return TRUE;
 }

@@ -45,11 +45,11 @@ void FinishFailure();
 // The handlers of the two AutoLISP functions.
 bool CompareDrawings();
 
-// Closes the report streams that are open (the job's reports).
-void CloseReports();
+// Closes the report streams that are open (the job's reports); false when a close failed.
+bool CloseReports();
 
 // Destroys the progress dialog if it exists.
 void DestroyProgressDialog();
 
-// Deletes the side databases that exist.
+// Deletes the side databases that exist, the new one first.
 void DeleteDatabases();
