@@ -99,6 +99,7 @@ Acad::ErrorStatus AcDbObject::close() {
     if (mdlx::fault::shouldFail("AcDbObject::close")) return Acad::eInvalidOpenState;
     if (mode_ == AcDb::kForWrite && dirty_) {
         record_->database->store().setGroups(*record_, groups_.items());
+        run_ = record_->groups.data();
         dirty_ = false;
     }
     if (--readers_ > 0) return Acad::eOk;
@@ -119,6 +120,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen() {
     if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
     if (dirty_ && record_ != nullptr) {
         record_->database->store().setGroups(*record_, groups_.items());
+        run_ = record_->groups.data();
         dirty_ = false;
     }
     mode_ = AcDb::kForRead;
@@ -158,6 +160,11 @@ void OpenAccess::attach(AcDbObject& obj, ObjectRecord* record, AcDb::OpenMode mo
     obj.mode_ = mode;
     obj.readers_ = 1;
     obj.dirty_ = false;
+    obj.run_ = record->groups.data();
+}
+
+bool OpenAccess::current(const AcDbObject& obj) {
+    return obj.record_ != nullptr && obj.run_ == obj.record_->groups.data();
 }
 
 namespace mdlx::arx {
@@ -170,6 +177,10 @@ void adoptNewObject(AcDbObject* obj, ObjectRecord* record) {
 AcDbObject* openObjectOf(const ObjectRecord* record) {
     auto it = openTable().find(record);
     return it == openTable().end() ? nullptr : it->second;
+}
+
+std::size_t openObjectCount() {
+    return openTable().size();
 }
 
 }  // namespace mdlx::arx
@@ -187,6 +198,13 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
     if (mode == AcDb::kNotOpen) return Acad::eInvalidOpenState;
     auto& table = openTable();
     auto it = table.find(r);
+    if (it != table.end() && !OpenAccess::current(*it->second)) {
+        // Left open in a database that has since been deleted; its record's memory now
+        // serves another object.
+        delete it->second;
+        table.erase(it);
+        it = table.end();
+    }
     if (it != table.end()) {
         AcDbObject* held = it->second;
         if (cls != nullptr && !held->isKindOf(cls)) return Acad::eNotThatKindOfClass;

@@ -88,6 +88,9 @@ private:
     AcDb::OpenMode mode_ = AcDb::kNotOpen;
     int readers_ = 0;
     bool dirty_ = false;
+    // The record's run when this object was opened or last wrote back: an open-table entry
+    // whose record no longer has it belongs to a database that is gone.
+    const char* run_ = nullptr;
     mdlx::arx::GroupList groups_;
 };
 
@@ -97,4 +100,5 @@ struct OpenAccess {
     static int& readers(AcDbObject& obj) { return obj.readers_; }
     static void setMode(AcDbObject& obj, AcDb::OpenMode mode) { obj.mode_ = mode; }
     static void setDirty(AcDbObject& obj, bool dirty) { obj.dirty_ = dirty; }
+    static bool current(const AcDbObject& obj);
 };

@@ -45,4 +45,7 @@ void adoptNewObject(AcDbObject* obj, db::ObjectRecord* record);
 // Whether `record` is open now, and its C++ object if so.
 AcDbObject* openObjectOf(const db::ObjectRecord* record);
 
+// How many objects are open now (of every database); tests check that callers close all.
+std::size_t openObjectCount();
+
 }  // namespace mdlx::arx

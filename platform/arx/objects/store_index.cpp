@@ -69,9 +69,32 @@ std::size_t StoreIndex::objectCount() const {
     return n;
 }
 
+// A store that replaced a deleted one at the same address is told apart by where its
+// first and last records and their groups, and its header, live, and by their sizes.
+std::vector<std::uintptr_t> StoreIndex::fingerprint() const {
+    std::vector<std::uintptr_t> f;
+    f.push_back(store_->size());
+    f.push_back(objectCount());
+    if (store_->size() > 0) {
+        const ObjectRecord& first = store_->at(0);
+        const ObjectRecord& last = store_->at(store_->size() - 1);
+        for (const ObjectRecord* r : {&first, &last}) {
+            f.push_back(reinterpret_cast<std::uintptr_t>(r));
+            f.push_back(reinterpret_cast<std::uintptr_t>(r->groups.data()));
+            f.push_back(r->groups.size());
+            f.push_back(static_cast<std::uintptr_t>(r->handle));
+        }
+    }
+    if (const db::Section* header = store_->section("HEADER")) {
+        f.push_back(reinterpret_cast<std::uintptr_t>(header->head.data()));
+        f.push_back(header->head.size());
+    }
+    return f;
+}
+
 bool StoreIndex::stale() const {
-    if (builtSize_ != store_->size() || builtObjects_ != objectCount()) return true;
-    return store_->size() > 0 && firstRecord_ != &store_->at(0);
+    if (builtSize_ != store_->size()) return true;
+    return fingerprint_ != fingerprint();
 }
 
 ObjectRecord* StoreIndex::ownerOf(const ObjectRecord& r) const {
@@ -109,7 +132,6 @@ ObjectRecord* StoreIndex::blockRecord(std::string_view name) const {
 void StoreIndex::build() {
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
-    firstRecord_ = builtSize_ > 0 ? &store_->at(0) : nullptr;
     owner_.assign(builtSize_, nullptr);
     place_.assign(builtSize_, Place());
     children_.clear();
@@ -197,11 +219,14 @@ void StoreIndex::build() {
                 }
                 entity(r, space);
             } else if (name == "OBJECTS") {
+                // Objects are found through their dictionaries, not listed with their owners
+                // (an extension dictionary is owned by its entity, which lists only
+                // sub-entities).
                 if (namedObjects_ == nullptr && type == "DICTIONARY") namedObjects_ = r;
-                if (r->owner != nullptr) children_[r->owner].push_back(r);
             }
         }
     }
+    fingerprint_ = fingerprint();
 }
 
 const StoreIndex::AppClass* StoreIndex::appClass(std::string_view dxfName) const {
@@ -235,7 +260,7 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     }
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
-    firstRecord_ = &store_->at(0);
+    fingerprint_ = fingerprint();
 }
 
 void StoreIndex::placeEntity(ObjectRecord* r, ObjectRecord* btr) {

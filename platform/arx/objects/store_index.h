@@ -80,7 +80,9 @@ private:
     db::ObjectStore* store_;
     std::size_t builtSize_ = 0;
     std::size_t builtObjects_ = 0;
-    const db::ObjectRecord* firstRecord_ = nullptr;
+    // What identifies the store as the one indexed (see fingerprint()).
+    std::vector<std::uintptr_t> fingerprint_;
+    std::vector<std::uintptr_t> fingerprint() const;
     std::vector<db::ObjectRecord*> owner_;
     std::vector<Place> place_;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
