@@ -1,13 +1,46 @@
-// `mdlx command NAME`: runs a command that a module registered.
+// `mdlx command NAME`: runs a command that a module registered, as a user entering it at
+// the host's command line, and shows on the terminal what the user would see.
 #include <cstdio>
 
+#include "arx/command_stack.h"
+#include "core/text.h"
 #include "host/commands.h"
+#include "host/driver.h"
+#include "host/host_config.h"
+#include "mfc/user.h"
 
 namespace mdlx::cli {
 
-int cmdCommand(const Options&, const Args& args) {
-    std::fprintf(stderr, "mdlx command: no module registers commands in this build\n");
-    return args.empty() ? 2 : 1;
+int cmdCommand(const Options& opts, const Args& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "mdlx command: give one command name, e.g. MDLX_UI_ABT\n");
+        return 2;
+    }
+    hostapp::SessionConfig cfg;
+    std::string error;
+    if (!sessionConfig(opts, &cfg, &error)) {
+        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
+        return 2;
+    }
+    echoCommandLine();
+    hostapp::echoUser(true);
+    int status = 0;
+    {
+        hostapp::Session session(cfg);
+        for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+        hostapp::configureViewers();
+        hostapp::installDriver();
+        std::wstring runError;
+        if (!arx::commands::run(wide(args[0]), &runError)) {
+            std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());
+            status = 1;
+        }
+        // A command that ended with an error box failed as far as a script can tell.
+        for (auto& box : mfc::user().messageBoxes())
+            if (box.caption == L"Mirandolex error") status = 1;
+    }
+    hostapp::waitForStartedPrograms();
+    return status;
 }
 
 }  // namespace mdlx::cli

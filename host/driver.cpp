@@ -1,0 +1,180 @@
+// The host's AutoLISP driver: the legend functions in every document and the chaining of
+// the modules through one comparison.
+#include "host/driver.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "arx/applications.h"
+#include "arx/command_line.h"
+#include "arx/command_stack.h"
+#include "arx/documents.h"
+#include "arx/lisp_runtime.h"
+#include "core/host_state.h"
+#include "core/text.h"
+#include "mfc/user.h"
+#include "win/process.h"
+#include "win/window_messages.h"
+
+namespace mdlx::hostapp {
+namespace {
+
+const wchar_t* const kDriverName = L"mdlx driver";
+// The Compare dialog of the UI module and its controls.
+const int kCompareDialog = 101;
+const int kOldPath = 1000;
+const int kNewPath = 1001;
+const int kDetailed = 1161;
+const int kBasic = 1162;
+
+// What the open-results step does once its command exists; until then the detailed
+// comparison ends with the job directory.
+const bool kOpenResults = false;
+
+bool legend(const wchar_t* kind, const resbuf*, resbuf** result, std::wstring*) {
+    AcApDocument* doc = acDocManagerPtr()->curDocument();
+    arx::commandLine::print(std::wstring(L"\n[driver] ") + kind + L" of " +
+                            (doc ? doc->docTitle() : L"no document") + L"\n");
+    *result = nullptr;
+    return true;
+}
+
+void defineLegends(arx::lisp::Namespace& ns) {
+    arx::lisp::Function detailed;
+    detailed.native = [](const resbuf* a, resbuf** r, std::wstring* e) {
+        return legend(L"legend", a, r, e);
+    };
+    ns.define(L"mdlx_define_legend", detailed);
+    arx::lisp::Function basic;
+    basic.native = [](const resbuf* a, resbuf** r, std::wstring* e) {
+        return legend(L"basic legend", a, r, e);
+    };
+    ns.define(L"mdlx_define_legend_basic", basic);
+}
+
+// The driver takes part in the host's messages like a loaded application, so that each
+// new document gets its functions.
+AcRx::AppRetCode driverEntry(AcRx::AppMsgCode msg, void*) {
+    if (msg == AcRx::kLoadDwgMsg) {
+        if (arx::lisp::Namespace* ns = arx::lisp::currentNamespace()) defineLegends(*ns);
+    }
+    return AcRx::kRetOK;
+}
+
+// The text of the n-th element (0-based) of a list value, or empty.
+std::wstring listText(const resbuf* value, int n) {
+    if (!value || value->restype != RTLB) return L"";
+    const resbuf* rb = value->rbnext;
+    for (int i = 0; rb && rb->restype != RTLE; rb = rb->rbnext, ++i)
+        if (i == n) return rb->restype == RTSTR ? rb->resval.rstring : L"";
+    return L"";
+}
+
+bool callNoArgs(Session& session, const wchar_t* name, resbuf** value, std::wstring* error) {
+    return session.call(name, nullptr, value, error);
+}
+
+}  // namespace
+
+void installDriver() {
+    if (!arx::findApplicationByName(kDriverName))
+        arx::addApplication(kDriverName, "", &driverEntry, nullptr);
+    for (int i = 0; i < arx::docs::count(); ++i)
+        defineLegends(arx::docs::lispNamespace(arx::docs::at(i)));
+}
+
+void configureViewers() {
+    win::setProgramFolders({executableDir() + "/viewers"});
+    std::string drives;
+    for (auto& [letter, folder] : host::config().drives) {
+        if (!drives.empty()) drives += ';';
+        drives += static_cast<char>(letter);
+        drives += '=';
+        drives += folder;
+    }
+    ::setenv("MDLX_DRIVES", drives.c_str(), 1);
+}
+
+void echoUser(bool everything) {
+    auto inBox = std::make_shared<bool>(false);
+    mfc::user().setEcho([everything, inBox](const std::wstring& line) {
+        if (line.rfind(L"[message box", 0) == 0)
+            *inBox = true;
+        else if (line.rfind(L"  ", 0) != 0)
+            *inBox = false;
+        if (everything || *inBox) {
+            std::fputs(utf8(line + L"\n").c_str(), stdout);
+            std::fflush(stdout);
+        }
+    });
+}
+
+void waitForStartedPrograms() {
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+}
+
+bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::wstring& newPath,
+                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings) {
+    installDriver();
+    jobDirOrMessage->clear();
+    if (warnings) warnings->clear();
+
+    // The person at the Compare dialog. A path the dialog refuses leaves it open; the
+    // person reads the box and cancels.
+    mfc::user().onDialog(kCompareDialog, [oldPath, newPath, basic](mfc::DialogView& d) {
+        d.type(kOldPath, oldPath);
+        d.type(kNewPath, newPath);
+        d.choose(basic ? kBasic : kDetailed);
+        d.click(IDOK);
+        if (d.isOpen()) d.click(IDCANCEL);
+    });
+    std::size_t boxesBefore = mfc::user().messageBoxes().size();
+    resbuf* value = nullptr;
+    std::wstring error;
+    if (!callNoArgs(session, L"MDLX_UI_NEW", &value, &error)) {
+        *jobDirOrMessage = error;
+        return false;
+    }
+    const int kind = !value                      ? -1
+                     : value->restype == RTLONG  ? value->resval.rlong
+                     : value->restype == RTSHORT ? value->resval.rint
+                                                 : -1;
+    acutRelRb(value);
+    if (kind != 0 && kind != 1) {
+        const auto& boxes = mfc::user().messageBoxes();
+        *jobDirOrMessage =
+            boxes.size() > boxesBefore ? boxes.back().text : L"The comparison was cancelled.";
+        return false;
+    }
+
+    if (kind == 1) return arx::commands::run(L"MDLX_UI_FAST", jobDirOrMessage);
+
+    if (!callNoArgs(session, L"MDLX_CALC_NEW", &value, &error)) {
+        *jobDirOrMessage = error;
+        return false;
+    }
+    const bool ok =
+        value && value->restype == RTLB && value->rbnext && value->rbnext->restype == RTT;
+    if (!ok) {
+        *jobDirOrMessage = listText(value, 2);
+        acutRelRb(value);
+        resbuf* alertArgs = acutBuildList(RTSTR, jobDirOrMessage->c_str(), 0);
+        resbuf* alerted = nullptr;
+        session.call(L"MDLX_UI_ALERT", alertArgs, &alerted, &error);
+        acutRelRb(alertArgs);
+        acutRelRb(alerted);
+        return false;
+    }
+    *jobDirOrMessage = listText(value, 1);
+    if (warnings) *warnings = listText(value, 2);
+    acutRelRb(value);
+    if (kOpenResults) return arx::commands::run(L"MDLX_UI_OPENNEW", &error);
+    return true;
+}
+
+}  // namespace mdlx::hostapp

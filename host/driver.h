@@ -1,0 +1,46 @@
+// The AutoLISP driver as the host plays it: it chains the two modules through one
+// comparison, defines the legend functions the UI module queues into result drawings, and
+// the host-side settings a run with the UI module needs (the report viewer, echo of boxes).
+#pragma once
+
+#include <string>
+
+#include "host/session.h"
+
+namespace mdlx::hostapp {
+
+// Makes the driver part of the host: from now on every document, those open now and every
+// new one, has the AutoLISP functions mdlx_define_legend and mdlx_define_legend_basic
+// (each prints a line on the command line naming the document and answers nil). Calling
+// it again changes nothing. The driver lives until the next host reset.
+void installDriver();
+
+// Lets the report viewer be found: the host's viewers (the folder "viewers" beside the
+// executable) become the first program folders, and the drive table is handed to started
+// programs in the environment variable MDLX_DRIVES ("C=/path;D=/other"). Call it after the
+// session was made (a host reset forgets program folders).
+void configureViewers();
+
+// Prints what the user sees on standard output as it happens: with `everything` the whole
+// transcript (dialogs, their controls, actions), otherwise only message boxes.
+void echoUser(bool everything);
+
+// Waits until every program the run started (report viewers) has ended, so that a viewer
+// on the terminal keeps it until the user leaves it.
+void waitForStartedPrograms();
+
+// One comparison as the driver runs it:
+//  1. (MDLX_UI_NEW), the user typing `oldPath` and `newPath` (Windows paths) into the
+//     Compare dialog, choosing the detailed or (`basic`) the basic comparison and pressing
+//     Compare. When the dialog refuses a path its message box is shown and the user
+//     cancels: false, *jobDirOrMessage the message.
+//  2. Basic: the command MDLX_UI_FAST; true, *jobDirOrMessage empty.
+//  3. Detailed: (MDLX_CALC_NEW) without arguments, which takes the paths from the settings.
+//     Its failure text is shown through (MDLX_UI_ALERT text): false, *jobDirOrMessage the
+//     text. Success: true, *jobDirOrMessage the job directory (a Windows path ending with
+//     a backslash) and *warnings (when given) the job's warnings.
+// A call that cannot be made at all (a module missing) is false with the reason.
+bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::wstring& newPath,
+                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings = nullptr);
+
+}  // namespace mdlx::hostapp

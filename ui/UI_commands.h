@@ -1,0 +1,25 @@
+// The handlers of the UI module's commands and AutoLISP functions, by the unit that holds
+// them. UI_main registers them.
+#pragma once
+
+// AutoLISP functions: each answers false when it failed (an internal error was reported).
+bool NewCompareJob();  // MDLX_UI_NEW (UI_new)
+bool AlertText();      // MDLX_UI_ALERT (UI_main)
+bool ReturnVersion();  // MDLX_UI_VRS (UI_main)
+bool CompareXdata();   // MDLX_UI_XDATA (UI_main)
+
+// Commands (UI_main, UI_reports and the units of later work, see UI_pending).
+void OpenNewCommand();
+void OpenOpenCommand();
+void PreferencesCommand();
+void HelpCommand();
+void TipsCommand();
+void AboutCommand();
+void UpdatesCommand();
+void TableReportCommand();
+void SummaryReportCommand();
+void VisibilityCommand();
+void BasicCompareCommand();
+
+// Deletes the job directories the module opened, as the preferences ask (on unload).
+bool CleanUpJobDirectories();
