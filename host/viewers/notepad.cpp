@@ -8,6 +8,7 @@
 // Without a terminal there is no one to show it to: it only checks that the file can be
 // read. Exit status: 0 shown (or readable), 1 no file named or the file cannot be read,
 // 2 no pager could be started.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,8 +74,10 @@ int main(int argc, char** argv) {
     // A path quoted as a whole is taken without its quotes.
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"')
         file = file.substr(1, file.size() - 2);
-    std::string native = nativePath(file);
-    if (native.empty() || ::access(native.c_str(), R_OK) != 0) {
+    std::string native = file.empty() ? "" : nativePath(file);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::access(native.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "notepad: cannot read %s\n", file.c_str());
         return 1;
     }
