@@ -28,7 +28,9 @@ const char* const kUsage =
     "  --registry FILE     the current user's registry file (default:\n"
     "                      $XDG_CONFIG_HOME/mdlx/registry.ini, else ~/.config/mdlx/registry.ini)\n"
     "  --drive X=DIR       map drive letter X: to the folder DIR (default C: is /)\n"
-    "  --temp DIR          the host's temporary folder, TEMPPREFIX (default $TMPDIR, else /tmp/)\n";
+    "  --temp DIR          the host's temporary folder, TEMPPREFIX (default $TMPDIR, else /tmp/)\n"
+    "  --support DIR       a folder of the host's support path, where shape files and fonts\n"
+    "                      are found (repeatable; the drawing's folder is always searched)\n";
 
 }  // namespace
 
@@ -50,6 +52,8 @@ int run(int argc, char** argv) {
             opts.registryFile = value;
         } else if (opt == "--temp") {
             opts.tempDir = value;
+        } else if (opt == "--support") {
+            opts.supportDirs.push_back(value);
         } else if (opt == "--drive") {
             if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
                 std::fprintf(stderr, "mdlx: --drive takes X=DIR, not '%s'\n", value.c_str());

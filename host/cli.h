@@ -12,6 +12,7 @@ struct Options {
     std::string registryFile;                          // --registry FILE
     std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR
     std::string tempDir;                               // --temp DIR
+    std::vector<std::string> supportDirs;              // --support DIR (repeatable)
 };
 
 int run(int argc, char** argv);

@@ -52,16 +52,25 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
     }
     if (winTemp.back() != L'\\') winTemp += L'\\';
     cfg->platform.tempPrefix = winTemp;
+    for (const std::string& dir : opts.supportDirs) {
+        std::wstring folder = win::toWindows(fs::absolute(dir, ec).lexically_normal().string());
+        if (folder.empty() || !fs::is_directory(dir, ec)) {
+            *error = "support folder " + dir + " does not exist or lies on no drive";
+            return false;
+        }
+        cfg->supportPath.push_back(folder);
+    }
     return true;
 }
 
 void echoCommandLine() {
     arx::commandLine::setListener([](const std::wstring& text, bool isAlert) {
+        // The host's command line goes to standard error, so that standard output carries
+        // only the command's own result.
         if (isAlert)
-            std::fprintf(stdout, "[alert] %s\n", utf8(text).c_str());
+            std::fprintf(stderr, "[alert] %s\n", utf8(text).c_str());
         else
-            std::fputs(utf8(text).c_str(), stdout);
-        std::fflush(stdout);
+            std::fputs(utf8(text).c_str(), stderr);
     });
 }
 

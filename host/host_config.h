@@ -17,7 +17,7 @@ std::string registryFile(const Options& opts);
 // registry file's folder when needed. False with *error for an unusable option.
 bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string* error);
 
-// Prints what the modules print and alert on the terminal as it happens.
+// Prints what the modules print and alert on standard error as it happens.
 void echoCommandLine();
 
 }  // namespace mdlx::cli

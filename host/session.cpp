@@ -10,6 +10,7 @@
 #include "arx/applications.h"
 #include "arx/documents.h"
 #include "arx/lisp_runtime.h"
+#include "arx/support_path.h"
 #include "core/text.h"
 
 namespace mdlx::hostapp {
@@ -27,6 +28,7 @@ std::string executableDir() {
 
 Session::Session(const SessionConfig& cfg) {
     host::resetHost(cfg.platform);
+    arx::setSupportPath(cfg.supportPath);
     arx::docs::create(cfg.firstDocument);
     if (cfg.beforeLoad) cfg.beforeLoad();
     std::vector<std::string> files = cfg.modules;

@@ -27,6 +27,7 @@ struct SessionConfig {
     bool findModules = true;               // ...or, when empty and this is set, all present
     std::wstring firstDocument = L"Drawing1.dwg";
     std::function<void()> beforeLoad;     // after the reset, before the first load
+    std::vector<std::wstring> supportPath;  // the host's support folders (Windows paths)
 };
 
 class Session {

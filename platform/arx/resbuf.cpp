@@ -41,7 +41,8 @@ GroupValue groupValueOf(int code) {
         return GroupValue::Text;
     }
     if (code <= 9) return GroupValue::Text;
-    if (code <= 39) return GroupValue::Point;
+    if (code <= 37) return GroupValue::Point;
+    if (code <= 39) return GroupValue::Real;  // elevation and thickness
     if (code <= 59) return GroupValue::Real;
     if (code <= 79) return GroupValue::Short;
     if (code <= 99) return GroupValue::Long;

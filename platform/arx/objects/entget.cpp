@@ -309,7 +309,9 @@ Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName) {
     objId.setNull();
     if (mdlx::fault::shouldFail("acdbGetObjectId")) return Acad::eInvalidAdsName;
-    if (objName == nullptr || (objName[0] == 0 && objName[1] == 0)) return Acad::eInvalidAdsName;
+    if (objName == nullptr) return Acad::eInvalidAdsName;
+    // A null name (a reference to nothing in an entity data list) is the null id.
+    if (objName[0] == 0 && objName[1] == 0) return Acad::eOk;
     ObjectRecord* r = recordOf(objName);
     if (r == nullptr) return Acad::eInvalidAdsName;
     objId = AcDbObjectId(r);
