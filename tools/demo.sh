@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-build/bin/mdlx version
+build/bin/mdlx compare examples/plan-old.dxf examples/plan-new.dxf

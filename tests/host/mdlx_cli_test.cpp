@@ -67,10 +67,29 @@ TEST_F(MdlxCliTest, SettingsListedChangedAndKept) {
     for (auto& s : refused) EXPECT_NE(run({"settings", s[0], s[1]}).status, 0) << s[0];
 }
 
+TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    ProgramResult r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old.CMP/\n", 0), 0u) << r.out;
+    for (const char* file : {"MDLX_SUM.TXT", "MDLX_NAD.DWG", "MDLX_ODL.DWG", "MDLX_EXT.DAT"})
+        EXPECT_FALSE(readFile(temp.path() + "/plan-old.CMP/" + file).empty()) << file;
+    // A second run gets the next numbered directory.
+    r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
+    EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old_1.CMP/\n", 0), 0u) << r.out;
+}
+
+TEST_F(MdlxCliTest, CompareRefusesAMissingDrawing) {
+    ProgramResult r = run({"compare", temp.path() + "/nothing.dxf", temp.path() + "/nothing2.dxf"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("nothing.dxf"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(run({"compare", "only-one.dxf"}).status, 2);
+}
+
 TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
     ProgramResult r = runProgram(mdlxProgram(), {"help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"version", "lisp EXPR", "settings", "resave IN OUT", "--registry", "--drive", "--temp"})
+    for (const char* word : {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW", "compare --basic", "command NAME", "--registry", "--drive", "--temp", "--support"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_NE(runProgram(mdlxProgram(), {"frobnicate"}).status, 0);
 }
