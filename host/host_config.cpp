@@ -10,6 +10,7 @@
 #include "arx/command_line.h"
 #include "core/text.h"
 #include "win/paths.h"
+#include "win/registry.h"
 
 namespace mdlx::cli {
 
@@ -45,6 +46,10 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
     // TEMPPREFIX is a Windows path; the drive table must be in force to form it.
     host::Config probe = cfg->platform;
     host::resetHost(probe);
+    // A damaged registry file is read as empty and kept aside; the user hears of it once,
+    // here, where the file is first read.
+    for (const std::string& problem : win::registryProblems())
+        std::fprintf(stderr, "mdlx: registry: %s\n", problem.c_str());
     std::wstring winTemp = win::toWindows(tempAbs.string());
     if (winTemp.empty()) {
         *error = "the temporary folder " + temp + " lies on no drive";

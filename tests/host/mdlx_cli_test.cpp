@@ -86,6 +86,15 @@ TEST_F(MdlxCliTest, CompareRefusesAMissingDrawing) {
     EXPECT_EQ(run({"compare", "only-one.dxf"}).status, 2);
 }
 
+TEST_F(MdlxCliTest, DamagedRegistryFileIsReportedAndKeptAside) {
+    writeFile(temp.path() + "/reg/registry.ini", "this is no registry file\n\x01\x02");
+    ProgramResult r = run({"settings"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("mdlx: registry: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Maxdirs              integer  9"), std::string::npos);  // read as empty
+    EXPECT_EQ(readFile(temp.path() + "/reg/registry.ini.bad"), "this is no registry file\n\x01\x02");
+}
+
 TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
     ProgramResult r = runProgram(mdlxProgram(), {"help"});
     EXPECT_EQ(r.status, 0);
