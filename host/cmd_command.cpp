@@ -16,18 +16,11 @@ int cmdCommand(const Options& opts, const Args& args) {
         std::fprintf(stderr, "mdlx command: give one command name, e.g. MDLX_UI_ABT\n");
         return 2;
     }
-    hostapp::SessionConfig cfg;
-    std::string error;
-    if (!sessionConfig(opts, &cfg, &error)) {
-        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
-        return 2;
-    }
-    echoCommandLine();
-    hostapp::echoUser(true);
     int status = 0;
     {
-        hostapp::Session session(cfg);
-        for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+        std::unique_ptr<hostapp::Session> session =
+            openSession(opts, &status, [] { hostapp::echoUser(true); });
+        if (!session) return status;
         hostapp::configureViewers();
         hostapp::installDriver();
         std::wstring runError;

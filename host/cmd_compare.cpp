@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
+#include "host/lisp_text.h"
 #include "host/host_config.h"
 #include "mfc/user.h"
 #include "win/paths.h"
@@ -75,15 +76,6 @@ std::wstring windowsPathOf(const std::string& file) {
     return win::toWindows(std::filesystem::absolute(file, ec).lexically_normal().string());
 }
 
-// The text of the n-th element (0-based) of a list value, or empty.
-std::wstring listText(const resbuf* value, int n) {
-    if (!value || value->restype != RTLB) return L"";
-    const resbuf* rb = value->rbnext;
-    for (int i = 0; rb && rb->restype != RTLE; rb = rb->rbnext, ++i)
-        if (i == n) return rb->restype == RTSTR ? rb->resval.rstring : L"";
-    return L"";
-}
-
 // The detailed comparison alone, when the UI module is not there to chain it.
 bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath, const std::wstring& newPath,
                  std::wstring* dirOrMessage, std::wstring* warnings) {
@@ -93,8 +85,8 @@ bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath, const s
     acutRelRb(args);
     if (!called) return false;
     bool ok = value && value->restype == RTLB && value->rbnext && value->rbnext->restype == RTT;
-    *dirOrMessage = listText(value, ok ? 1 : 2);
-    if (ok) *warnings = listText(value, 2);
+    *dirOrMessage = hostapp::listElementText(value, ok ? 1 : 2);
+    if (ok) *warnings = hostapp::listElementText(value, 2);
     acutRelRb(value);
     return ok;
 }
@@ -118,15 +110,10 @@ int cmdCompare(const Options& opts, const Args& given) {
         std::fprintf(stderr, "mdlx compare: give the old and the new drawing ([--basic] OLD NEW)\n");
         return 2;
     }
-    hostapp::SessionConfig cfg;
-    std::string error;
-    if (!sessionConfig(opts, &cfg, &error)) {
-        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
-        return 2;
-    }
-    echoCommandLine();
-    hostapp::Session session(cfg);
-    for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    int status = 0;
+    std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
+    if (!started) return status;
+    hostapp::Session& session = *started;
     const bool withUi = hasModule(session, "mdlx2018_ui.arx");
     if (!hasModule(session, "mdlx2018_calc.arx") || (basic && !withUi)) {
         std::fprintf(stderr, "mdlx compare: the modules it needs are not beside the program\n");

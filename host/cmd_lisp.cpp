@@ -19,15 +19,9 @@ int cmdLisp(const Options& opts, const Args& args) {
         std::fprintf(stderr, "mdlx lisp: %s\n", utf8(error).c_str());
         return 2;
     }
-    hostapp::SessionConfig cfg;
-    std::string cfgError;
-    if (!sessionConfig(opts, &cfg, &cfgError)) {
-        std::fprintf(stderr, "mdlx: %s\n", cfgError.c_str());
-        return 2;
-    }
-    echoCommandLine();
-    hostapp::Session session(cfg);
-    for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    int status = 0;
+    std::unique_ptr<hostapp::Session> session = openSession(opts, &status);
+    if (!session) return status;
     resbuf* value = nullptr;
     if (!hostapp::evalLisp(expr, &value, &error)) {
         std::fprintf(stderr, "; error: %s\n", utf8(error).c_str());

@@ -15,20 +15,14 @@ int cmdVersion(const Options& opts, const Args& args) {
         std::fprintf(stderr, "mdlx version: takes no arguments\n");
         return 2;
     }
-    hostapp::SessionConfig cfg;
-    std::string error;
-    if (!sessionConfig(opts, &cfg, &error)) {
-        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
-        return 2;
-    }
-    echoCommandLine();
-    hostapp::Session session(cfg);
-    for (auto& e : session.loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    int status = 0;
+    std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
+    if (!started) return status;
+    hostapp::Session& session = *started;
     if (session.loaded().empty()) {
-        std::fprintf(stderr, "mdlx: no module found in %s\n", cfg.moduleDir.c_str());
+        std::fprintf(stderr, "mdlx: no module found in %s\n", hostapp::executableDir().c_str());
         return 1;
     }
-    int status = 0;
     const std::pair<const char*, const wchar_t*> probes[] = {
         {"mdlx2018_calc.arx", L"MDLX_CALC_VRS"}, {"mdlx2018_ui.arx", L"MDLX_UI_VRS"}};
     for (auto& [module, function] : probes) {

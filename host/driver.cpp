@@ -1,6 +1,7 @@
 // The host's AutoLISP driver: the legend functions in every document and the chaining of
 // the modules through one comparison.
 #include "host/driver.h"
+#include "host/lisp_text.h"
 
 #include <sys/wait.h>
 
@@ -63,15 +64,6 @@ AcRx::AppRetCode driverEntry(AcRx::AppMsgCode msg, void*) {
         if (arx::lisp::Namespace* ns = arx::lisp::currentNamespace()) defineLegends(*ns);
     }
     return AcRx::kRetOK;
-}
-
-// The text of the n-th element (0-based) of a list value, or empty.
-std::wstring listText(const resbuf* value, int n) {
-    if (!value || value->restype != RTLB) return L"";
-    const resbuf* rb = value->rbnext;
-    for (int i = 0; rb && rb->restype != RTLE; rb = rb->rbnext, ++i)
-        if (i == n) return rb->restype == RTSTR ? rb->resval.rstring : L"";
-    return L"";
 }
 
 bool callNoArgs(Session& session, const wchar_t* name, resbuf** value, std::wstring* error) {
@@ -161,7 +153,7 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
     const bool ok =
         value && value->restype == RTLB && value->rbnext && value->rbnext->restype == RTT;
     if (!ok) {
-        *jobDirOrMessage = listText(value, 2);
+        *jobDirOrMessage = listElementText(value, 2);
         acutRelRb(value);
         resbuf* alertArgs = acutBuildList(RTSTR, jobDirOrMessage->c_str(), 0);
         resbuf* alerted = nullptr;
@@ -170,8 +162,8 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
         acutRelRb(alerted);
         return false;
     }
-    *jobDirOrMessage = listText(value, 1);
-    if (warnings) *warnings = listText(value, 2);
+    *jobDirOrMessage = listElementText(value, 1);
+    if (warnings) *warnings = listElementText(value, 2);
     acutRelRb(value);
     if (kOpenResults) return arx::commands::run(L"MDLX_UI_OPENNEW", &error);
     return true;

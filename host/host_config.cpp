@@ -68,6 +68,23 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
     return true;
 }
 
+std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
+                                              const std::function<void()>& beforeStart) {
+    hostapp::SessionConfig cfg;
+    std::string error;
+    if (!sessionConfig(opts, &cfg, &error)) {
+        std::fprintf(stderr, "mdlx: %s\n", error.c_str());
+        *status = 2;
+        return nullptr;
+    }
+    echoCommandLine();
+    if (beforeStart) beforeStart();
+    auto session = std::make_unique<hostapp::Session>(cfg);
+    for (auto& e : session->loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    *status = 0;
+    return session;
+}
+
 void echoCommandLine() {
     arx::commandLine::setListener([](const std::wstring& text, bool isAlert) {
         // The host's command line goes to standard error, so that standard output carries

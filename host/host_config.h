@@ -2,6 +2,8 @@
 // registry file, the drive table and the temporary folder.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "host/cli.h"
@@ -19,5 +21,11 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
 
 // Prints what the modules print and alert on standard error as it happens.
 void echoCommandLine();
+
+// The session of a command: configured from `opts`, with the command line echoed and load
+// errors printed; `beforeStart` runs before the modules load. Null with *status 2 (the
+// problem printed) when an option is unusable.
+std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
+                                              const std::function<void()>& beforeStart = {});
 
 }  // namespace mdlx::cli

@@ -279,6 +279,14 @@ std::wstring quoted(const wchar_t* text) {
 
 }  // namespace
 
+std::wstring listElementText(const resbuf* value, int n) {
+    if (!value || value->restype != RTLB) return L"";
+    const resbuf* rb = value->rbnext;
+    for (int i = 0; rb && rb->restype != RTLE; rb = rb->rbnext, ++i)
+        if (i == n) return rb->restype == RTSTR ? rb->resval.rstring : L"";
+    return L"";
+}
+
 bool readLisp(const std::wstring& text, LispExpr* expr, std::wstring* error) {
     Reader reader(text);
     if (!reader.expression(expr)) {

@@ -34,4 +34,8 @@ bool evalLisp(const LispExpr& expr, resbuf** value, std::wstring* error);
 // digits and a decimal point, T and nil, lists in parentheses. Empty for no value.
 std::wstring printLisp(const resbuf* value);
 
+// The text of the n-th element (0-based) of a list value; empty when the value is no list
+// or that element is not a string.
+std::wstring listElementText(const resbuf* value, int n);
+
 }  // namespace mdlx::hostapp
