@@ -164,6 +164,7 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
     // where they clash, as the host does when it brings them up to date. Later files are
     // malformed when they repeat a handle.
     const bool strict = store.version >= "AC1015";
+    store.reserveHandles(store.size() + 64);
     std::vector<ObjectRecord*> unnamed;
     for (std::size_t i = 0; i < store.size(); ++i) {
         ObjectRecord& r = store.at(i);

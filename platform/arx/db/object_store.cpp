@@ -16,10 +16,10 @@ ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::
 
 bool ObjectStore::bindHandle(ObjectRecord* record) {
     if (record->handle == 0) return false;
-    auto [it, inserted] = byHandle_.emplace(record->handle, record);
-    if (!inserted) {
-        if ((it->second->flags & ObjectRecord::kPlaceholder) == 0) return false;
-        it->second = record;  // a real object takes over its placeholder's handle
+    ObjectRecord* existing = byHandle_.insert(record->handle, record);
+    if (existing != nullptr) {
+        if ((existing->flags & ObjectRecord::kPlaceholder) == 0) return false;
+        byHandle_.replace(record->handle, record);  // a real object takes its placeholder's
     }
     raiseHandseed(record->handle + 1);
     return true;
@@ -28,7 +28,7 @@ bool ObjectStore::bindHandle(ObjectRecord* record) {
 ObjectRecord* ObjectStore::placeholder(std::uint64_t handle) {
     ObjectRecord* r = add(std::string_view(), handle, 0);
     r->flags |= ObjectRecord::kPlaceholder;
-    byHandle_.emplace(handle, r);
+    byHandle_.insert(handle, r);
     raiseHandseed(handle + 1);
     return r;
 }

@@ -3,8 +3,8 @@
 //
 // Every object is an ObjectRecord whose DXF groups live in the store's arena. Records are
 // never moved or removed, so their addresses serve as object ids; erasing only marks them.
-// Handles are found through a hash index in constant time. The layout keeps, per section,
-// the objects in file order (tables with their records, blocks with their entities), which
+// Handles are found through a hash index (handle_index.h) in constant time. The layout keeps, per
+// section, the objects in file order (tables with their records, blocks with their entities), which
 // is the order the writer puts them back in.
 #pragma once
 
@@ -12,9 +12,9 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "arx/db/handle_index.h"
 #include "arx/db/object_record.h"
 #include "arx/dxf/group_blob.h"
 
@@ -41,10 +41,9 @@ public:
 
     // Indexes `record` under its handle; false when another record already has it.
     bool bindHandle(ObjectRecord* record);
-    ObjectRecord* find(std::uint64_t handle) const {
-        auto it = byHandle_.find(handle);
-        return it == byHandle_.end() ? nullptr : it->second;
-    }
+    ObjectRecord* find(std::uint64_t handle) const { return byHandle_.find(handle); }
+    // Makes room in the index for `count` handles (a reader that knows how many come).
+    void reserveHandles(std::size_t count) { byHandle_.reserve(count); }
     // A record for a handle the drawing does not hold; it is found by the handle but not
     // saved until it is given groups.
     ObjectRecord* placeholder(std::uint64_t handle);
@@ -93,7 +92,7 @@ private:
     AcDbDatabase* database_;
     dxf::GroupArena arena_;
     std::deque<ObjectRecord> records_;
-    std::unordered_map<std::uint64_t, ObjectRecord*> byHandle_;
+    HandleIndex byHandle_;
     std::vector<Section> sections_;
     std::string_view preamble_;
     std::uint64_t handseed_ = 1;

@@ -6,14 +6,17 @@
 namespace mdlx::dxf {
 
 void appendGroup(std::string& run, int code, std::string_view value) {
-    run.push_back(static_cast<char>(code & 0xFF));
-    run.push_back(static_cast<char>((code >> 8) & 0xFF));
+    char head[12];
+    std::size_t n = 0;
+    head[n++] = static_cast<char>(code & 0xFF);
+    head[n++] = static_cast<char>((code >> 8) & 0xFF);
     std::size_t len = value.size();
     while (len >= 0x80) {
-        run.push_back(static_cast<char>((len & 0x7F) | 0x80));
+        head[n++] = static_cast<char>((len & 0x7F) | 0x80);
         len >>= 7;
     }
-    run.push_back(static_cast<char>(len));
+    head[n++] = static_cast<char>(len);
+    run.append(head, n);
     run.append(value.data(), value.size());
 }
 

@@ -42,7 +42,37 @@ bool parseInteger(std::string_view text, long long& value) {
     return true;
 }
 
+namespace {
+
+// The plain forms nearly every file uses ("  12", "-0.5", "1.0E+20"), checked without
+// converting; anything else goes through the full parsers.
+bool plainNumber(std::string_view t, bool real) {
+    std::size_t i = 0, n = t.size();
+    while (i < n && t[i] == ' ') ++i;
+    if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+    std::size_t digits = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (real && i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (real && i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        std::size_t exp = 0;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++exp;
+        if (exp == 0) return false;
+    }
+    while (i < n && t[i] == ' ') ++i;
+    return i == n;
+}
+
+}  // namespace
+
 bool isValidText(GroupType type, std::string_view text) {
+    bool real = type == GroupType::kDouble;
+    if ((real || isIntegerType(type)) && plainNumber(text, real)) return true;
     long long i = 0;
     double d = 0;
     switch (type) {
