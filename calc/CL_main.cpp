@@ -7,6 +7,7 @@
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
 #include "arx/app_messages.h"
+#include "arx/db/database.h"
 #include "arx/documents.h"
 #include "arx/lisp.h"
 #include "arx/main_window.h"
@@ -128,7 +129,10 @@ void FinishFailure() {
     acedRetList(list);
     acutRelRb(list);
     CloseReports();
-    DeleteDatabases();
+    delete pOldDatabase;
+    pOldDatabase = nullptr;
+    delete pNewDatabase;
+    pNewDatabase = nullptr;
     DestroyProgressDialog();
     resultReturned = true;
 }
