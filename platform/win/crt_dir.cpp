@@ -118,6 +118,9 @@ int _waccess(const wchar_t* path, int mode) {
     std::string native;
     if (!nativeStat(path, st, native)) return -1;
     if ((mode & 2) && !(st.st_mode & S_IWUSR)) return fail(EACCES);
+    // A file nobody may read stands for one that another program holds locked, which
+    // Windows refuses to read; the process here may be root, who reads anything.
+    if ((mode & 4) && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IRUSR)) return fail(EACCES);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // MDLX_UI_NEW: the Compare dialog, its checks and buttons, the warning about many open
 // drawings, and what the function stores and answers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Shared/SH_registry.h"
 #include "arx/documents.h"
@@ -97,7 +98,12 @@ TEST_F(UiNewTest, UnreadablePathsAreReportedOldFirstAndTheDialogStays) {
         {kOld, L"C:\\nowhere\\new.dwg", L"Cannot find C:\\nowhere\\new.dwg."},
         {L"C:\\dwg\\missing.dwg", L"C:\\nowhere\\new.dwg", L"Cannot find C:\\dwg\\missing.dwg."},
         {L"", kNew, L"Cannot find ."},
+        {L"C:\\dwg\\locked.dwg", kNew,
+         L"Cannot open C:\\dwg\\locked.dwg.\nIf the file is open in AutoCAD, close it before comparing."},
     };
+    // A file nobody may read is what the platform shows for one another program holds.
+    writeFile(driveC + "/dwg/locked.dwg", "x");
+    ::chmod((driveC + "/dwg/locked.dwg").c_str(), 0200);
     for (const Case& c : cases) {
         user().reset();
         user().onDialog(kCompare, [&](DialogView& d) {

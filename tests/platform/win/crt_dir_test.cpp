@@ -66,6 +66,8 @@ TEST_F(CrtDirTest, AccessModes) {
     writeFile(onC("rw.txt"), "x");
     writeFile(onC("ro.txt"), "x");
     chmod(onC("ro.txt").c_str(), 0444);
+    writeFile(onC("locked.txt"), "x");
+    chmod(onC("locked.txt").c_str(), 0200);
     struct Case {
         const wchar_t* path;
         int mode;
@@ -81,6 +83,9 @@ TEST_F(CrtDirTest, AccessModes) {
         {L"C:\\ro.txt", 4, 0, 0},
         {L"C:\\ro.txt", 2, -1, EACCES},
         {L"C:\\ro.txt", 6, -1, EACCES},
+        {L"C:\\locked.txt", 0, 0, 0},
+        {L"C:\\locked.txt", 2, 0, 0},
+        {L"C:\\locked.txt", 4, -1, EACCES},
         {L"C:\\dir", 2, 0, 0},
         {L"C:\\dir\\", 0, 0, 0},
         {L"C:\\missing.txt", 0, -1, ENOENT},
