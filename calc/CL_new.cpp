@@ -346,9 +346,9 @@ bool CompareDrawings() {
         lists.oldErased.isEmpty() && lists.keptEntities.isEmpty())
         AppendMessage(L"Modelspace is empty.\n\n");
 
-    // Step 20: the table comparison comes with its own unit; until then no table counts as
-    // changed.
+    // Step 20.
     bool tablesChanged = false;
+    if (!CompareTables(tablesChanged)) return false;
 
     // Steps 21 to 23.
     if (!WriteExtentsFile()) return false;

@@ -73,3 +73,7 @@ bool WriteEntityTable(const wchar_t* label);
 // The progress dialog: creation at step 15, the extents phase at step 21.
 bool CreateProgressDialog(int range);
 void ProgressExtentsPhase();
+
+// Job step 20, the table comparison (unit CL_tables): the table detail report and the
+// Tables section of the summary report; `tablesChanged` tells whether any table differs.
+bool CompareTables(bool& tablesChanged);

@@ -309,7 +309,9 @@ TEST_F(CalcJobTest, SummaryReportAndReadme) {
     EXPECT_EQ(readme.substr(0, 56), "This directory contains temporary drawings and reports\r\n");
     EXPECT_NE(readme.find("deleted safely:\r\n\r\nMirandolex - Old drawing.bak\r\n"), std::string::npos);
     EXPECT_EQ(readme.substr(readme.size() - 40), "MDLX_SUM.TXT\r\nMDLX_TBL.TXT\r\nREADME.TXT\r\n");
-    EXPECT_EQ(report("dwg/old.CMP", "MDLX_TBL.TXT"), "[GENERAL]\r\nOLD=C:\\dwg\\old.dxf\r\nNEW=C:\\dwg\\new.dxf\r\n");
+    // The job writes the table detail report's header block; the table comparison follows it.
+    const std::string header = "[GENERAL]\r\nOLD=C:\\dwg\\old.dxf\r\nNEW=C:\\dwg\\new.dxf\r\n";
+    EXPECT_EQ(report("dwg/old.CMP", "MDLX_TBL.TXT").substr(0, header.size()), header);
 }
 
 TEST_F(CalcJobTest, EmptyModelSpace) {

@@ -21,6 +21,9 @@ void HostTest::startHost(std::vector<std::string> modules, std::function<void()>
     hostapp::SessionConfig cfg;
     cfg.platform.registryFile = registryFile;
     cfg.platform.drives[L'C'] = driveC;
+    // The modules' folder lies on a drive, as on a real host, so that what ships beside
+    // them (the variable selection file) is found under the module directory.
+    cfg.platform.drives[L'M'] = MDLX_BIN_DIR;
     cfg.platform.tempPrefix = L"C:\\tmp\\";
     cfg.moduleDir = MDLX_BIN_DIR;
     cfg.beforeLoad = std::move(beforeLoad);

@@ -1,6 +1,6 @@
 // A fresh host per test: its own registry file, drive C: mapped to a temporary folder
 // (so "C:\dwg\plan.dwg" lies in that folder), TEMPPREFIX C:\tmp\, one document, and the
-// real modules loaded from the build's binary folder.
+// real modules loaded from the build's binary folder, which drive M: maps.
 #pragma once
 
 #include <gtest/gtest.h>

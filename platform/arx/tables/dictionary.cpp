@@ -200,8 +200,17 @@ AcCmColor AcDbMlineStyle::fillColor() const {
 Acad::ErrorStatus AcDbMlineStyle::setFillColor(const AcCmColor& color) {
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     auto& items = groups().items();
+    // The fill colour's index (62) and, for a true colour, its value (420) right after it.
     for (std::size_t i = 0; i < items.size() && items[i].code != 49; ++i) {
-        if (items[i].code == 62) items[i].value = mdlx::dxf::formatInteger(color.colorIndex());
+        if (items[i].code == 420) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i--));
+            continue;
+        }
+        if (items[i].code != 62) continue;
+        items[i].value = mdlx::dxf::formatInteger(color.colorIndex());
+        if (color.trueColor() >= 0)
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(++i),
+                         {420, mdlx::dxf::formatInteger(color.trueColor())});
     }
     return changed();
 }
@@ -219,6 +228,7 @@ int AcDbMlineStyle::numElements() const {
 
 Acad::ErrorStatus AcDbMlineStyle::getElementAt(int elem, double& offset, AcCmColor& color,
                                                AcDbObjectId& linetypeId) const {
+    if (mdlx::fault::shouldFail("AcDbMlineStyle::getElementAt")) return Acad::eInvalidIndex;
     std::vector<int> starts = elementStarts(groups());
     if (elem < 0 || elem >= static_cast<int>(starts.size())) return Acad::eInvalidIndex;
     const auto& items = groups().items();

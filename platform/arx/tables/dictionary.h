@@ -73,7 +73,8 @@ public:
     double startAngle() const;
     double endAngle() const;
     int numElements() const;
-    // eInvalidIndex for an element the style does not have.
+    // eInvalidIndex for an element the style does not have. Fault
+    // "AcDbMlineStyle::getElementAt".
     Acad::ErrorStatus getElementAt(int elem, double& offset, AcCmColor& color,
                                    AcDbObjectId& linetypeId) const;
     Acad::ErrorStatus setElement(int elem, double offset, const AcCmColor& color,

@@ -125,6 +125,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
 }
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::comments(const wchar_t*& text) const {
+    if (mdlx::fault::shouldFail("AcDbLinetypeTableRecord::comments")) return Acad::eOutOfMemory;
     text_ = groups().wtext(3, kLtype);
     text = text_.c_str();
     return Acad::eOk;
@@ -212,6 +213,7 @@ bool AcDbLinetypeTableRecord::shapeIsUcsOrientedAt(int index) const {
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::textAt(int index, const wchar_t*& text) const {
     text = nullptr;
+    if (mdlx::fault::shouldFail("AcDbLinetypeTableRecord::textAt")) return Acad::eInvalidIndex;
     std::size_t b = 0, e = 0;
     if (!dash(index, b, e)) return Acad::eInvalidIndex;
     if ((static_cast<long long>(dashReal(index, 74, 0.0)) & 2) == 0) return Acad::eNotApplicable;

@@ -36,7 +36,8 @@ protected:
 class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
     MDLX_RX_DECLARE_MEMBERS(AcDbLinetypeTableRecord)
 public:
-    // The description, valid while the record stays open; "" when it has none.
+    // The description, valid while the record stays open; "" when it has none. Fault
+    // "AcDbLinetypeTableRecord::comments".
     Acad::ErrorStatus comments(const wchar_t*& text) const;
     // A new copy (release with acutDelBuffer).
     Acad::ErrorStatus comments(wchar_t*& text) const;
@@ -51,7 +52,8 @@ public:
     double shapeRotationAt(int index) const;
     bool shapeIsUcsOrientedAt(int index) const;
     // The text of a dash, valid while the record stays open; eNotApplicable when the dash
-    // has no text, eInvalidIndex for a dash the linetype does not have.
+    // has no text, eInvalidIndex for a dash the linetype does not have. Fault
+    // "AcDbLinetypeTableRecord::textAt".
     Acad::ErrorStatus textAt(int index, const wchar_t*& text) const;
 
 protected:
