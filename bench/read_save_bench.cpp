@@ -12,6 +12,7 @@
 #include <dxflib/dl_dxf.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// CPU time the process has used (user and system), in seconds. The targets are checked on
+// it: on a shared machine wall time also counts the other programs' turns.
+double cpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 double fileMb(const std::string& path) {
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
     const double baseMb = residentMb();
 
     auto t0 = Clock::now();
+    double c0 = cpuSeconds();
     AcDbDatabase dbA(false, true), dbB(false, true);
     if (dbA.readDwgFile(windowsPath(a).c_str()) != Acad::eOk ||
         dbB.readDwgFile(windowsPath(b).c_str()) != Acad::eOk) {
@@ -80,19 +90,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto t1 = Clock::now();
+    double c1 = cpuSeconds();
     const double loadedPeakMb = peakMb() - baseMb;
     const double loadedMb = residentMb() - baseMb;
 
     auto t2 = Clock::now();
+    double c2 = cpuSeconds();
     if (dbA.saveAs(windowsPath(out + "/saved_a.dxf").c_str()) != Acad::eOk ||
         dbB.saveAs(windowsPath(out + "/saved_b.dxf").c_str()) != Acad::eOk) {
         std::fprintf(stderr, "save failed: %s\n", dbA.lastFileError().reason.c_str());
         return 2;
     }
     auto t3 = Clock::now();
+    double c3 = cpuSeconds();
     const double savedPeakMb = peakMb() - baseMb;
 
     auto t4 = Clock::now();
+    double c4 = cpuSeconds();
     for (const std::string& f : {a, b}) {
         Discard discard;
         DL_Dxf dxf;
@@ -102,13 +116,17 @@ int main(int argc, char** argv) {
         }
     }
     auto t5 = Clock::now();
+    double c5 = cpuSeconds();
 
-    const double readS = seconds(t0, t1), saveS = seconds(t2, t3), dxflibS = seconds(t4, t5);
+    const double readS = c1 - c0, saveS = c3 - c2, dxflibS = c5 - c4;
     std::printf("files:            %.1f MB together (%s, %s)\n", sizeMb, a.c_str(), b.c_str());
     std::printf("objects:          %d + %d\n", dbA.approxNumObjects(), dbB.approxNumObjects());
-    std::printf("read both:        %.3f s  (%.0f MB/s)\n", readS, sizeMb / readS);
-    std::printf("save both:        %.3f s  (%.0f MB/s)\n", saveS, sizeMb / saveS);
-    std::printf("dxflib parse:     %.3f s  (%.0f MB/s)\n", dxflibS, sizeMb / dxflibS);
+    std::printf("read both:        %.3f s CPU (%.0f MB/s), %.3f s wall\n", readS, sizeMb / readS,
+                seconds(t0, t1));
+    std::printf("save both:        %.3f s CPU (%.0f MB/s), %.3f s wall\n", saveS, sizeMb / saveS,
+                seconds(t2, t3));
+    std::printf("dxflib parse:     %.3f s CPU (%.0f MB/s), %.3f s wall\n", dxflibS,
+                sizeMb / dxflibS, seconds(t4, t5));
     std::printf(
         "memory loaded:    %.1f MB resident, %.1f MB peak while reading, %.1f MB peak "
         "after saving (files %.1f MB)\n",

@@ -1,0 +1,131 @@
+// Time and memory of the whole detailed compare job on a drawing pair, measured side by side
+// with dxflib merely parsing the same two files.
+//
+// Starts a host in-process with the real calc module (as the module tests do), runs
+// (MDLX_CALC_NEW A B) once, from reading both drawings to the last difference drawing, with
+// the job directory under OUTDIR, then lets dxflib parse both files with a reader that keeps
+// nothing. Prints the figures and checks the targets: the job takes less time than dxflib's
+// parse; the peak resident memory the job adds is at most 2.5 times the size of the two
+// files. Exits 1 when a target is missed, 2 when the job does not succeed.
+//
+// usage: mdlx_bench_compare A.dxf B.dxf OUTDIR
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Shared/SH_registry.h"
+#include "arx/resbuf.h"
+#include "core/text.h"
+#include "host/lisp_text.h"
+#include "host/session.h"
+#include "win/paths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double fileMb(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<double>(st.st_size) / 1e6;
+}
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double peakMb() {
+    rusage ru{};
+    ::getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) * 1024 / 1e6;
+}
+
+std::wstring windowsPath(const std::string& native) {
+    std::wstring w = mdlx::win::toWindows(native);
+    return w.empty() ? mdlx::wide(native) : w;
+}
+
+class Discard : public DL_CreationAdapter {};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mdlx_bench_compare A.dxf B.dxf OUTDIR\n");
+        return 2;
+    }
+    const std::string a = argv[1], b = argv[2], out = argv[3];
+    const double sizeMb = fileMb(a) + fileMb(b);
+
+    mdlx::hostapp::SessionConfig cfg;
+    cfg.platform.registryFile = out + "/registry.ini";
+    cfg.moduleDir = mdlx::hostapp::executableDir();
+    cfg.modules = {"mdlx2018_calc.arx"};
+    cfg.findModules = false;
+    mdlx::hostapp::Session session(cfg);
+    for (const std::wstring& e : session.loadErrors()) {
+        std::fprintf(stderr, "%s\n", mdlx::utf8(e).c_str());
+        return 2;
+    }
+    // The job directory goes under OUTDIR, whatever is there already.
+    SH_WriteInt(L"OutputLocationType", 3);
+    SH_WriteString(L"OutputLocationDir", (windowsPath(out) + L"\\").c_str());
+    SH_WriteInt(L"Maxdirs", 1000);
+    const double baseMb = residentMb();
+
+    resbuf* args = acutBuildList(RTSTR, windowsPath(a).c_str(), RTSTR, windowsPath(b).c_str(), 0);
+    resbuf* result = nullptr;
+    std::wstring error;
+    auto t0 = Clock::now();
+    bool called = session.call(L"MDLX_CALC_NEW", args, &result, &error);
+    auto t1 = Clock::now();
+    const double jobPeakMb = peakMb() - baseMb;
+    acutRelRb(args);
+    std::wstring printed = called ? mdlx::hostapp::printLisp(result) : error;
+    acutRelRb(result);
+    if (!called || printed.rfind(L"(T ", 0) != 0) {
+        std::fprintf(stderr, "the job failed: %s\n", mdlx::utf8(printed).c_str());
+        return 2;
+    }
+
+    auto t2 = Clock::now();
+    for (const std::string& f : {a, b}) {
+        Discard discard;
+        DL_Dxf dxf;
+        if (!dxf.in(f, &discard)) {
+            std::fprintf(stderr, "dxflib cannot read %s\n", f.c_str());
+            return 2;
+        }
+    }
+    auto t3 = Clock::now();
+
+    const double jobS = seconds(t0, t1), dxflibS = seconds(t2, t3);
+    std::printf("files:            %.1f MB together (%s, %s)\n", sizeMb, a.c_str(), b.c_str());
+    std::printf("result:           %s\n", mdlx::utf8(printed).c_str());
+    std::printf("compare job:      %.3f s  (%.0f MB/s)\n", jobS, sizeMb / jobS);
+    std::printf("dxflib parse:     %.3f s  (%.0f MB/s)\n", dxflibS, sizeMb / dxflibS);
+    std::printf("memory:           %.1f MB peak above the start (files %.1f MB)\n", jobPeakMb,
+                sizeMb);
+    bool ok = true;
+    auto check = [&](bool pass, const char* what, double value, double limit) {
+        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
+        ok = ok && pass;
+    };
+    check(jobS < dxflibS, "job time / dxflib parse time", jobS / dxflibS, 1.0);
+    check(jobPeakMb <= 2.5 * sizeMb, "peak memory / file size", jobPeakMb / sizeMb, 2.5);
+    return ok ? 0 : 1;
+}
