@@ -445,5 +445,133 @@ TEST_F(CalcTablesTest, TextStyleRules) {
               "Text styles                   4        .        .        1        3        4");
 }
 
+// A cancel while a block definition's contents are matched ends the job with the abort;
+// the table comparison stops in its first section.
+TEST_F(CalcTablesTest, CancelDuringBlockMatching) {
+    Drawing a;
+    a.addBlock(L"BIG");
+    for (int i = 0; i < 300; ++i)
+        a.add(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)), L"BIG");
+    saveOld(a);
+    saveNew(a);
+    int seen = 0;
+    mfc::user().onModelessChange(141, [&](mfc::DialogView& v, const std::vector<std::wstring>&) {
+        if (++seen == 3) v.click(IDCANCEL);
+    });
+    EXPECT_EQ(compare(), L"(nil \"\" \"User requested abort.\")");
+    EXPECT_NE(summary().find("\r\nTables "), std::string::npos);
+    EXPECT_EQ(tableReport().find("[DIMSTYLES]"), std::string::npos);
+    EXPECT_FALSE(hasDrawings());
+}
+
+// A failure inside entity matching of a block definition is the one the user sees.
+TEST_F(CalcTablesTest, FailureInsideABlockDefinition) {
+    Drawing a;
+    a.addBlock(L"DOOR");
+    std::uint64_t line = a.addLine(0, 0, 1, 1);
+    saveOld(a);
+    Drawing b(dwg(L"old.dxf"));
+    b.edit<AcDbLine>(line, [](AcDbLine* l) { l->setEndPoint(AcGePoint3d(2, 2, 0)); });
+    saveNew(b);
+    fault::arm("AcDbBlockTableRecord::newIterator", 3);  // model space takes the first two
+    std::wstring result = compare();
+    EXPECT_NE(result.find(L"File   \\t: CL_new\\n"), std::wstring::npos) << utf8(result);
+    EXPECT_EQ(tableReport().find("[DIMSTYLES]"), std::string::npos);
+    EXPECT_FALSE(hasDrawings());
+}
+
+// Every failing host call of the table comparison ends the job with the internal error of
+// CL_tables and no difference drawings. For each fault point, every call made while the
+// tables are compared is made to fail in turn.
+TEST_F(CalcTablesTest, FailingHostCallsAreInternalErrors) {
+    writeFile(driveC + "/dwg/vars.txt",
+              "OstelMirandolexVarfile2.0\nhyperlinkbase projectname clayer cmlstyle\n");
+    Drawing a;
+    a.addBlock(L"SITE");
+    addLinetype(a, L"GAS", "gas line", {{0.5}, {-0.2, 2, 0, "GAS"}});
+    addTextStyle(a, L"NOTES", L"romans.shx");
+    a.addLayer(L"WALLS");
+    std::uint64_t line = a.addLine(0, 0, 1, 1);
+    saveOld(a);
+    Drawing b(dwg(L"old.dxf"));
+    b.edit<AcDbLine>(line, [](AcDbLine* l) { l->setEndPoint(AcGePoint3d(2, 2, 0)); });
+    saveNew(b);
+    markXrefBlock(native(dwg(L"old.dxf")), "SITE");
+    markXrefBlock(native(dwg(L"new.dxf")), "SITE");
+
+    enum Phase { kBefore, kTables, kAfter };
+    const std::string rule(76, '-');
+    // Runs the job with the nth call of `point` failing; the phase it failed in.
+    auto runWith = [&](const char* point, int nth, std::wstring& result) {
+        // A fresh host: an object whose close failed stays open in the host it failed in.
+        startHost();
+        fs::remove_all(driveC + "/dwg/old.CMP");
+        runs = 0;
+        SH_WriteString(L"VarFile", L"C:\\dwg\\vars.txt");
+        fault::arm(point, nth);
+        result = compare();
+        fault::disarmAll();
+        std::string sum = fs::exists(jobDir() + "MDLX_SUM.TXT") ? summary() : "";
+        std::string tbl = fs::exists(jobDir() + "MDLX_TBL.TXT") ? tableReport() : "";
+        if (tbl.find("\r\n[BLOCKS]\r\n") == std::string::npos) return kBefore;
+        if (sum.size() >= 84 && sum.substr(sum.size() - 84) == rule + "\r\n\r\n\r\n\r\n")
+            return kAfter;
+        return kTables;
+    };
+    const char* const points[] = {
+        "AcDbDatabase::getSymbolTable",
+        "AcDbSymbolTable::newIterator",
+        "AcDbSymbolTableIterator::getRecordId",
+        "acdbOpenObject",
+        "AcDbSymbolTableRecord::getName",
+        "AcDbObject::close",
+        "AcDbObject::upgradeOpen",
+        "AcDbObject::erase",
+        "AcDbDatabase::getMLStyleDictionary",
+        "AcDbDictionary::newIterator",
+        "AcDbMlineStyle::getElementAt",
+        "AcDbLinetypeTableRecord::comments",
+        "AcDbLinetypeTableRecord::textAt",
+        "AcDbTextStyleTableRecord::fileName",
+        "AcDbTextStyleTableRecord::bigFontFileName",
+        "AcDbTextStyleTableRecord::font",
+        "AcDbDatabase::getHyperlinkBase",
+        "AcDbDatabase::getProjectName",
+        "fclose",
+    };
+    for (const char* point : points) {
+        // The calls of a whole run, then the first call made in the table phase.
+        std::wstring result;
+        ASSERT_EQ(runWith(point, 1 << 30, result), kAfter) << point << ": " << utf8(result);
+        ASSERT_TRUE(succeeded(result)) << point;
+        startHost();
+        fault::arm(point, 1 << 30);
+        fs::remove_all(driveC + "/dwg/old.CMP");
+        runs = 0;
+        compare();
+        const int total = fault::calls(point);
+        fault::disarmAll();
+        int low = 1, high = total + 1;  // the first nth not before the tables
+        while (low < high) {
+            int mid = (low + high) / 2;
+            if (runWith(point, mid, result) == kBefore)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        int failures = 0;
+        for (int nth = low; nth <= total; ++nth) {
+            Phase phase = runWith(point, nth, result);
+            if (phase != kTables) break;
+            if (succeeded(result)) continue;  // a name looked up and not found is no failure
+            ++failures;
+            EXPECT_NE(result.find(L"File   \\t: CL_tables\\n"), std::wstring::npos)
+                << point << " " << nth << ": " << utf8(result);
+            EXPECT_FALSE(hasDrawings()) << point << " " << nth;
+        }
+        EXPECT_GE(failures, 1) << point;
+    }
+}
+
 }  // namespace
 }  // namespace mdlx::test
