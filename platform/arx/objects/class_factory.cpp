@@ -263,6 +263,10 @@ AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
 
 AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record) {
     AcRxClass* cls = classOf(groups, record);
+    return makeObject(std::move(groups), record, cls);
+}
+
+AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxClass* cls) {
     AcDbObject* obj = nullptr;
     auto it = registry().find(cls->name());
     if (it != registry().end()) {

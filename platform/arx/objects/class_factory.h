@@ -31,6 +31,8 @@ AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record);
 
 // A new C++ object of the runtime class of `groups`, holding them.
 AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record);
+// The same for a caller that has already asked classOf (`cls`) for these groups.
+AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxClass* cls);
 
 // A runtime class by name: a registered one, or a class of an application made earlier.
 AcRxClass* findClass(const std::wstring& name);

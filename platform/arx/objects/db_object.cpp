@@ -215,9 +215,9 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
         return Acad::eOk;
     }
     mdlx::arx::GroupList groups(r->database->store().groups(*r));
-    if (cls != nullptr && !mdlx::arx::classOf(groups, r)->isDerivedFrom(cls))
-        return Acad::eNotThatKindOfClass;
-    AcDbObject* made = mdlx::arx::makeObject(std::move(groups), r);
+    AcRxClass* own = mdlx::arx::classOf(groups, r);
+    if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
+    AcDbObject* made = mdlx::arx::makeObject(std::move(groups), r, own);
     OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);
     table[r] = made;
     obj = made;

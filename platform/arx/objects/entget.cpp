@@ -198,13 +198,16 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
         (r->flags & ObjectRecord::kPlaceholder) != 0)
         return nullptr;
     const mdlx::db::ObjectStore& store = r->database->store();
-    // An object open for write shows its working copy.
-    std::vector<mdlx::dxf::Group> g;
+    // An object open for write shows its working copy; an open object's groups are read in
+    // place, only a closed object's are decoded.
+    std::vector<mdlx::dxf::Group> decoded;
+    const std::vector<mdlx::dxf::Group>* items = &decoded;
     if (AcDbObject* open = mdlx::arx::openObjectOf(r)) {
-        g = open->groups().items();
+        items = &open->groups().items();
     } else {
-        g = store.groups(*r);
+        decoded = store.groups(*r);
     }
+    const std::vector<mdlx::dxf::Group>& g = *items;
     if (g.empty()) return nullptr;
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
     const ObjectRecord* owner = index.ownerOf(*r);

@@ -71,23 +71,24 @@ std::size_t StoreIndex::objectCount() const {
 
 // A store that replaced a deleted one at the same address is told apart by where its
 // first and last records and their groups, and its header, live, and by their sizes.
-std::vector<std::uintptr_t> StoreIndex::fingerprint() const {
-    std::vector<std::uintptr_t> f;
-    f.push_back(store_->size());
-    f.push_back(objectCount());
+StoreIndex::Fingerprint StoreIndex::fingerprint() const {
+    Fingerprint f{};
+    std::size_t n = 0;
+    f[n++] = store_->size();
+    f[n++] = objectCount();
     if (store_->size() > 0) {
         const ObjectRecord& first = store_->at(0);
         const ObjectRecord& last = store_->at(store_->size() - 1);
         for (const ObjectRecord* r : {&first, &last}) {
-            f.push_back(reinterpret_cast<std::uintptr_t>(r));
-            f.push_back(reinterpret_cast<std::uintptr_t>(r->groups.data()));
-            f.push_back(r->groups.size());
-            f.push_back(static_cast<std::uintptr_t>(r->handle));
+            f[n++] = reinterpret_cast<std::uintptr_t>(r);
+            f[n++] = reinterpret_cast<std::uintptr_t>(r->groups.data());
+            f[n++] = r->groups.size();
+            f[n++] = static_cast<std::uintptr_t>(r->handle);
         }
     }
     if (const db::Section* header = store_->section("HEADER")) {
-        f.push_back(reinterpret_cast<std::uintptr_t>(header->head.data()));
-        f.push_back(header->head.size());
+        f[n++] = reinterpret_cast<std::uintptr_t>(header->head.data());
+        f[n++] = header->head.size();
     }
     return f;
 }

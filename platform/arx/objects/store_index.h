@@ -10,6 +10,7 @@
 // next use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,8 +82,10 @@ private:
     std::size_t builtSize_ = 0;
     std::size_t builtObjects_ = 0;
     // What identifies the store as the one indexed (see fingerprint()).
-    std::vector<std::uintptr_t> fingerprint_;
-    std::vector<std::uintptr_t> fingerprint() const;
+    // Asked on every use of the index, so it is built without allocating.
+    using Fingerprint = std::array<std::uintptr_t, 12>;
+    Fingerprint fingerprint_{};
+    Fingerprint fingerprint() const;
     std::vector<db::ObjectRecord*> owner_;
     std::vector<Place> place_;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
