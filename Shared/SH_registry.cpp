@@ -101,11 +101,17 @@ bool SH_ReadInt(const wchar_t* name, int* value) {
         SH_ReportInternalError(kUnit, 62);
         return false;
     }
-    DWORD stored = 0;
+    // A 4-byte query: a text stored under the name fits when it is one character long, and
+    // texts are delivered as wide characters, so the buffer has room for two of them.
+    union {
+        DWORD number;
+        wchar_t text[2];
+    } data{};
+    DWORD& stored = data.number;
     DWORD type = REG_NONE;
-    DWORD size = sizeof stored;
+    DWORD size = sizeof(DWORD);
     bool missing = disposition == REG_CREATED_NEW_KEY ||
-                   RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored),
+                   RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data),
                                     &size) != ERROR_SUCCESS ||
                    type != REG_DWORD;
     if (missing) {

@@ -33,6 +33,16 @@ namespace {
 const wchar_t* const kUnit = L"CL_main";
 
 AFX_EXTENSION_MODULE calcDLL;
+
+// The side databases of a failed call, old then new, deleted once the call has unwound.
+AcDbDatabase* discardedDatabases[2] = {nullptr, nullptr};
+
+void DeleteDiscardedDatabases() {
+    for (AcDbDatabase*& db : discardedDatabases) {
+        delete db;
+        db = nullptr;
+    }
+}
 HINSTANCE hModuleInstance = nullptr;
 
 bool ReturnVersion() {
@@ -129,9 +139,11 @@ void FinishFailure() {
     acedRetList(list);
     acutRelRb(list);
     CloseReports();
-    delete pOldDatabase;
+    // The failing step and its callers may still hold objects and iterators of the side
+    // databases while they unwind; the databases go when the call has returned.
+    discardedDatabases[0] = pOldDatabase;
+    discardedDatabases[1] = pNewDatabase;
     pOldDatabase = nullptr;
-    delete pNewDatabase;
     pNewDatabase = nullptr;
     DestroyProgressDialog();
     resultReturned = true;
@@ -161,6 +173,7 @@ ACRX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
         case AcRx::kInvkSubrMsg:
             acDocManager->disableDocumentActivation();
             DispatchCall();
+            DeleteDiscardedDatabases();
             _wchdir(L"\\");
             acDocManager->enableDocumentActivation();
             break;

@@ -8,8 +8,15 @@
 namespace mdlx::arx {
 namespace {
 
+// Owns the records still registered when the process ends.
+struct Table : std::vector<Application*> {
+    ~Table() {
+        for (Application* app : *this) delete app;
+    }
+};
+
 std::vector<Application*>& table() {
-    static std::vector<Application*> apps;
+    static Table apps;
     return apps;
 }
 
@@ -17,6 +24,16 @@ Application*& current() {
     static Application* app = nullptr;
     return app;
 }
+
+// A fresh host has no applications: what an earlier host left registered (the host's own
+// driver, say) goes.
+const bool registered = (host::registerReset(1,
+                                             [](const host::Config&) {
+                                                 for (Application* app : table()) delete app;
+                                                 table().clear();
+                                                 current() = nullptr;
+                                             }),
+                         true);
 
 }  // namespace
 

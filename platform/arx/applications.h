@@ -24,7 +24,7 @@ struct Application {
     bool locked = true;
 };
 
-// Adds a loaded module. The record lives until removeApplication.
+// Adds a loaded module. The record lives until removeApplication or the next host reset.
 Application* addApplication(const std::wstring& name, const std::string& path, EntryPoint entry,
                             void* library);
 void removeApplication(Application* app);
