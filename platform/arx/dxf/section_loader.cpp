@@ -181,7 +181,7 @@ LoadResult Loader::run() {
     if (result_.version.empty()) result_.version = "AC1009";
     if (result_.error.empty() && !sawEof) {
         if (result_.lines == 0) {
-            result_.error = "the file is empty";
+            result_.error = "line 1: the file is empty";
         } else {
             result_.error = tagger_.where() + ": the file ends without 0/EOF";
         }

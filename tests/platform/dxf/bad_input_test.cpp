@@ -32,7 +32,7 @@ const std::string kTail = lines({"  0", "ENDSEC", "  0", "EOF"});
 
 std::vector<BadCase> badCases() {
     return {
-        {"Empty", "", "empty"},
+        {"Empty", "", "line 1: the file is empty"},
         {"NotDxf", "hello world\nthis is no drawing\n", "line 1: group code 'hello world' is not"},
         {"BlankLineFlood", std::string(200000, '\n'), "line 1: empty line where a group code"},
         {"LongLine", kHead + "  0\nLINE\n  1\n" + std::string(300000, 'x') + "\n" + kTail,
