@@ -29,7 +29,9 @@ def ensure_ezdxf():
     env = dict(os.environ, MDLX_EZDXF_REEXEC="1")
     for folder in os.environ.get("PATH", "").split(os.pathsep):
         candidate = os.path.join(folder, "python3")
-        if not os.access(candidate, os.X_OK) or "pyenv" in folder:
+        if not os.access(candidate, os.X_OK):
+            continue
+        if os.path.realpath(candidate) == os.path.realpath(sys.executable):
             continue
         probe = subprocess.run([candidate, "-c", "import ezdxf"], capture_output=True)
         if probe.returncode == 0:
