@@ -5,6 +5,15 @@ namespace mdlx::db {
 
 ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::uint32_t line,
                                bool runInArena) {
+    // An object for a handle that ids were handed out for takes over their record, so those
+    // ids name it.
+    if (ObjectRecord* p = handle != 0 ? byHandle_.find(handle) : nullptr;
+        p != nullptr && (p->flags & ObjectRecord::kPlaceholder) != 0) {
+        p->groups = runInArena ? run : arena_.store(run);
+        p->line = line;
+        p->flags = 0;
+        return p;
+    }
     ObjectRecord& r = records_.emplace_back();
     r.database = database_;
     r.handle = handle;
@@ -17,7 +26,7 @@ ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::
 bool ObjectStore::bindHandle(ObjectRecord* record) {
     if (record->handle == 0) return false;
     ObjectRecord* existing = byHandle_.insert(record->handle, record);
-    if (existing != nullptr) {
+    if (existing != nullptr && existing != record) {
         if ((existing->flags & ObjectRecord::kPlaceholder) == 0) return false;
         byHandle_.replace(record->handle, record);  // a real object takes its placeholder's
     }

@@ -35,7 +35,8 @@ public:
     AcDbDatabase* database() const { return database_; }
 
     // Adds a record for `run` (copied into the arena unless it already lives there, which
-    // `runInArena` promises) without indexing its handle; see bindHandle.
+    // `runInArena` promises) without indexing its handle; see bindHandle. When `handle` has a
+    // placeholder, that record becomes the object (and is already indexed).
     ObjectRecord* add(std::string_view run, std::uint64_t handle, std::uint32_t line,
                       bool runInArena = false);
 

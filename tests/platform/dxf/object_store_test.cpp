@@ -66,6 +66,14 @@ TEST_F(ObjectStoreTest, UnknownHandles) {
     EXPECT_EQ(db_.getAcDbObjectId(again, false, AcDbHandle("FFFFFF")), Acad::eOk);
     EXPECT_EQ(again, id);
     EXPECT_GT(db_.handseed().value(), 0xFFFFFFu);
+
+    // An object added later with that handle is what the id names.
+    db::ObjectRecord* r =
+        db_.store().add(dxf::encodeGroups({{0, "DICTIONARY"}, {5, "FFFFFF"}}), 0xFFFFFF, 0);
+    EXPECT_TRUE(db_.store().bindHandle(r));
+    EXPECT_EQ(AcDbObjectId(r), id);
+    EXPECT_TRUE(id.isValid());
+    EXPECT_EQ(id.record()->type(), "DICTIONARY");
 }
 
 TEST_F(ObjectStoreTest, OwnersComeFromTheGroups) {
