@@ -16,7 +16,7 @@
 //    is the older form (no terminator when the text fills the buffer, -1 when it is cut);
 //  - on a stream every character is one byte: characters above 255 are written as '?', and
 //    fgetwc and fwscanf read one byte as one character;
-//  - wcsftime knows %#c, the long date and time ("Saturday, December 12, 2026 21:15:13"),
+//  - wcsftime knows %#c, the long date and time ("Saturday, December 12, 2026, 21:15:13"),
 //    %#x, the long date, and the '#' flag that drops leading zeros of numbers; %c, %x and %X
 //    are "12/12/26 21:15:13", "12/12/26" and "21:15:13".
 //

@@ -59,7 +59,7 @@ void conversion(std::wstring& out, wchar_t c, bool alt, const struct tm& t) {
             out += kMonths[t.tm_mon];
             break;
         case L'c':
-            formatTime(out, alt ? L"%A, %B %#d, %Y %H:%M:%S" : L"%m/%d/%y %H:%M:%S", t);
+            formatTime(out, alt ? L"%A, %B %#d, %Y, %H:%M:%S" : L"%m/%d/%y %H:%M:%S", t);
             break;
         case L'x':
             formatTime(out, alt ? L"%A, %B %#d, %Y" : L"%m/%d/%y", t);

@@ -374,7 +374,7 @@ TEST_F(CalcOutcomeTest, SummaryReportOfTheWorkedExample) {
 
     std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
     // The long date form; whether a comma parts date and time is the runtime's choice.
-    const std::regex longDate(R"([A-Z][a-z]+day, [A-Z][a-z]+ \d{1,2}, \d{4},? \d{2}:\d{2}:\d{2})");
+    const std::regex longDate(R"([A-Z][a-z]+day, [A-Z][a-z]+ \d{1,2}, \d{4}, \d{2}:\d{2}:\d{2})");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(summary, m, std::regex("Report date (.*)\r\n")));
     EXPECT_TRUE(std::regex_match(m[1].str(), longDate)) << m[1];

@@ -27,9 +27,9 @@ TEST(WideTime, ConversionsAndLongForms) {
     const struct tm t = utcOf(kSaturdayEvening);
     const struct tm early = utcOf(kSaturdayEvening - 7 * 86400 - 21 * 3600);  // Dec 5, 00:15:13
     const std::pair<std::wstring, const wchar_t*> cases[] = {
-        {format(L"%#c", t), L"Saturday, December 12, 2026 21:15:13"},
+        {format(L"%#c", t), L"Saturday, December 12, 2026, 21:15:13"},
         {format(L"%#x", t), L"Saturday, December 12, 2026"},
-        {format(L"%#c", early), L"Saturday, December 5, 2026 00:15:13"},
+        {format(L"%#c", early), L"Saturday, December 5, 2026, 00:15:13"},
         {format(L"%c", t), L"12/12/26 21:15:13"},
         {format(L"%x|%X", early), L"12/05/26|00:15:13"},
         {format(L"%a %A %b %B", t), L"Sat Saturday Dec December"},
