@@ -27,9 +27,13 @@ std::string encodeGroups(const std::vector<Group>& groups) {
 }
 
 std::vector<Group> decodeGroups(std::string_view run) {
-    std::vector<Group> out;
-    GroupCursor cur(run);
+    // Counting first sizes the vector once: objects are decoded on every open.
+    std::size_t count = 0;
     GroupView g;
+    for (GroupCursor counter(run); counter.next(g);) ++count;
+    std::vector<Group> out;
+    out.reserve(count);
+    GroupCursor cur(run);
     while (cur.next(g)) out.push_back(Group{g.code, std::string(g.value)});
     return out;
 }

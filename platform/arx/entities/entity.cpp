@@ -29,6 +29,7 @@ void acutDelBuffer(wchar_t*& buffer) {
 }
 
 void AcDbEntity::initEntity(const char* dxfType, std::initializer_list<const char*> markers) {
+    if (mdlx::arx::bareConstruction()) return;
     auto& g = groups().items();
     g.clear();
     g.push_back({0, dxfType});

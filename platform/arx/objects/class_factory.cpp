@@ -24,6 +24,12 @@ std::map<std::wstring, Registered>& registry() {
     return map;
 }
 
+// The same makers by class, for the open path.
+std::unordered_map<const AcRxClass*, MakeObject>& makersByClass() {
+    static std::unordered_map<const AcRxClass*, MakeObject> map;
+    return map;
+}
+
 // Classes of other applications, made once per name and kept for the life of the process.
 std::map<std::wstring, std::unique_ptr<AcRxClass>>& appClasses() {
     static std::map<std::wstring, std::unique_ptr<AcRxClass>> map;
@@ -218,6 +224,7 @@ AcRxClass* appClass(const std::string& name, bool entity) {
 
 bool registerDbClass(AcRxClass* cls, MakeObject make) {
     registry()[cls->name()] = Registered{cls, make};
+    makersByClass()[cls] = make;
     return true;
 }
 
@@ -268,9 +275,11 @@ AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record) {
 
 AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxClass* cls) {
     AcDbObject* obj = nullptr;
-    auto it = registry().find(cls->name());
-    if (it != registry().end()) {
-        obj = it->second.make();
+    auto it = makersByClass().find(cls);
+    if (it != makersByClass().end()) {
+        bareConstruction() = true;
+        obj = it->second();
+        bareConstruction() = false;
     } else if (cls->isDerivedFrom(AcDbEntity::desc())) {
         obj = new AppEntity(cls);
     } else {

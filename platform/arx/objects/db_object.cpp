@@ -42,6 +42,7 @@ AcDbObject::AcDbObject() = default;
 AcDbObject::~AcDbObject() = default;
 
 void AcDbObject::initGroups(const char* dxfType, std::initializer_list<const char*> markers) {
+    if (mdlx::arx::bareConstruction()) return;
     auto& g = groups_.items();
     g.clear();
     g.push_back({0, dxfType});
@@ -215,7 +216,7 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
         return Acad::eOk;
     }
     mdlx::arx::GroupList groups(r->database->store().groups(*r));
-    AcRxClass* own = mdlx::arx::classOf(groups, r);
+    AcRxClass* own = mdlx::arx::StoreIndex::of(*r).classOf(*r, groups);
     if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
     AcDbObject* made = mdlx::arx::makeObject(std::move(groups), r, own);
     OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);

@@ -6,6 +6,11 @@
 
 namespace mdlx::arx {
 
+bool& bareConstruction() {
+    static thread_local bool bare = false;
+    return bare;
+}
+
 std::string_view trimmed(std::string_view v) {
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
@@ -110,6 +115,7 @@ AcGePoint3d GroupList::point(int code, std::string_view marker, AcGePoint3d dflt
 }
 
 void GroupList::set(int code, std::string_view value, std::string_view marker) {
+    if (bareConstruction()) return;
     int i = find(code, marker);
     if (i >= 0) {
         groups_[i].value = std::string(value);
@@ -121,18 +127,22 @@ void GroupList::set(int code, std::string_view value, std::string_view marker) {
 }
 
 void GroupList::setReal(int code, double value, std::string_view marker) {
+    if (bareConstruction()) return;
     set(code, dxf::formatReal(value), marker);
 }
 
 void GroupList::setInteger(int code, long long value, std::string_view marker) {
+    if (bareConstruction()) return;
     set(code, dxf::formatInteger(value), marker);
 }
 
 void GroupList::setWText(int code, const wchar_t* value, std::string_view marker) {
+    if (bareConstruction()) return;
     set(code, mdlx::utf8(value ? value : L""), marker);
 }
 
 void GroupList::setPoint(int code, const AcGePoint3d& p, std::string_view marker) {
+    if (bareConstruction()) return;
     int i = find(code, marker);
     if (i < 0) {
         std::size_t b = 0, e = 0;
@@ -158,6 +168,7 @@ void GroupList::setPoint(int code, const AcGePoint3d& p, std::string_view marker
 }
 
 void GroupList::remove(int code, std::string_view marker) {
+    if (bareConstruction()) return;
     int i = find(code, marker);
     if (i >= 0) groups_.erase(groups_.begin() + i);
 }

@@ -17,6 +17,10 @@
 
 namespace mdlx::arx {
 
+// True while an object is being made to receive the groups of a stored record: its
+// constructor's defaults are about to be replaced, so the setters skip writing them.
+bool& bareConstruction();
+
 class GroupList {
 public:
     GroupList() = default;
@@ -55,7 +59,9 @@ public:
     void setWText(int code, const wchar_t* value, std::string_view marker = {});
     void setPoint(int code, const AcGePoint3d& p, std::string_view marker = {});
     void remove(int code, std::string_view marker = {});
-    void append(int code, std::string value) { groups_.push_back({code, std::move(value)}); }
+    void append(int code, std::string value) {
+        if (!bareConstruction()) groups_.push_back({code, std::move(value)});
+    }
 
 private:
     // [begin, end) of the section of `marker` within the own data; false when absent.

@@ -5,6 +5,7 @@
 
 #include "arx/db/database.h"
 #include "arx/dxf/number_text.h"
+#include "arx/objects/class_factory.h"
 #include "arx/objects/group_list.h"
 #include "core/host_state.h"
 
@@ -142,6 +143,7 @@ void StoreIndex::build() {
     blockEnd_.clear();
     namedObjects_ = nullptr;
     appClasses_.clear();
+    classes_.clear();
     for (std::size_t i = 0; i < builtSize_; ++i) owner_[i] = store_->at(i).owner;
 
     auto adopt = [&](ObjectRecord* child, ObjectRecord* owner) {
@@ -295,6 +297,14 @@ void StoreIndex::placeInSection(ObjectRecord* r, std::string_view sectionName,
     if (sec == nullptr) sec = &store_->addSection(sectionName);
     std::size_t s = static_cast<std::size_t>(sec - store_->sections().data());
     insertAt(s, sec->objects.size(), r, owner, true);
+}
+
+AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& groups) {
+    if (r.index >= classes_.size()) classes_.resize(store_->size());
+    if (r.index >= classes_.size()) return mdlx::arx::classOf(groups, &r);
+    CachedClass& c = classes_[r.index];
+    if (c.cls == nullptr || c.run != r.groups.data()) c = {r.groups.data(), mdlx::arx::classOf(groups, &r)};
+    return c.cls;
 }
 
 }  // namespace mdlx::arx

@@ -19,7 +19,11 @@
 
 #include "arx/db/object_store.h"
 
+class AcRxClass;
+
 namespace mdlx::arx {
+
+class GroupList;
 
 class StoreIndex {
 public:
@@ -61,6 +65,10 @@ public:
     void placeEntity(db::ObjectRecord* r, db::ObjectRecord* btr);
     void placeAfter(db::ObjectRecord* r, db::ObjectRecord* after, db::ObjectRecord* owner);
     void placeInSection(db::ObjectRecord* r, std::string_view sectionName, db::ObjectRecord* owner);
+    // The runtime class of `r`, whose decoded groups are `groups`; remembered per record
+    // until its groups are replaced, since an object is opened many times.
+    AcRxClass* classOf(const db::ObjectRecord& r, const GroupList& groups);
+
     // Forces a rebuild on next use (after changes the incremental updates do not cover).
     void invalidate() { builtSize_ = static_cast<std::size_t>(-1); }
 
@@ -95,6 +103,11 @@ private:
     std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockEnd_;
     db::ObjectRecord* namedObjects_ = nullptr;
     std::unordered_map<std::string, AppClass> appClasses_;
+    struct CachedClass {
+        const char* run = nullptr;  // the groups the class was found from
+        AcRxClass* cls = nullptr;
+    };
+    std::vector<CachedClass> classes_;
 };
 
 // The upper-case form of a name as the host compares names (ASCII letters only).
