@@ -1,8 +1,8 @@
 // AcArray: the host's growable array, and the id and point arrays built on it.
 //
-// Elements are kept contiguously. The grow length is how many slots the array adds at once
-// when it runs full (the host's way to avoid reallocating on every append); it changes
-// only capacity, never contents. Indexes are checked: out of range, `at` and `[]` abort, as
+// Elements are kept contiguously. The grow length is the least number of slots the array
+// adds when it runs full (the host's way to avoid reallocating on every append); a long
+// array adds half its length instead. It changes only capacity, never contents. Indexes are checked: out of range, `at` and `[]` abort, as
 // the host's debug build does, because reading past the end is a programming error.
 #pragma once
 
@@ -41,7 +41,10 @@ public:
 
     // Appends and answers the new element's index.
     int append(const T& value) {
-        if (items_.size() == items_.capacity()) items_.reserve(items_.size() + grow_);
+        // At least the grow length, and at least half again what is held: steps of a fixed
+        // size would copy a long array once per step, in time growing with the square.
+        if (items_.size() == items_.capacity())
+            items_.reserve(items_.size() + std::max<std::size_t>(grow_, items_.size() / 2));
         items_.push_back(value);
         return length() - 1;
     }

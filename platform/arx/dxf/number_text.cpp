@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace mdlx::dxf {
@@ -15,12 +16,54 @@ std::string_view trim(std::string_view t) {
     return t;
 }
 
+// Plain decimals ("-12.5", "0.000001", "1250") of at most 15 significant digits, the
+// common case in drawings, converted exactly: the digits make an integer below 2^53, and
+// one multiplication or division by an exact power of ten rounds correctly. Anything else
+// (exponents, longer mantissas) is left to the general conversion.
+bool parsePlainDecimal(std::string_view t, double& value) {
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && t[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, any = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (mantissa == 0 && c == '0') {
+                if (point) ++fraction;
+                continue;
+            }
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any || fraction > 22) return false;
+    double v = static_cast<double>(mantissa);
+    if (fraction > 0) v /= kPow10[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 bool parseReal(std::string_view text, double& value) {
     std::string_view t = trim(text);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return false;
+    if (parsePlainDecimal(t, value)) return true;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Magnitudes beyond double: keep the file readable, the text is kept anyway.

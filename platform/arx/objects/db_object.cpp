@@ -69,7 +69,7 @@ void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
 AcDbObjectId AcDbObject::extensionDictionary() const {
     if (record_ == nullptr) return AcDbObjectId();
     bool inXdict = false;
-    for (const auto& g : groups_.items()) {
+    for (const auto& g : groups().items()) {
         if (g.code == 102) inXdict = mdlx::arx::trimmed(g.value) == "{ACAD_XDICTIONARY";
         if (inXdict && g.code == 360) {
             std::uint64_t h = 0;
@@ -98,7 +98,7 @@ Acad::ErrorStatus AcDbObject::changed() {
 Acad::ErrorStatus AcDbObject::close() {
     if (record_ == nullptr) return Acad::eNotInDatabase;
     if (mdlx::fault::shouldFail("AcDbObject::close")) return Acad::eInvalidOpenState;
-    if (mode_ == AcDb::kForWrite && dirty_) {
+    if (mode_ == AcDb::kForWrite && dirty_ && decoded_) {
         record_->database->store().setGroups(*record_, groups_.items());
         run_ = record_->groups.data();
         dirty_ = false;
@@ -119,7 +119,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
 
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
     if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
-    if (dirty_ && record_ != nullptr) {
+    if (dirty_ && decoded_ && record_ != nullptr) {
         record_->database->store().setGroups(*record_, groups_.items());
         run_ = record_->groups.data();
         dirty_ = false;
@@ -154,6 +154,11 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     Acad::ErrorStatus es = assertWriteEnabled();
     if (es != Acad::eOk) return es;
     return mdlx::arx::replaceExtendedData(*this, xdata);
+}
+
+void AcDbObject::decode() const {
+    groups_ = mdlx::arx::GroupList(record_->database->store().groups(*record_));
+    decoded_ = true;
 }
 
 void OpenAccess::attach(AcDbObject& obj, ObjectRecord* record, AcDb::OpenMode mode) {
@@ -215,10 +220,19 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
         obj = held;
         return Acad::eOk;
     }
-    mdlx::arx::GroupList groups(r->database->store().groups(*r));
-    AcRxClass* own = mdlx::arx::StoreIndex::of(*r).classOf(*r, groups);
-    if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
-    AcDbObject* made = mdlx::arx::makeObject(std::move(groups), r, own);
+    mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
+    AcRxClass* own = index.knownClassOf(*r);
+    AcDbObject* made = nullptr;
+    if (own != nullptr) {
+        if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
+        made = mdlx::arx::makeObject(mdlx::arx::GroupList(), r, own);
+        OpenAccess::deferGroups(*made);
+    } else {
+        mdlx::arx::GroupList groups(r->database->store().groups(*r));
+        own = index.classOf(*r, groups);
+        if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
+        made = mdlx::arx::makeObject(std::move(groups), r, own);
+    }
     OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);
     table[r] = made;
     obj = made;

@@ -71,8 +71,16 @@ public:
     Acad::ErrorStatus setXData(const resbuf* xdata);
 
     // Ours: the working copy of the groups, and access for the layer that opens objects.
-    mdlx::arx::GroupList& groups() { return groups_; }
-    const mdlx::arx::GroupList& groups() const { return groups_; }
+    // An object opened from its record decodes the groups on first use only: many opens
+    // (to erase, to test a class) never look at them.
+    mdlx::arx::GroupList& groups() {
+        if (!decoded_) decode();
+        return groups_;
+    }
+    const mdlx::arx::GroupList& groups() const {
+        if (!decoded_) decode();
+        return groups_;
+    }
     mdlx::db::ObjectRecord* record() const { return record_; }
     // Marks a change made through groups(); fails unless open for write (or not resident).
     Acad::ErrorStatus changed();
@@ -91,13 +99,17 @@ private:
     // The record's run when this object was opened or last wrote back: an open-table entry
     // whose record no longer has it belongs to a database that is gone.
     const char* run_ = nullptr;
-    mdlx::arx::GroupList groups_;
+    void decode() const;
+    mutable bool decoded_ = true;
+    mutable mdlx::arx::GroupList groups_;
 };
 
 // Ours: the open table's access to an object's private state.
 struct OpenAccess {
     static void attach(AcDbObject& obj, mdlx::db::ObjectRecord* record, AcDb::OpenMode mode);
     static int& readers(AcDbObject& obj) { return obj.readers_; }
+    // Leaves the groups in the record until the object first needs them.
+    static void deferGroups(AcDbObject& obj) { obj.decoded_ = false; }
     static void setMode(AcDbObject& obj, AcDb::OpenMode mode) { obj.mode_ = mode; }
     static void setDirty(AcDbObject& obj, bool dirty) { obj.dirty_ = dirty; }
     static bool current(const AcDbObject& obj);

@@ -299,6 +299,12 @@ void StoreIndex::placeInSection(ObjectRecord* r, std::string_view sectionName,
     insertAt(s, sec->objects.size(), r, owner, true);
 }
 
+AcRxClass* StoreIndex::knownClassOf(const db::ObjectRecord& r) const {
+    if (r.index >= classes_.size()) return nullptr;
+    const CachedClass& c = classes_[r.index];
+    return c.run == r.groups.data() ? c.cls : nullptr;
+}
+
 AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& groups) {
     if (r.index >= classes_.size()) classes_.resize(store_->size());
     if (r.index >= classes_.size()) return mdlx::arx::classOf(groups, &r);

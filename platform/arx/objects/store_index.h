@@ -68,6 +68,8 @@ public:
     // The runtime class of `r`, whose decoded groups are `groups`; remembered per record
     // until its groups are replaced, since an object is opened many times.
     AcRxClass* classOf(const db::ObjectRecord& r, const GroupList& groups);
+    // The remembered class of `r`, or null when it has to be found from the groups.
+    AcRxClass* knownClassOf(const db::ObjectRecord& r) const;
 
     // Forces a rebuild on next use (after changes the incremental updates do not cover).
     void invalidate() { builtSize_ = static_cast<std::size_t>(-1); }
