@@ -33,6 +33,9 @@ public:
     ObjectStore& operator=(const ObjectStore&) = delete;
 
     AcDbDatabase* database() const { return database_; }
+    // A number no other store of this process has had: a store made where a deleted one
+    // was still differs from it.
+    std::uint64_t serial() const { return serial_; }
 
     // Adds a record for `run` (copied into the arena unless it already lives there, which
     // `runInArena` promises) without indexing its handle; see bindHandle. When `handle` has a
@@ -90,7 +93,12 @@ public:
     bool readFromBinary = false;
 
 private:
+    static std::uint64_t nextSerial() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
     AcDbDatabase* database_;
+    const std::uint64_t serial_ = nextSerial();
     dxf::GroupArena arena_;
     std::deque<ObjectRecord> records_;
     HandleIndex byHandle_;

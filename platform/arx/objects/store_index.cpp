@@ -75,6 +75,7 @@ std::size_t StoreIndex::objectCount() const {
 StoreIndex::Fingerprint StoreIndex::fingerprint() const {
     Fingerprint f{};
     std::size_t n = 0;
+    f[n++] = static_cast<std::uintptr_t>(store_->serial());
     f[n++] = store_->size();
     f[n++] = objectCount();
     if (store_->size() > 0) {

@@ -93,7 +93,7 @@ private:
     std::size_t builtObjects_ = 0;
     // What identifies the store as the one indexed (see fingerprint()).
     // Asked on every use of the index, so it is built without allocating.
-    using Fingerprint = std::array<std::uintptr_t, 12>;
+    using Fingerprint = std::array<std::uintptr_t, 13>;
     Fingerprint fingerprint_{};
     Fingerprint fingerprint() const;
     std::vector<db::ObjectRecord*> owner_;
