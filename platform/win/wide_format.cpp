@@ -14,7 +14,7 @@ namespace {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, IntMax, PtrDiff, Wide, LongDouble };
 
-struct Spec {
+struct Field {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -71,23 +71,23 @@ const wchar_t* parseLength(const wchar_t* p, Length& length) {
     }
 }
 
-void pad(std::wstring& out, const Spec& spec, const std::wstring& body) {
+void pad(std::wstring& out, const Field& field, const std::wstring& body) {
     const int fill =
-        spec.width > static_cast<int>(body.size()) ? spec.width - static_cast<int>(body.size()) : 0;
-    if (spec.leftAlign()) {
+        field.width > static_cast<int>(body.size()) ? field.width - static_cast<int>(body.size()) : 0;
+    if (field.leftAlign()) {
         out += body;
         out.append(fill, L' ');
     } else {
-        out.append(fill, spec.zeroPad() ? L'0' : L' ');
+        out.append(fill, field.zeroPad() ? L'0' : L' ');
         out += body;
     }
 }
 
 // The narrow conversion "%<flags><width>.<precision><length><conversion>" of snprintf.
-std::string narrowSpec(const Spec& spec, const char* length, char conversion) {
-    std::string s = "%" + spec.flags;
-    if (spec.width >= 0) s += std::to_string(spec.width);
-    if (spec.precision >= 0) s += "." + std::to_string(spec.precision);
+std::string narrowFormat(const Field& field, const char* length, char conversion) {
+    std::string s = "%" + field.flags;
+    if (field.width >= 0) s += std::to_string(field.width);
+    if (field.precision >= 0) s += "." + std::to_string(field.precision);
     s += length;
     s += conversion;
     return s;
@@ -108,13 +108,13 @@ void appendNarrow(std::wstring& out, const std::string& fmt, T value) {
     for (int i = 0; i < n; ++i) out += static_cast<wchar_t>(static_cast<unsigned char>(big[i]));
 }
 
-void formatInteger(std::wstring& out, const Spec& spec, va_list& args) {
-    const bool isSigned = spec.conversion == L'd' || spec.conversion == L'i';
-    const char conversion = static_cast<char>(spec.conversion);
-    const std::string fmt = narrowSpec(spec, "ll", conversion);
+void formatInteger(std::wstring& out, const Field& field, va_list& args) {
+    const bool isSigned = field.conversion == L'd' || field.conversion == L'i';
+    const char conversion = static_cast<char>(field.conversion);
+    const std::string fmt = narrowFormat(field, "ll", conversion);
     if (isSigned) {
         long long v;
-        switch (spec.length) {
+        switch (field.length) {
             case Length::Char:
                 v = static_cast<signed char>(va_arg(args, int));
                 break;
@@ -138,7 +138,7 @@ void formatInteger(std::wstring& out, const Spec& spec, va_list& args) {
         appendNarrow(out, fmt, v);
     } else {
         unsigned long long v;
-        switch (spec.length) {
+        switch (field.length) {
             case Length::Char:
                 v = static_cast<unsigned char>(va_arg(args, unsigned));
                 break;
@@ -192,34 +192,34 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
         }
         const wchar_t* specStart = p;
         ++p;
-        Spec spec;
-        while (*p && std::wcschr(L"-+ #0", *p)) spec.flags += static_cast<char>(*p++);
+        Field field;
+        while (*p && std::wcschr(L"-+ #0", *p)) field.flags += static_cast<char>(*p++);
         if (*p == L'*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) {
-                spec.flags += '-';
-                spec.width = -spec.width;
+            field.width = va_arg(ap, int);
+            if (field.width < 0) {
+                field.flags += '-';
+                field.width = -field.width;
             }
             ++p;
         } else {
             while (*p >= L'0' && *p <= L'9')
-                spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - L'0');
+                field.width = (field.width < 0 ? 0 : field.width * 10) + (*p++ - L'0');
         }
         if (*p == L'.') {
             ++p;
-            spec.precision = 0;
+            field.precision = 0;
             if (*p == L'*') {
-                spec.precision = va_arg(ap, int);
-                if (spec.precision < 0) spec.precision = -1;
+                field.precision = va_arg(ap, int);
+                if (field.precision < 0) field.precision = -1;
                 ++p;
             } else {
                 while (*p >= L'0' && *p <= L'9')
-                    spec.precision = spec.precision * 10 + (*p++ - L'0');
+                    field.precision = field.precision * 10 + (*p++ - L'0');
             }
         }
-        p = parseLength(p, spec.length);
-        spec.conversion = *p;
-        switch (spec.conversion) {
+        p = parseLength(p, field.length);
+        field.conversion = *p;
+        switch (field.conversion) {
             case L'\0':
                 ok = false;
                 --p;
@@ -233,7 +233,7 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
             case L'o':
             case L'x':
             case L'X':
-                formatInteger(out, spec, ap);
+                formatInteger(out, field, ap);
                 break;
             case L'e':
             case L'E':
@@ -243,28 +243,28 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
             case L'G':
             case L'a':
             case L'A':
-                appendNarrow(out, narrowSpec(spec, "", static_cast<char>(spec.conversion)),
+                appendNarrow(out, narrowFormat(field, "", static_cast<char>(field.conversion)),
                              va_arg(ap, double));
                 break;
             case L'c':
             case L'C': {
-                const bool narrow = spec.length == Length::Short ||
-                                    (spec.conversion == L'C' && spec.length != Length::Long &&
-                                     spec.length != Length::Wide);
+                const bool narrow = field.length == Length::Short ||
+                                    (field.conversion == L'C' && field.length != Length::Long &&
+                                     field.length != Length::Wide);
                 wchar_t c = static_cast<wchar_t>(va_arg(ap, int));
                 if (narrow) c = static_cast<wchar_t>(static_cast<unsigned char>(c));
-                pad(out, spec, std::wstring(1, c));
+                pad(out, field, std::wstring(1, c));
                 break;
             }
             case L's':
             case L'S': {
-                const bool narrow = spec.length == Length::Short ||
-                                    (spec.conversion == L'S' && spec.length != Length::Long &&
-                                     spec.length != Length::Wide);
+                const bool narrow = field.length == Length::Short ||
+                                    (field.conversion == L'S' && field.length != Length::Long &&
+                                     field.length != Length::Wide);
                 if (narrow)
-                    pad(out, spec, narrowText(va_arg(ap, const char*), spec.precision));
+                    pad(out, field, narrowText(va_arg(ap, const char*), field.precision));
                 else
-                    pad(out, spec, wideText(va_arg(ap, const wchar_t*), spec.precision));
+                    pad(out, field, wideText(va_arg(ap, const wchar_t*), field.precision));
                 break;
             }
             case L'p': {
@@ -272,12 +272,12 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list args) {
                 std::snprintf(digits, sizeof digits, "%016llX",
                               static_cast<unsigned long long>(
                                   reinterpret_cast<std::uintptr_t>(va_arg(ap, void*))));
-                pad(out, spec, wide(digits));
+                pad(out, field, wide(digits));
                 break;
             }
             case L'n': {
                 const int written = static_cast<int>(out.size() - start);
-                switch (spec.length) {
+                switch (field.length) {
                     case Length::Short:
                         *va_arg(ap, short*) = static_cast<short>(written);
                         break;
