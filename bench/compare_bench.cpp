@@ -22,46 +22,13 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/resbuf.h"
+#include "bench/bench_measure.h"
 #include "core/text.h"
 #include "host/lisp_text.h"
 #include "host/session.h"
 #include "win/paths.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double fileMb(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return static_cast<double>(st.st_size) / 1e6;
-}
-
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
-double peakMb() {
-    rusage ru{};
-    ::getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss) * 1024 / 1e6;
-}
-
-std::wstring windowsPath(const std::string& native) {
-    std::wstring w = mdlx::win::toWindows(native);
-    return w.empty() ? mdlx::wide(native) : w;
-}
-
-class Discard : public DL_CreationAdapter {};
-
-}  // namespace
+using namespace mdlx::bench;
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -21,55 +21,11 @@
 #include <string>
 
 #include "arx/db/database.h"
+#include "bench/bench_measure.h"
 #include "core/text.h"
 #include "win/paths.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// CPU time the process has used (user and system), in seconds. The targets are checked on
-// it: on a shared machine wall time also counts the other programs' turns.
-double cpuSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-double fileMb(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return static_cast<double>(st.st_size) / 1e6;
-}
-
-// Resident memory now, in MB.
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
-// The highest resident memory so far, in MB.
-double peakMb() {
-    rusage ru{};
-    ::getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss) * 1024 / 1e6;
-}
-
-std::wstring windowsPath(const std::string& native) {
-    std::wstring w = mdlx::win::toWindows(native);
-    return w.empty() ? mdlx::wide(native) : w;
-}
-
-// Takes every entity dxflib reports and keeps none of it.
-class Discard : public DL_CreationAdapter {};
-
-}  // namespace
+using namespace mdlx::bench;
 
 int main(int argc, char** argv) {
     if (argc != 4) {
