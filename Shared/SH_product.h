@@ -19,7 +19,7 @@
 #define MDLX_RELEASE_DAY 1
 
 // The internal-error text: %s the source unit, %d the failing check.
-#define MDLX_INTERNAL_ERROR_FORMAT                                                  \
+#define MDLX_INTERNAL_ERROR_FORMAT \
     L"Mirandolex encountered an internal error.\n\nFile   \t: %s\nVersion\t: " \
     MDLX_VERSION_TEXT L"\nLine   \t: %d\nPlease contact " MDLX_SUPPORT_EMAIL         \
     L" to get this error solved."

@@ -12,7 +12,7 @@ namespace {
 
 const wchar_t* const kSettingsKey = L"Software\\Ostel\\Mirandolex\\R2013";
 const wchar_t* const kUnit = L"..\\Shared\\SH_registry";
-const REGSAM kReadAccess = 0x2001F;  // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
+const REGSAM kReadAccess = 0x2001F;   // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
 const REGSAM kWriteAccess = 0x20006;  // KEY_WRITE
 const double kDefaultPrecision = 1e-5;
 
@@ -92,7 +92,9 @@ void SH_SetModuleDirectory(HMODULE module) {
     swprintf(moduleDirectory, MAX_PATH, L"%s%s", drive, dir);
 }
 
-const wchar_t* SH_ModuleDirectory() { return moduleDirectory; }
+const wchar_t* SH_ModuleDirectory() {
+    return moduleDirectory;
+}
 
 bool SH_ReadInt(const wchar_t* name, int* value) {
     HKEY key;

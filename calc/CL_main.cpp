@@ -2,8 +2,6 @@
 // AutoLISP functions and the frame around each of their calls, and the failure mechanism.
 #include "calc/CL_main.h"
 
-#include "calc/CL_resources.h"
-#include "mfc/resources.h"
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
 #include "arx/app_messages.h"
@@ -13,7 +11,9 @@
 #include "arx/main_window.h"
 #include "arx/rx_object.h"
 #include "arx/sysvars.h"
+#include "calc/CL_resources.h"
 #include "mfc/extension_module.h"
+#include "mfc/resources.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
 #include "win/dll_entry.h"
@@ -111,7 +111,9 @@ void InitExtensionModule() {
 
 }  // namespace
 
-HINSTANCE CalcModuleInstance() { return hModuleInstance; }
+HINSTANCE CalcModuleInstance() {
+    return hModuleInstance;
+}
 
 void AppendMessage(const wchar_t* text) {
     if (!resultReturned) ResultMessage += text;
@@ -131,7 +133,9 @@ bool InternalError(const wchar_t* unit, int line) {
     return false;
 }
 
-void SH_ReportInternalError(const wchar_t* unit, int code) { InternalError(unit, code); }
+void SH_ReportInternalError(const wchar_t* unit, int code) {
+    InternalError(unit, code);
+}
 
 void FinishFailure() {
     if (resultReturned) return;

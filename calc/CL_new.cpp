@@ -203,7 +203,8 @@ bool CheckShapeFiles(AcDbDatabase* db) {
         }
         const wchar_t* file = nullptr;
         const wchar_t* bigFont = nullptr;
-        bool fileOk = record->fileName(file) == Acad::eOk && record->bigFontFileName(bigFont) == Acad::eOk;
+        bool fileOk =
+            record->fileName(file) == Acad::eOk && record->bigFontFileName(bigFont) == Acad::eOk;
         std::wstring fileName = file ? file : L"";
         std::wstring bigFontName = bigFont ? bigFont : L"";
         bool shape = record->isShapeFile();
@@ -359,8 +360,8 @@ bool CompareDrawings() {
 
     // Steps 24 and 25.
     if (!SH_WriteString(L"LastDir", jobDirectory.c_str())) return false;
-    resbuf* result =
-        acutBuildList(RTLB, RTT, RTSTR, jobDirectory.c_str(), RTSTR, ResultMessage.c_str(), RTLE, 0);
+    resbuf* result = acutBuildList(RTLB, RTT, RTSTR, jobDirectory.c_str(), RTSTR,
+                                   ResultMessage.c_str(), RTLE, 0);
     if (!result) return CL_NEW_ERROR();
     int status = acedRetList(result);
     acutRelRb(result);

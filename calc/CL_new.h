@@ -63,7 +63,8 @@ bool UneraseIdList(const AcDbObjectIdArray& list);
 // Job steps 21 and 22.
 bool WriteExtentsFile();
 bool WriteDifferenceDrawings(MatchLists& lists, bool tablesChanged,
-                             const AcDbObjectIdArray& oldLocked, const AcDbObjectIdArray& newLocked);
+                             const AcDbObjectIdArray& oldLocked,
+                             const AcDbObjectIdArray& newLocked);
 
 // The reports.
 bool WriteSummaryHeader(const wchar_t* summaryPath, const wchar_t* readmePath);

@@ -66,13 +66,16 @@ struct Side {
 
 bool WriteSide(const Side& s) {
     if (!EraseIdList(s.oneSided) || !EraseIdList(s.changed)) return false;
-    if (!s.unchanged.isEmpty() && !SaveDifferenceDrawing(s.db, s.locked, s.unchangedFile, s.unchangedCode))
+    if (!s.unchanged.isEmpty() &&
+        !SaveDifferenceDrawing(s.db, s.locked, s.unchangedFile, s.unchangedCode))
         return false;
     if (!UneraseIdList(s.oneSided) || !EraseIdList(s.unchanged)) return false;
-    if (!s.oneSided.isEmpty() && !SaveDifferenceDrawing(s.db, s.locked, s.oneSidedFile, s.oneSidedCode))
+    if (!s.oneSided.isEmpty() &&
+        !SaveDifferenceDrawing(s.db, s.locked, s.oneSidedFile, s.oneSidedCode))
         return false;
     if (!UneraseIdList(s.changed) || !EraseIdList(s.oneSided)) return false;
-    if (!s.changed.isEmpty() && !SaveDifferenceDrawing(s.db, s.locked, s.changedFile, s.changedCode))
+    if (!s.changed.isEmpty() &&
+        !SaveDifferenceDrawing(s.db, s.locked, s.changedFile, s.changedCode))
         return false;
     return true;
 }
@@ -179,11 +182,11 @@ bool WriteDifferenceDrawings(MatchLists& l, bool tablesChanged, const AcDbObject
         AppendMessage(
             L"The drawings are very different, they are probably unrelated.\nYou may get better "
             L"results by comparing in Basic Mode.\n\n");
-    const Side newSide{pNewDatabase,  l.newUnchanged, l.newChanged,     l.newAdded,
-                       newLocked,     L"MDLX_NUN.DWG", L"UNN",          L"MDLX_NAD.DWG",
-                       L"ADD",        L"MDLX_NCH.DWG", L"CHN"};
-    const Side oldSide{pOldDatabase,  l.oldUnchanged, l.oldChanged,     l.oldErased,
-                       oldLocked,     L"MDLX_OUN.DWG", L"UNO",          L"MDLX_ODL.DWG",
-                       L"DEL",        L"MDLX_OCH.DWG", L"CHO"};
+    const Side newSide{pNewDatabase, l.newUnchanged,  l.newChanged, l.newAdded,
+                       newLocked,    L"MDLX_NUN.DWG", L"UNN",       L"MDLX_NAD.DWG",
+                       L"ADD",       L"MDLX_NCH.DWG", L"CHN"};
+    const Side oldSide{pOldDatabase, l.oldUnchanged,  l.oldChanged, l.oldErased,
+                       oldLocked,    L"MDLX_OUN.DWG", L"UNO",       L"MDLX_ODL.DWG",
+                       L"DEL",       L"MDLX_OCH.DWG", L"CHO"};
     return WriteSide(newSide) && WriteSide(oldSide);
 }

@@ -4,11 +4,11 @@
 #include <cwchar>
 
 #include "arx/db/database.h"
-#include "arx/entities/block_reference.h"
 #include "arx/entities/annotations.h"
+#include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
-#include "arx/entities/text.h"
 #include "arx/entities/polylines.h"
+#include "arx/entities/text.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/open_object.h"
 #include "arx/tables/block_table.h"
@@ -37,28 +37,48 @@ bool GroupValueKind(int code, bool twoDimensional, ValueKind& kind) {
         ValueKind kind;
     };
     static const Range kTable[] = {
-        {-10, -1, ValueKind::NotCompared}, {0, 9, ValueKind::Text},       {10, 19, ValueKind::Point3d},
-        {38, 59, ValueKind::Real},         {60, 79, ValueKind::Int16},    {90, 99, ValueKind::Int32},
-        {100, 102, ValueKind::Text},       {105, 105, ValueKind::Text},   {110, 119, ValueKind::Point3d},
-        {140, 149, ValueKind::Real},       {170, 179, ValueKind::Int16},  {210, 219, ValueKind::Point3d},
-        {270, 299, ValueKind::Int16},      {300, 309, ValueKind::Text},   {310, 319, ValueKind::NotCompared},
-        {320, 329, ValueKind::Text},       {330, 369, ValueKind::Name},   {370, 389, ValueKind::Int16},
-        {400, 409, ValueKind::Int16},      {410, 419, ValueKind::Text},   {420, 429, ValueKind::Int32},
-        {430, 439, ValueKind::Text},       {460, 469, ValueKind::Real},   {470, 479, ValueKind::Text},
+        {-10, -1, ValueKind::NotCompared},
+        {0, 9, ValueKind::Text},
+        {10, 19, ValueKind::Point3d},
+        {38, 59, ValueKind::Real},
+        {60, 79, ValueKind::Int16},
+        {90, 99, ValueKind::Int32},
+        {100, 102, ValueKind::Text},
+        {105, 105, ValueKind::Text},
+        {110, 119, ValueKind::Point3d},
+        {140, 149, ValueKind::Real},
+        {170, 179, ValueKind::Int16},
+        {210, 219, ValueKind::Point3d},
+        {270, 299, ValueKind::Int16},
+        {300, 309, ValueKind::Text},
+        {310, 319, ValueKind::NotCompared},
+        {320, 329, ValueKind::Text},
+        {330, 369, ValueKind::Name},
+        {370, 389, ValueKind::Int16},
+        {400, 409, ValueKind::Int16},
+        {410, 419, ValueKind::Text},
+        {420, 429, ValueKind::Int32},
+        {430, 439, ValueKind::Text},
+        {460, 469, ValueKind::Real},
+        {470, 479, ValueKind::Text},
         {999, 999, ValueKind::Text},
         // Plot style references are entity names in the host's lists, compared by handle
         // like the other references; 440 to 459 are 32-bit values (transparency, ...).
-        {390, 399, ValueKind::Name},       {440, 459, ValueKind::Int32},
+        {390, 399, ValueKind::Name},
+        {440, 459, ValueKind::Int32},
         // 64-bit integers and further references occur in real drawings; failing the job
         // on them would refuse drawings the host itself writes.
-        {160, 169, ValueKind::Int64},      {480, 481, ValueKind::Name},
+        {160, 169, ValueKind::Int64},
+        {480, 481, ValueKind::Name},
     };
     for (const Range& r : kTable)
         if (code >= r.low && code <= r.high) return kind = r.kind, true;
     return false;
 }
 
-bool Within(double a, double b) { return std::fabs(a - b) <= comparePrecision; }
+bool Within(double a, double b) {
+    return std::fabs(a - b) <= comparePrecision;
+}
 
 // Whether two entity names stand for objects with the same handle (or are both null).
 bool SameObject(const resbuf& oldGroup, const resbuf& newGroup, bool& same) {
@@ -107,7 +127,8 @@ bool CompareSubEntities(AcDbObjectIterator* oldIt, AcDbObjectIterator* newIt, bo
          oldIt->step(), newIt->step()) {
         AcDbEntity* oldSub = nullptr;
         AcDbEntity* newSub = nullptr;
-        if (acdbOpenAcDbEntity(oldSub, oldIt->objectId(), AcDb::kForRead) != Acad::eOk) return CL_NEW_ERROR();
+        if (acdbOpenAcDbEntity(oldSub, oldIt->objectId(), AcDb::kForRead) != Acad::eOk)
+            return CL_NEW_ERROR();
         if (acdbOpenAcDbEntity(newSub, newIt->objectId(), AcDb::kForRead) != Acad::eOk) {
             oldSub->close();
             return CL_NEW_ERROR();
@@ -150,7 +171,8 @@ bool CompareGroupLists(AcDbEntity* oldEnt, const resbuf* o, const resbuf* n, boo
     const bool isLwPolyline = oldEnt->isKindOf(AcDbPolyline::desc());
     const bool isDimension = oldEnt->isKindOf(AcDbDimension::desc());
     const bool isBlockRef = oldEnt->isKindOf(AcDbBlockReference::desc());
-    const bool isModeller = oldEnt->isKindOf(AcDb3dSolid::desc()) || oldEnt->isKindOf(AcDbBody::desc()) ||
+    const bool isModeller = oldEnt->isKindOf(AcDb3dSolid::desc()) ||
+                            oldEnt->isKindOf(AcDbBody::desc()) ||
                             oldEnt->isKindOf(AcDbRegion::desc());
     bool hookDirectionsDiffer = false;
     bool seen10 = false;
@@ -180,8 +202,11 @@ bool CompareGroupLists(AcDbEntity* oldEnt, const resbuf* o, const resbuf* n, boo
         if (!GroupValueKind(code, twoD, kind)) return CL_NEW_ERROR();
         bool same = true;
         switch (kind) {
-            case ValueKind::NotCompared: break;
-            case ValueKind::Real: same = Within(o->resval.rreal, n->resval.rreal); break;
+            case ValueKind::NotCompared:
+                break;
+            case ValueKind::Real:
+                same = Within(o->resval.rreal, n->resval.rreal);
+                break;
             case ValueKind::Point2d:
                 same = Within(o->resval.rpoint[0], n->resval.rpoint[0]) &&
                        Within(o->resval.rpoint[1], n->resval.rpoint[1]);
@@ -191,13 +216,20 @@ bool CompareGroupLists(AcDbEntity* oldEnt, const resbuf* o, const resbuf* n, boo
                        Within(o->resval.rpoint[1], n->resval.rpoint[1]) &&
                        Within(o->resval.rpoint[2], n->resval.rpoint[2]);
                 break;
-            case ValueKind::Int16: same = o->resval.rint == n->resval.rint; break;
-            case ValueKind::Int32: same = o->resval.rlong == n->resval.rlong; break;
-            case ValueKind::Int64: same = o->resval.mnInt64 == n->resval.mnInt64; break;
+            case ValueKind::Int16:
+                same = o->resval.rint == n->resval.rint;
+                break;
+            case ValueKind::Int32:
+                same = o->resval.rlong == n->resval.rlong;
+                break;
+            case ValueKind::Int64:
+                same = o->resval.mnInt64 == n->resval.mnInt64;
+                break;
             case ValueKind::Text: {
                 const wchar_t* ot = o->resval.rstring ? o->resval.rstring : L"";
                 const wchar_t* nt = n->resval.rstring ? n->resval.rstring : L"";
-                const bool exempt = (isDimension && code == 2) || (isBlockRef && code == 2 && ot[0] == L'*') ||
+                const bool exempt = (isDimension && code == 2) ||
+                                    (isBlockRef && code == 2 && ot[0] == L'*') ||
                                     (isModeller && (code == 1 || code == 3));
                 same = exempt || _wcsicmp(ot, nt) == 0;
                 break;
@@ -289,7 +321,8 @@ bool AddToIdList(AcDbObjectIdArray& target, AcDbObjectIdArray& kept, AcDbEntity*
 // Whether the block table record of a reference is an external drawing.
 bool ReferencesXref(AcDbBlockReference* ref, bool& isXref) {
     AcDbBlockTableRecord* record = nullptr;
-    if (acdbOpenObject(record, ref->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return CL_NEW_ERROR();
+    if (acdbOpenObject(record, ref->blockTableRecord(), AcDb::kForRead) != Acad::eOk)
+        return CL_NEW_ERROR();
     isXref = record->xrefStatus() != AcDb::kXrfNotAnXref;
     if (record->close() != Acad::eOk) return CL_NEW_ERROR();
     return true;
@@ -358,7 +391,8 @@ bool MatchNewEntity(AcDbEntity* ent, AcDbBlockTableRecord* oldRecord, MatchLists
                  TallyEntityType(ent, kTallyUnchanged);
         else if (ok)
             ok = AddToIdList(l.newChanged, l.keptEntities, ent) &&
-                 AddToIdList(l.oldChanged, l.keptEntities, oldEnt) && TallyEntityType(ent, kTallyChanged);
+                 AddToIdList(l.oldChanged, l.keptEntities, oldEnt) &&
+                 TallyEntityType(ent, kTallyChanged);
         if (oldEnt->close() != Acad::eOk && ok) return CL_NEW_ERROR();
     }
     return ok;
@@ -405,11 +439,13 @@ bool WalkRecord(AcDbBlockTableRecord* record, bool checkBreak, Visit visit) {
 
 }  // namespace
 
-bool MatchEntities(AcDbBlockTableRecord* oldRecord, AcDbBlockTableRecord* newRecord, MatchLists& l) {
+bool MatchEntities(AcDbBlockTableRecord* oldRecord, AcDbBlockTableRecord* newRecord,
+                   MatchLists& l) {
     for (AcDbObjectIdArray* list : {&l.newUnchanged, &l.oldUnchanged, &l.newChanged, &l.oldChanged,
                                     &l.newAdded, &l.oldErased, &l.keptEntities})
         list->setGrowLength(1000);
-    if (!WalkRecord(newRecord, true, [&](AcDbEntity* ent) { return MatchNewEntity(ent, oldRecord, l); }))
+    if (!WalkRecord(newRecord, true,
+                    [&](AcDbEntity* ent) { return MatchNewEntity(ent, oldRecord, l); }))
         return false;
     if (!EraseIdList(l.oldUnchanged) || !EraseIdList(l.oldChanged)) return false;
     if (!WalkRecord(oldRecord, false, [&](AcDbEntity* ent) { return MatchOldEntity(ent, l); }))

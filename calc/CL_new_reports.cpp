@@ -5,8 +5,8 @@
 #include "arx/db/database.h"
 #include "calc/CL_new.h"
 #include "win/crt_dir.h"
-#include "win/crt_string.h"
 #include "win/crt_stdio.h"
+#include "win/crt_string.h"
 #include "win/crt_time.h"
 
 namespace {
@@ -88,29 +88,43 @@ bool WriteSummaryHeader(const wchar_t* summaryPath, const wchar_t* readmePath) {
     const std::wstring oldDate = DateText(pOldDatabase->tdupdate());
     const std::wstring newDate = DateText(pNewDatabase->tdupdate());
 
-    fwprintf(pSummaryReport, L"SUMMARY REPORT - Mirandolex 2018 v7.30 - %s\n%s", OwnerText(), kRule);
+    fwprintf(pSummaryReport, L"SUMMARY REPORT - Mirandolex 2018 v7.30 - %s\n%s", OwnerText(),
+             kRule);
     fwprintf(pSummaryReport, L"Report date %s\n", reportTime);
     fwprintf(pSummaryReport,
              L"Old drawing %s\n            Last modified (tdupdate) %s\n            Size %ld "
              L"bytes.\n",
-             oldPath, oldDate.c_str(), static_cast<long>(static_cast<std::int32_t>(oldInfo.st_size)));
+             oldPath, oldDate.c_str(),
+             static_cast<long>(static_cast<std::int32_t>(oldInfo.st_size)));
     fwprintf(pSummaryReport,
              L"New drawing %s\n            Last modified (tdupdate) %s\n            Size %ld "
              L"bytes.\n",
-             newPath, newDate.c_str(), static_cast<long>(static_cast<std::int32_t>(newInfo.st_size)));
-    fwprintf(pSummaryReport, L"Precision for numbers: %lG. %sXdata was compared.\n", comparePrecision,
-             compareXdata ? L"" : L"No ");
+             newPath, newDate.c_str(),
+             static_cast<long>(static_cast<std::int32_t>(newInfo.st_size)));
+    fwprintf(pSummaryReport, L"Precision for numbers: %lG. %sXdata was compared.\n",
+             comparePrecision, compareXdata ? L"" : L"No ");
     fwprintf(pSummaryReport, L"\n\n");
     return true;
 }
 
 bool WriteReadme() {
     static const wchar_t* const kFiles[] = {
-        L"Mirandolex - Old drawing.bak", L"Mirandolex - New drawing.bak",
-        L"Mirandolex - Combined drawing.bak", L"MDLX_EXT.DAT", L"MDLX_NAD.DWG", L"MDLX_NCH.DWG",
-        L"MDLX_NUN.DWG", L"MDLX_OCH.DWG", L"MDLX_ODL.DWG", L"MDLX_OUN.DWG",
-        L"Mirandolex - Old drawing.dwg", L"Mirandolex - New drawing.dwg",
-        L"Mirandolex - Combined drawing.dwg", L"MDLX_SUM.TXT", L"MDLX_TBL.TXT", L"README.TXT",
+        L"Mirandolex - Old drawing.bak",
+        L"Mirandolex - New drawing.bak",
+        L"Mirandolex - Combined drawing.bak",
+        L"MDLX_EXT.DAT",
+        L"MDLX_NAD.DWG",
+        L"MDLX_NCH.DWG",
+        L"MDLX_NUN.DWG",
+        L"MDLX_OCH.DWG",
+        L"MDLX_ODL.DWG",
+        L"MDLX_OUN.DWG",
+        L"Mirandolex - Old drawing.dwg",
+        L"Mirandolex - New drawing.dwg",
+        L"Mirandolex - Combined drawing.dwg",
+        L"MDLX_SUM.TXT",
+        L"MDLX_TBL.TXT",
+        L"README.TXT",
     };
     fwprintf(readmeStream,
              L"This directory contains temporary drawings and reports\ncreated by Mirandolex "
@@ -129,8 +143,8 @@ bool WriteEntityTable(const wchar_t* label) {
             if (_wcsicmp(EntityTypeTable[i].name.c_str(), EntityTypeTable[j].name.c_str()) > 0)
                 std::swap(EntityTypeTable[i], EntityTypeTable[j]);
 
-    fwprintf(pSummaryReport, L"Entities in %s  Old DWG  Erased     Added  Changed  Unchngd  New DWG\n",
-             label);
+    fwprintf(pSummaryReport,
+             L"Entities in %s  Old DWG  Erased     Added  Changed  Unchngd  New DWG\n", label);
     fwprintf(pSummaryReport, L"%s", kRule);
     int total[4] = {0, 0, 0, 0};
     for (int i = 0; i < entityTypeCount; ++i) {

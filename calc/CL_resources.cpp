@@ -18,7 +18,10 @@ void RegisterCalcResources(HINSTANCE instance) {
          L"MS Shell Dlg",
          0x90C800C8,
          {{IDC_PROGRESS_BAR, Control::Progress, L"Progress1", {31, 19, 124, 14}, PBS_SMOOTH},
-          {IDC_PROGRESS_TEXT, Control::CenteredText, L"Comparing entity definitions", {32, 7, 123, 8}},
+          {IDC_PROGRESS_TEXT,
+           Control::CenteredText,
+           L"Comparing entity definitions",
+           {32, 7, 123, 8}},
           {IDCANCEL, Control::PushButton, L"Cancel", {65, 42, 50, 14}}}},
     };
     mdlx::mfc::registerResources(instance, kDialogs, std::size(kDialogs));

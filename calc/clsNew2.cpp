@@ -14,7 +14,7 @@ constexpr int kCheckBase = 4000;
 // A window the user cancelled: its object outlives the handler that cancelled it and goes
 // with the next destruction.
 clsNew2* cancelledDialog = nullptr;
-}
+}  // namespace
 
 BEGIN_MESSAGE_MAP(clsNew2, CDialog)
 ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnKeepFocus)
@@ -44,7 +44,9 @@ void clsNew2::OnCancel() {
     cancelledDialog = this;
 }
 
-LRESULT clsNew2::OnKeepFocus(WPARAM, LPARAM) { return TRUE; }
+LRESULT clsNew2::OnKeepFocus(WPARAM, LPARAM) {
+    return TRUE;
+}
 
 bool CreateProgressDialog(int range) {
     CTemporaryResourceOverride resources;

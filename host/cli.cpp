@@ -61,7 +61,8 @@ int run(int argc, char** argv) {
         } else if (opt == "--support") {
             opts.supportDirs.push_back(value);
         } else if (opt == "--drive") {
-            if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+            if (value.size() < 3 || value[1] != '=' ||
+                !std::isalpha(static_cast<unsigned char>(value[0]))) {
                 std::fprintf(stderr, "mdlx: --drive takes X=DIR, not '%s'\n", value.c_str());
                 return 2;
             }
@@ -78,8 +79,8 @@ int run(int argc, char** argv) {
     std::string command = argv[i++];
     Args args(argv + i, argv + argc);
     static const std::map<std::string, int (*)(const Options&, const Args&)> table = {
-        {"version", cmdVersion}, {"lisp", cmdLisp}, {"settings", cmdSettings}, {"resave", cmdResave},
-        {"compare", cmdCompare}, {"command", cmdCommand}};
+        {"version", cmdVersion}, {"lisp", cmdLisp},       {"settings", cmdSettings},
+        {"resave", cmdResave},   {"compare", cmdCompare}, {"command", cmdCommand}};
     if (command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

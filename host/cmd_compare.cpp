@@ -12,8 +12,8 @@
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
-#include "host/lisp_text.h"
 #include "host/host_config.h"
+#include "host/lisp_text.h"
 #include "mfc/user.h"
 #include "win/paths.h"
 #include "win/window_messages.h"
@@ -26,7 +26,9 @@ constexpr int kProgressBar = 1115;
 
 std::atomic<bool> interrupted{false};
 
-void onInterrupt(int) { interrupted = true; }
+void onInterrupt(int) {
+    interrupted = true;
+}
 
 // Ctrl-C presses Cancel while the progress dialog is up; the former handler comes back at
 // the end of the scope.
@@ -46,28 +48,28 @@ private:
 
 // Draws the progress dialog's bar and text on the terminal at each change.
 void showProgress(bool terminal) {
-    mfc::user().onModelessChange(kProgressDialog, [terminal](mfc::DialogView& v,
-                                                               const std::vector<std::wstring>&) {
-        if (interrupted.exchange(false)) {
-            v.click(IDCANCEL);
-            if (terminal) std::fputs("\r\033[K", stderr);
-            return;
-        }
-        if (!terminal || !v.isOpen()) return;
-        int low = v.rangeLow(kProgressBar), high = v.rangeHigh(kProgressBar);
-        int pos = v.position(kProgressBar);
-        int percent = high > low ? static_cast<int>(100.0 * (pos - low) / (high - low)) : 0;
-        if (percent > 100) percent = 100;
-        std::string status = utf8(v.text(1118));
-        if (!v.visible(kProgressBar)) {
-            std::fprintf(stderr, "\r\033[K%s", status.c_str());
-        } else {
-            std::string bar(percent * 30 / 100, '#');
-            bar.resize(30, '.');
-            std::fprintf(stderr, "\r\033[K%s [%s] %3d%%", status.c_str(), bar.c_str(), percent);
-        }
-        std::fflush(stderr);
-    });
+    mfc::user().onModelessChange(
+        kProgressDialog, [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
+            if (interrupted.exchange(false)) {
+                v.click(IDCANCEL);
+                if (terminal) std::fputs("\r\033[K", stderr);
+                return;
+            }
+            if (!terminal || !v.isOpen()) return;
+            int low = v.rangeLow(kProgressBar), high = v.rangeHigh(kProgressBar);
+            int pos = v.position(kProgressBar);
+            int percent = high > low ? static_cast<int>(100.0 * (pos - low) / (high - low)) : 0;
+            if (percent > 100) percent = 100;
+            std::string status = utf8(v.text(1118));
+            if (!v.visible(kProgressBar)) {
+                std::fprintf(stderr, "\r\033[K%s", status.c_str());
+            } else {
+                std::string bar(percent * 30 / 100, '#');
+                bar.resize(30, '.');
+                std::fprintf(stderr, "\r\033[K%s [%s] %3d%%", status.c_str(), bar.c_str(), percent);
+            }
+            std::fflush(stderr);
+        });
 }
 
 // The Windows path of a file the user named on the command line.
@@ -77,8 +79,8 @@ std::wstring windowsPathOf(const std::string& file) {
 }
 
 // The detailed comparison alone, when the UI module is not there to chain it.
-bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath, const std::wstring& newPath,
-                 std::wstring* dirOrMessage, std::wstring* warnings) {
+bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath,
+                 const std::wstring& newPath, std::wstring* dirOrMessage, std::wstring* warnings) {
     resbuf* args = acutBuildList(RTSTR, oldPath.c_str(), RTSTR, newPath.c_str(), 0);
     resbuf* value = nullptr;
     bool called = session.call(L"MDLX_CALC_NEW", args, &value, dirOrMessage);
@@ -107,7 +109,8 @@ int cmdCompare(const Options& opts, const Args& given) {
         args.erase(args.begin());
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "mdlx compare: give the old and the new drawing ([--basic] OLD NEW)\n");
+        std::fprintf(stderr,
+                     "mdlx compare: give the old and the new drawing ([--basic] OLD NEW)\n");
         return 2;
     }
     int status = 0;
@@ -130,10 +133,11 @@ int cmdCompare(const Options& opts, const Args& given) {
     bool ok;
     {
         InterruptAsCancel ctrlC;
-        ok = withUi ? hostapp::runDriverCompare(session, windowsPathOf(args[0]), windowsPathOf(args[1]),
-                                                basic, &dirOrMessage, &warnings)
-                    : runCalcOnly(session, windowsPathOf(args[0]), windowsPathOf(args[1]), &dirOrMessage,
-                                  &warnings);
+        ok = withUi ? hostapp::runDriverCompare(session, windowsPathOf(args[0]),
+                                                windowsPathOf(args[1]), basic, &dirOrMessage,
+                                                &warnings)
+                    : runCalcOnly(session, windowsPathOf(args[0]), windowsPathOf(args[1]),
+                                  &dirOrMessage, &warnings);
     }
     if (terminal) std::fputs("\r\033[K", stderr);
     if (!ok) {
@@ -141,7 +145,8 @@ int cmdCompare(const Options& opts, const Args& given) {
         if (!withUi) std::fprintf(stderr, "%s\n", utf8(dirOrMessage).c_str());
         return 1;
     }
-    if (!dirOrMessage.empty()) std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
+    if (!dirOrMessage.empty())
+        std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
     if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
     if (withUi) hostapp::waitForStartedPrograms();
     return 0;

@@ -46,7 +46,8 @@ bool printSetting(const settings::Setting& s) {
         }
     }
     static const char* const kinds[] = {"integer", "text", "real"};
-    std::printf("%-20s %-8s %s\n", utf8(s.name).c_str(), kinds[static_cast<int>(s.kind)], value.c_str());
+    std::printf("%-20s %-8s %s\n", utf8(s.name).c_str(), kinds[static_cast<int>(s.kind)],
+                value.c_str());
     return true;
 }
 
@@ -109,7 +110,8 @@ int cmdSettings(const Options& opts, const Args& args) {
     }
     const settings::Setting* s = settings::find(wide(args[0]).c_str());
     if (!s) {
-        std::fprintf(stderr, "mdlx settings: unknown setting '%s'; the settings are:\n", args[0].c_str());
+        std::fprintf(stderr, "mdlx settings: unknown setting '%s'; the settings are:\n",
+                     args[0].c_str());
         for (int i = 0; i < count; ++i) std::fprintf(stderr, "  %s\n", utf8(table[i].name).c_str());
         return 2;
     }

@@ -1,7 +1,6 @@
 // The host's AutoLISP driver: the legend functions in every document and the chaining of
 // the modules through one comparison.
 #include "host/driver.h"
-#include "host/lisp_text.h"
 
 #include <sys/wait.h>
 
@@ -17,6 +16,7 @@
 #include "arx/lisp_runtime.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "host/lisp_text.h"
 #include "mfc/user.h"
 #include "win/process.h"
 #include "win/window_messages.h"

@@ -28,7 +28,9 @@ LispExpr& LispExpr::operator=(LispExpr&& o) noexcept {
     return *this;
 }
 
-LispExpr::~LispExpr() { acutRelRb(literal); }
+LispExpr::~LispExpr() {
+    acutRelRb(literal);
+}
 
 namespace {
 
@@ -134,11 +136,21 @@ private:
                 if (pos_ >= text_.size()) break;
                 wchar_t e = text_[pos_++];
                 switch (e) {
-                    case L'n': c = L'\n'; break;
-                    case L't': c = L'\t'; break;
-                    case L'r': c = L'\r'; break;
-                    case L'e': c = 27; break;
-                    default: c = e; break;
+                    case L'n':
+                        c = L'\n';
+                        break;
+                    case L't':
+                        c = L'\t';
+                        break;
+                    case L'r':
+                        c = L'\r';
+                        break;
+                    case L'e':
+                        c = 27;
+                        break;
+                    default:
+                        c = e;
+                        break;
                 }
             }
             value += c;
@@ -177,8 +189,8 @@ private:
             return true;
         }
         double real = std::strtod(narrow.c_str(), &end);
-        if (*end == '\0' && (std::isdigit(static_cast<unsigned char>(narrow[0])) || narrow[0] == '.' ||
-                             narrow[0] == '-' || narrow[0] == '+')) {
+        if (*end == '\0' && (std::isdigit(static_cast<unsigned char>(narrow[0])) ||
+                             narrow[0] == '.' || narrow[0] == '-' || narrow[0] == '+')) {
             *out = make(RTREAL);
             (*out)->resval.rreal = real;
             return true;
@@ -204,13 +216,15 @@ private:
                     *tail = &(**tail)->rbnext;
                     return true;
                 }
-                if (text_[pos_] == L'.' && pos_ + 1 < text_.size() && std::iswspace(text_[pos_ + 1])) {
+                if (text_[pos_] == L'.' && pos_ + 1 < text_.size() &&
+                    std::iswspace(text_[pos_ + 1])) {
                     ++pos_;
                     **tail = make(RTDOTE);
                     *tail = &(**tail)->rbnext;
                     if (!datum(tail)) return false;
                     skipBlanks();
-                    if (pos_ >= text_.size() || text_[pos_] != L')') return fail(L"missing ) after dotted pair");
+                    if (pos_ >= text_.size() || text_[pos_] != L')')
+                        return fail(L"missing ) after dotted pair");
                     ++pos_;
                     **tail = make(RTLE);
                     *tail = &(**tail)->rbnext;
@@ -265,13 +279,27 @@ std::wstring quoted(const wchar_t* text) {
     std::wstring out = L"\"";
     for (const wchar_t* p = text ? text : L""; *p; ++p) {
         switch (*p) {
-            case L'"': out += L"\\\""; break;
-            case L'\\': out += L"\\\\"; break;
-            case L'\n': out += L"\\n"; break;
-            case L'\t': out += L"\\t"; break;
-            case L'\r': out += L"\\r"; break;
-            case 27: out += L"\\e"; break;
-            default: out += *p; break;
+            case L'"':
+                out += L"\\\"";
+                break;
+            case L'\\':
+                out += L"\\\\";
+                break;
+            case L'\n':
+                out += L"\\n";
+                break;
+            case L'\t':
+                out += L"\\t";
+                break;
+            case L'\r':
+                out += L"\\r";
+                break;
+            case 27:
+                out += L"\\e";
+                break;
+            default:
+                out += *p;
+                break;
         }
     }
     return out + L"\"";
@@ -356,23 +384,44 @@ std::wstring printLisp(const resbuf* value) {
                 out += L" .";
                 needBlank = true;
                 break;
-            case RTNIL: sep(); out += L"nil"; break;
-            case RTT: sep(); out += L"T"; break;
-            case RTVOID: break;
-            case RTSTR: sep(); out += quoted(rb->resval.rstring); break;
-            case RTSHORT: sep(); out += std::to_wstring(rb->resval.rint); break;
-            case RTLONG: sep(); out += std::to_wstring(rb->resval.rlong); break;
+            case RTNIL:
+                sep();
+                out += L"nil";
+                break;
+            case RTT:
+                sep();
+                out += L"T";
+                break;
+            case RTVOID:
+                break;
+            case RTSTR:
+                sep();
+                out += quoted(rb->resval.rstring);
+                break;
+            case RTSHORT:
+                sep();
+                out += std::to_wstring(rb->resval.rint);
+                break;
+            case RTLONG:
+                sep();
+                out += std::to_wstring(rb->resval.rlong);
+                break;
             case RTREAL:
             case RTANG:
-            case RTORINT: sep(); out += realText(rb->resval.rreal); break;
+            case RTORINT:
+                sep();
+                out += realText(rb->resval.rreal);
+                break;
             case RTPOINT:
                 sep();
-                out += L"(" + realText(rb->resval.rpoint[0]) + L" " + realText(rb->resval.rpoint[1]) + L")";
+                out += L"(" + realText(rb->resval.rpoint[0]) + L" " +
+                       realText(rb->resval.rpoint[1]) + L")";
                 break;
             case RT3DPOINT:
                 sep();
-                out += L"(" + realText(rb->resval.rpoint[0]) + L" " + realText(rb->resval.rpoint[1]) +
-                       L" " + realText(rb->resval.rpoint[2]) + L")";
+                out += L"(" + realText(rb->resval.rpoint[0]) + L" " +
+                       realText(rb->resval.rpoint[1]) + L" " + realText(rb->resval.rpoint[2]) +
+                       L")";
                 break;
             case RTENAME: {
                 sep();

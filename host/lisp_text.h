@@ -13,8 +13,8 @@ namespace mdlx::hostapp {
 // One read expression: a literal value, a symbol, or a call (head symbol and arguments).
 struct LispExpr {
     enum class Kind { Literal, Symbol, Call, Quoted } kind = Kind::Literal;
-    resbuf* literal = nullptr;  // Literal and Quoted: owned
-    std::wstring symbol;        // Symbol, and the function of a Call
+    resbuf* literal = nullptr;   // Literal and Quoted: owned
+    std::wstring symbol;         // Symbol, and the function of a Call
     std::vector<LispExpr> args;  // Call
     LispExpr() = default;
     LispExpr(LispExpr&& other) noexcept;

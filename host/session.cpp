@@ -59,7 +59,8 @@ bool Session::load(const std::string& path, std::wstring* error) {
     auto version = reinterpret_cast<int (*)()>(::dlsym(lib, "acrxGetApiVersion"));
     if (!entry || !version) {
         ::dlclose(lib);
-        *error = wide(path) + L" is not a host module: it lacks acrxEntryPoint or acrxGetApiVersion";
+        *error =
+            wide(path) + L" is not a host module: it lacks acrxEntryPoint or acrxGetApiVersion";
         return false;
     }
     if (version() != kMdlxArxApiVersion) {
@@ -84,7 +85,8 @@ void Session::unload(arx::Application* app) {
     if (lib) ::dlclose(lib);
 }
 
-bool Session::call(const std::wstring& name, const resbuf* args, resbuf** result, std::wstring* error) {
+bool Session::call(const std::wstring& name, const resbuf* args, resbuf** result,
+                   std::wstring* error) {
     return arx::lisp::call(name, args, result, error);
 }
 

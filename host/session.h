@@ -22,11 +22,11 @@ extern const char* const kModuleFiles[2];
 
 struct SessionConfig {
     host::Config platform;
-    std::string moduleDir;                 // folder holding the .arx files
-    std::vector<std::string> modules;      // file names to load...
-    bool findModules = true;               // ...or, when empty and this is set, all present
+    std::string moduleDir;             // folder holding the .arx files
+    std::vector<std::string> modules;  // file names to load...
+    bool findModules = true;           // ...or, when empty and this is set, all present
     std::wstring firstDocument = L"Drawing1.dwg";
-    std::function<void()> beforeLoad;     // after the reset, before the first load
+    std::function<void()> beforeLoad;       // after the reset, before the first load
     std::vector<std::wstring> supportPath;  // the host's support folders (Windows paths)
 };
 

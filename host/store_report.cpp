@@ -11,8 +11,12 @@ std::vector<std::pair<std::wstring, int>>& errors() {
 }
 }  // namespace
 
-const std::vector<std::pair<std::wstring, int>>& storeErrors() { return errors(); }
-void clearStoreErrors() { errors().clear(); }
+const std::vector<std::pair<std::wstring, int>>& storeErrors() {
+    return errors();
+}
+void clearStoreErrors() {
+    errors().clear();
+}
 
 }  // namespace mdlx::hostapp
 

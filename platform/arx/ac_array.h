@@ -2,8 +2,9 @@
 //
 // Elements are kept contiguously. The grow length is the least number of slots the array
 // adds when it runs full (the host's way to avoid reallocating on every append); a long
-// array adds half its length instead. It changes only capacity, never contents. Indexes are checked: out of range, `at` and `[]` abort, as
-// the host's debug build does, because reading past the end is a programming error.
+// array adds half its length instead. It changes only capacity, never contents. Indexes are
+// checked: out of range, `at` and `[]` abort, as the host's debug build does, because reading past
+// the end is a programming error.
 #pragma once
 
 #include <algorithm>

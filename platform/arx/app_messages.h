@@ -31,9 +31,9 @@ enum AppRetCode { kRetOK = 0, kRetError = 3 };
 constexpr int kMdlxArxApiVersion = 22;
 
 // Defines the module's exported acrxGetApiVersion; written once in a module's entry unit.
-#define ACRX_DEFINE_API_VERSION                                                  \
+#define ACRX_DEFINE_API_VERSION                                                 \
     extern "C" __attribute__((visibility("default"))) int acrxGetApiVersion() { \
-        return kMdlxArxApiVersion;                                               \
+        return kMdlxArxApiVersion;                                              \
     }
 
 // Marks a module's exported entry point.

@@ -55,7 +55,9 @@ void removeApplication(Application* app) {
     delete app;
 }
 
-const std::vector<Application*>& applications() { return table(); }
+const std::vector<Application*>& applications() {
+    return table();
+}
 
 Application* findApplication(const void* appId) {
     for (auto* app : table())
@@ -83,6 +85,8 @@ void broadcast(AcRx::AppMsgCode msg, void* packet) {
     for (auto* app : apps) sendMessage(app, msg, packet);
 }
 
-Application* currentApplication() { return current(); }
+Application* currentApplication() {
+    return current();
+}
 
 }  // namespace mdlx::arx

@@ -31,9 +31,15 @@ const bool registered = (host::registerReset(30,
 
 }  // namespace
 
-void setListener(Listener listener) { state().listener = std::move(listener); }
-const std::wstring& printed() { return state().printed; }
-const std::vector<std::wstring>& alerts() { return state().alerts; }
+void setListener(Listener listener) {
+    state().listener = std::move(listener);
+}
+const std::wstring& printed() {
+    return state().printed;
+}
+const std::vector<std::wstring>& alerts() {
+    return state().alerts;
+}
 
 void print(const std::wstring& text) {
     state().printed += text;

@@ -14,8 +14,12 @@ struct AcApDocumentAccess {
     static std::wstring& fileName(AcApDocument* d) { return d->fileName_; }
     static std::wstring& title(AcApDocument* d) { return d->title_; }
     static AcDbDatabase*& database(AcApDocument* d) { return d->database_; }
-    static std::function<void(AcDbDatabase*)>& release(AcApDocument* d) { return d->releaseDatabase_; }
-    static std::unique_ptr<mdlx::arx::lisp::Namespace>& ns(AcApDocument* d) { return d->namespace_; }
+    static std::function<void(AcDbDatabase*)>& release(AcApDocument* d) {
+        return d->releaseDatabase_;
+    }
+    static std::unique_ptr<mdlx::arx::lisp::Namespace>& ns(AcApDocument* d) {
+        return d->namespace_;
+    }
 };
 
 namespace {
@@ -38,7 +42,8 @@ void dropAll() {
     state() = DocState{};
 }
 
-const bool registered = (mdlx::host::registerReset(50, [](const mdlx::host::Config&) { dropAll(); }), true);
+const bool registered =
+    (mdlx::host::registerReset(50, [](const mdlx::host::Config&) { dropAll(); }), true);
 
 }  // namespace
 
@@ -46,25 +51,37 @@ AcApDocument::~AcApDocument() {
     if (releaseDatabase_ && database_) releaseDatabase_(database_);
 }
 
-const wchar_t* AcApDocument::docTitle() const { return title_.c_str(); }
+const wchar_t* AcApDocument::docTitle() const {
+    return title_.c_str();
+}
 
-AcApDocument* AcApDocManager::curDocument() const { return state().current; }
-AcApDocument* AcApDocManager::mdiActiveDocument() const { return state().active; }
-int AcApDocManager::documentCount() const { return static_cast<int>(state().docs.size()); }
+AcApDocument* AcApDocManager::curDocument() const {
+    return state().current;
+}
+AcApDocument* AcApDocManager::mdiActiveDocument() const {
+    return state().active;
+}
+int AcApDocManager::documentCount() const {
+    return static_cast<int>(state().docs.size());
+}
 
 Acad::ErrorStatus AcApDocManager::disableDocumentActivation() {
-    if (mdlx::fault::shouldFail("AcApDocManager::disableDocumentActivation")) return Acad::eInvalidContext;
+    if (mdlx::fault::shouldFail("AcApDocManager::disableDocumentActivation"))
+        return Acad::eInvalidContext;
     state().activationEnabled = false;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcApDocManager::enableDocumentActivation() {
-    if (mdlx::fault::shouldFail("AcApDocManager::enableDocumentActivation")) return Acad::eInvalidContext;
+    if (mdlx::fault::shouldFail("AcApDocManager::enableDocumentActivation"))
+        return Acad::eInvalidContext;
     state().activationEnabled = true;
     return Acad::eOk;
 }
 
-bool AcApDocManager::isDocumentActivationEnabled() const { return state().activationEnabled; }
+bool AcApDocManager::isDocumentActivationEnabled() const {
+    return state().activationEnabled;
+}
 
 Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* doc, bool) {
     auto& s = state();
@@ -122,13 +139,17 @@ void close(AcApDocument* doc) {
     delete doc;
 }
 
-int count() { return static_cast<int>(state().docs.size()); }
+int count() {
+    return static_cast<int>(state().docs.size());
+}
 
 AcApDocument* at(int index) {
     auto& d = state().docs;
     return index >= 0 && index < static_cast<int>(d.size()) ? d[index] : nullptr;
 }
 
-lisp::Namespace& lispNamespace(AcApDocument* doc) { return *AcApDocumentAccess::ns(doc); }
+lisp::Namespace& lispNamespace(AcApDocument* doc) {
+    return *AcApDocumentAccess::ns(doc);
+}
 
 }  // namespace mdlx::arx::docs

@@ -49,9 +49,13 @@ Namespace::~Namespace() {
     for (auto& entry : symbols_) acutRelRb(entry.second);
 }
 
-void Namespace::define(const std::wstring& name, Function fn) { functions_[upperAscii(name)] = std::move(fn); }
+void Namespace::define(const std::wstring& name, Function fn) {
+    functions_[upperAscii(name)] = std::move(fn);
+}
 
-bool Namespace::undefine(const std::wstring& name) { return functions_.erase(upperAscii(name)) > 0; }
+bool Namespace::undefine(const std::wstring& name) {
+    return functions_.erase(upperAscii(name)) > 0;
+}
 
 const Function* Namespace::find(const std::wstring& name) const {
     auto it = functions_.find(upperAscii(name));
@@ -90,7 +94,9 @@ Namespace* currentNamespace() {
     return doc ? &mdlx::arx::docs::lispNamespace(doc) : nullptr;
 }
 
-bool inCall() { return !frames().empty(); }
+bool inCall() {
+    return !frames().empty();
+}
 
 bool call(const std::wstring& name, const resbuf* args, resbuf** result, std::wstring* error) {
     *result = nullptr;
@@ -201,9 +207,15 @@ int acedRetVal(const resbuf* value) {
     return lisp::setResult(copyList(&one));
 }
 
-int acedRetT() { return lisp::setResult(lisp::single(RTT)); }
-int acedRetNil() { return lisp::setResult(lisp::single(RTNIL)); }
-int acedRetVoid() { return lisp::setResult(lisp::single(RTVOID)); }
+int acedRetT() {
+    return lisp::setResult(lisp::single(RTT));
+}
+int acedRetNil() {
+    return lisp::setResult(lisp::single(RTNIL));
+}
+int acedRetVoid() {
+    return lisp::setResult(lisp::single(RTVOID));
+}
 
 int acedGetSym(const wchar_t* name, resbuf** value) {
     if (mdlx::fault::shouldFail("acedGetSym")) return RTERROR;

@@ -12,18 +12,25 @@ namespace mdlx::arx {
 GroupValue groupValueOf(int code) {
     if (code >= 5000) {
         switch (code) {
-            case RTSTR: return GroupValue::Text;
+            case RTSTR:
+                return GroupValue::Text;
             case RTREAL:
             case RTANG:
-            case RTORINT: return GroupValue::Real;
+            case RTORINT:
+                return GroupValue::Real;
             case RTPOINT:
-            case RT3DPOINT: return GroupValue::Point;
-            case RTSHORT: return GroupValue::Short;
-            case RTLONG: return GroupValue::Long;
+            case RT3DPOINT:
+                return GroupValue::Point;
+            case RTSHORT:
+                return GroupValue::Short;
+            case RTLONG:
+                return GroupValue::Long;
             case RTINT64:
-            case RTLONG_PTR: return GroupValue::Int64;
+            case RTLONG_PTR:
+                return GroupValue::Int64;
             case RTENAME:
-            case RTPICKS: return GroupValue::Name;
+            case RTPICKS:
+                return GroupValue::Name;
             case RTLB:
             case RTLE:
             case RTDOTE:
@@ -31,8 +38,10 @@ GroupValue groupValueOf(int code) {
             case RTT:
             case RTVOID:
             case RTNONE:
-            case RTDXF0: return GroupValue::None;
-            default: return GroupValue::Invalid;
+            case RTDXF0:
+                return GroupValue::None;
+            default:
+                return GroupValue::Invalid;
         }
     }
     if (code < 0) {
@@ -97,7 +106,8 @@ resbuf* copyList(const resbuf* list) {
         if (kind == GroupValue::Text) {
             copy->resval.rstring = rb->resval.rstring ? dupText(rb->resval.rstring) : nullptr;
         } else if (kind == GroupValue::Binary && rb->resval.rbinary.buf) {
-            copy->resval.rbinary.buf = new char[rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 1];
+            copy->resval.rbinary.buf =
+                new char[rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 1];
             std::memcpy(copy->resval.rbinary.buf, rb->resval.rbinary.buf,
                         rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 0);
         }
@@ -154,15 +164,23 @@ resbuf* acutBuildList(int type, ...) {
             case GroupValue::Text:
                 rb->resval.rstring = mdlx::arx::dupText(va_arg(ap, const wchar_t*));
                 break;
-            case GroupValue::Real: rb->resval.rreal = va_arg(ap, double); break;
+            case GroupValue::Real:
+                rb->resval.rreal = va_arg(ap, double);
+                break;
             case GroupValue::Point: {
                 const double* p = va_arg(ap, const double*);
                 for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p ? p[i] : 0.0;
                 break;
             }
-            case GroupValue::Short: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
-            case GroupValue::Long: rb->resval.rlong = va_arg(ap, std::int32_t); break;
-            case GroupValue::Int64: rb->resval.mnInt64 = va_arg(ap, std::int64_t); break;
+            case GroupValue::Short:
+                rb->resval.rint = static_cast<short>(va_arg(ap, int));
+                break;
+            case GroupValue::Long:
+                rb->resval.rlong = va_arg(ap, std::int32_t);
+                break;
+            case GroupValue::Int64:
+                rb->resval.mnInt64 = va_arg(ap, std::int64_t);
+                break;
             case GroupValue::Name: {
                 const std::int64_t* n = va_arg(ap, const std::int64_t*);
                 rb->resval.rlname[0] = n ? n[0] : 0;
@@ -178,8 +196,11 @@ resbuf* acutBuildList(int type, ...) {
                 }
                 break;
             }
-            case GroupValue::None: break;
-            case GroupValue::Invalid: ok = false; break;
+            case GroupValue::None:
+                break;
+            case GroupValue::Invalid:
+                ok = false;
+                break;
         }
         *tail = rb;
         tail = &rb->rbnext;

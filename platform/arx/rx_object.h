@@ -34,20 +34,22 @@ public:
     bool isKindOf(const AcRxClass* cls) const { return cls && isA()->isDerivedFrom(cls); }
 };
 
-#define MDLX_RX_DECLARE_MEMBERS(CLASS)                                                  \
-public:                                                                                 \
-    static AcRxClass* desc();                                                           \
-    static CLASS* cast(const AcRxObject* obj) {                                         \
-        return obj && obj->isKindOf(CLASS::desc()) ? static_cast<CLASS*>(                \
-                                                         const_cast<AcRxObject*>(obj))  \
-                                                   : nullptr;                           \
-    }                                                                                   \
-    AcRxClass* isA() const override { return CLASS::desc(); }
+#define MDLX_RX_DECLARE_MEMBERS(CLASS)                                 \
+public:                                                                \
+    static AcRxClass* desc();                                          \
+    static CLASS* cast(const AcRxObject* obj) {                        \
+        return obj && obj->isKindOf(CLASS::desc())                     \
+                   ? static_cast<CLASS*>(const_cast<AcRxObject*>(obj)) \
+                   : nullptr;                                          \
+    }                                                                  \
+    AcRxClass* isA() const override {                                  \
+        return CLASS::desc();                                          \
+    }
 
-#define MDLX_RX_DEFINE_MEMBERS(CLASS, PARENT)                   \
-    AcRxClass* CLASS::desc() {                                  \
-        static AcRxClass cls(L## #CLASS, PARENT::desc());       \
-        return &cls;                                            \
+#define MDLX_RX_DEFINE_MEMBERS(CLASS, PARENT)             \
+    AcRxClass* CLASS::desc() {                            \
+        static AcRxClass cls(L## #CLASS, PARENT::desc()); \
+        return &cls;                                      \
     }
 
 // A dictionary of named runtime objects. The system registry holds "DynamicLinker" and,
@@ -76,8 +78,7 @@ public:
     bool registerAppNotMDIAware(void* appId) const;
 };
 
-#define acrxDynamicLinker \
-    AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"))
+#define acrxDynamicLinker AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"))
 
 // Allows the host to unload the module. False for an unknown package or under fault
 // "acrxUnlockApplication".

@@ -145,12 +145,18 @@ int acedGetVar(const wchar_t* name, resbuf* result) {
     if (!v || !result) return RTERROR;
     result->restype = v->type;
     switch (v->type) {
-        case RTSHORT: result->resval.rint = v->intValue; break;
-        case RTREAL: result->resval.rreal = v->realValue; break;
+        case RTSHORT:
+            result->resval.rint = v->intValue;
+            break;
+        case RTREAL:
+            result->resval.rreal = v->realValue;
+            break;
         case RT3DPOINT:
             for (int i = 0; i < 3; ++i) result->resval.rpoint[i] = v->point[i];
             break;
-        case RTSTR: result->resval.rstring = mdlx::arx::dupText(v->text.c_str()); break;
+        case RTSTR:
+            result->resval.rstring = mdlx::arx::dupText(v->text.c_str());
+            break;
     }
     return RTNORM;
 }
@@ -172,9 +178,12 @@ int acedSetVar(const wchar_t* name, const resbuf* value) {
             }
             return RTNORM;
         case RTREAL:
-            if (value->restype == RTREAL) v->realValue = value->resval.rreal;
-            else if (value->restype == RTSHORT) v->realValue = value->resval.rint;
-            else return RTERROR;
+            if (value->restype == RTREAL)
+                v->realValue = value->resval.rreal;
+            else if (value->restype == RTSHORT)
+                v->realValue = value->resval.rint;
+            else
+                return RTERROR;
             return RTNORM;
         case RT3DPOINT:
             if (value->restype != RT3DPOINT && value->restype != RTPOINT) return RTERROR;

@@ -27,7 +27,9 @@ void arm(const std::string& point, int nth, int count) {
     p.count = count < 1 ? 1 : count;
 }
 
-void disarmAll() { table().clear(); }
+void disarmAll() {
+    table().clear();
+}
 
 bool shouldFail(const char* point) {
     auto& points = table();

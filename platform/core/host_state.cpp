@@ -26,7 +26,9 @@ Config& current() {
 
 }  // namespace
 
-const Config& config() { return current(); }
+const Config& config() {
+    return current();
+}
 
 void resetHost(const Config& cfg) {
     current() = cfg;

@@ -30,7 +30,9 @@ std::string utf8(const std::wstring& text) {
     return out;
 }
 
-std::string utf8(const wchar_t* text) { return utf8(std::wstring(text ? text : L"")); }
+std::string utf8(const wchar_t* text) {
+    return utf8(std::wstring(text ? text : L""));
+}
 
 std::wstring wide(const std::string& text) {
     std::wstring out;

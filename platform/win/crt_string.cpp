@@ -2,7 +2,9 @@
 #include "win/crt_string.h"
 
 namespace {
-wchar_t fold(wchar_t c) { return c >= L'A' && c <= L'Z' ? c + 32 : c; }
+wchar_t fold(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? c + 32 : c;
+}
 }  // namespace
 
 int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count) {
@@ -14,4 +16,6 @@ int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count) {
     return 0;
 }
 
-int _wcsicmp(const wchar_t* a, const wchar_t* b) { return _wcsnicmp(a, b, static_cast<std::size_t>(-1)); }
+int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    return _wcsnicmp(a, b, static_cast<std::size_t>(-1));
+}

@@ -72,8 +72,9 @@ const wchar_t* parseLength(const wchar_t* p, Length& length) {
 }
 
 void pad(std::wstring& out, const Field& field, const std::wstring& body) {
-    const int fill =
-        field.width > static_cast<int>(body.size()) ? field.width - static_cast<int>(body.size()) : 0;
+    const int fill = field.width > static_cast<int>(body.size())
+                         ? field.width - static_cast<int>(body.size())
+                         : 0;
     if (field.leftAlign()) {
         out += body;
         out.append(fill, L' ');

@@ -60,7 +60,8 @@ TEST_F(MdlxCliTest, SettingsListedChangedAndKept) {
     list = run({"settings"});
     EXPECT_NE(list.out.find("Maxdirs              integer  4"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("LastPrecision        real     0.001"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("OutputLocationDir    text     \"C:\\out dir\\\""), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("OutputLocationDir    text     \"C:\\out dir\\\""), std::string::npos)
+        << list.out;
 
     const std::vector<std::vector<std::string>> refused = {
         {"Maxdirs", "four"}, {"LastPrecision", "-1"}, {"maxdirs", "4"}, {"NoSuch", "1"}};
@@ -92,13 +93,16 @@ TEST_F(MdlxCliTest, DamagedRegistryFileIsReportedAndKeptAside) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("mdlx: registry: "), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Maxdirs              integer  9"), std::string::npos);  // read as empty
-    EXPECT_EQ(readFile(temp.path() + "/reg/registry.ini.bad"), "this is no registry file\n\x01\x02");
+    EXPECT_EQ(readFile(temp.path() + "/reg/registry.ini.bad"),
+              "this is no registry file\n\x01\x02");
 }
 
 TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
     ProgramResult r = runProgram(mdlxProgram(), {"help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW", "compare --basic", "command NAME", "--registry", "--drive", "--temp", "--support"})
+    for (const char* word :
+         {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW", "compare --basic",
+          "command NAME", "--registry", "--drive", "--temp", "--support"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_NE(runProgram(mdlxProgram(), {"frobnicate"}).status, 0);
 }

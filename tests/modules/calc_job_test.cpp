@@ -35,14 +35,16 @@ protected:
 
     // Runs the job on two drawings of C:\dwg\ and gives the printed result list.
     std::wstring compare(const std::wstring& oldName, const std::wstring& newName) {
-        return lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\" + oldName + L"\" \"C:\\\\dwg\\\\" + newName + L"\")");
+        return lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\" + oldName + L"\" \"C:\\\\dwg\\\\" + newName +
+                    L"\")");
     }
     static std::wstring dwg(const wchar_t* name) { return std::wstring(L"C:\\dwg\\") + name; }
 
     // The files of a job directory (native folder under drive C:).
     std::set<std::string> jobFiles(const std::string& dir) {
         std::set<std::string> names;
-        for (auto& e : fs::directory_iterator(driveC + "/" + dir)) names.insert(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(driveC + "/" + dir))
+            names.insert(e.path().filename().string());
         return names;
     }
     std::string report(const std::string& dir, const char* file) {
@@ -79,16 +81,19 @@ TEST_F(CalcJobTest, ArgumentsAreTwoStrings) {
     };
     for (auto& [call, expected] : cases) EXPECT_EQ(lisp(call), expected) << utf8(call);
     std::wstring longPath(260, L'x');
-    EXPECT_EQ(lisp(L"(MDLX_CALC_NEW \"" + longPath + L"\" \"b\")"), L"(nil \"\" \"First parameter too long\")");
-    EXPECT_EQ(lisp(L"(MDLX_CALC_NEW \"a\" \"" + longPath + L"\")"), L"(nil \"\" \"Second parameter too long\")");
+    EXPECT_EQ(lisp(L"(MDLX_CALC_NEW \"" + longPath + L"\" \"b\")"),
+              L"(nil \"\" \"First parameter too long\")");
+    EXPECT_EQ(lisp(L"(MDLX_CALC_NEW \"a\" \"" + longPath + L"\")"),
+              L"(nil \"\" \"Second parameter too long\")");
 }
 
 TEST_F(CalcJobTest, SingleArgumentComparesADrawingWithItself) {
     makeOld();
     EXPECT_EQ(lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\old.dxf\")"),
-              L"(T \"C:\\\\dwg\\\\old.CMP\\\\\" \"No differences were detected.\\nOnly the reports were generated.\\n\\n\")");
-    EXPECT_EQ(jobFiles("dwg/old.CMP"),
-              (std::set<std::string>{"MDLX_EXT.DAT", "MDLX_SUM.TXT", "MDLX_TBL.TXT", "README.TXT"}));
+              L"(T \"C:\\\\dwg\\\\old.CMP\\\\\" \"No differences were detected.\\nOnly the reports "
+              L"were generated.\\n\\n\")");
+    EXPECT_EQ(jobFiles("dwg/old.CMP"), (std::set<std::string>{"MDLX_EXT.DAT", "MDLX_SUM.TXT",
+                                                              "MDLX_TBL.TXT", "README.TXT"}));
     std::wstring lastDir;
     ASSERT_TRUE(SH_ReadString(L"LastDir", lastDir));
     EXPECT_EQ(lastDir, L"C:\\dwg\\old.CMP\\");
@@ -98,16 +103,21 @@ TEST_F(CalcJobTest, NumberedJobDirectories) {
     makeOld();
     Drawing(dwg(L"old.dxf")).save(dwg(L"new.dxf"));
     SH_WriteInt(L"Maxdirs", 2);
-    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old.CMP\\\\\""), std::wstring::npos);
-    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old_1.CMP\\\\\""), std::wstring::npos);
-    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old_2.CMP\\\\\""), std::wstring::npos);
+    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old.CMP\\\\\""),
+              std::wstring::npos);
+    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old_1.CMP\\\\\""),
+              std::wstring::npos);
+    EXPECT_NE(compare(L"old.dxf", L"new.dxf").find(L"\"C:\\\\dwg\\\\old_2.CMP\\\\\""),
+              std::wstring::npos);
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"),
-              L"(nil \"\" \"Could not create output directory C:\\\\dwg\\\\old_2.CMP\\\\\\nToo many output "
+              L"(nil \"\" \"Could not create output directory C:\\\\dwg\\\\old_2.CMP\\\\\\nToo "
+              L"many output "
               L"directories already exist.\\nPlease delete some, then try again.\")");
     SH_WriteInt(L"Maxdirs", 0);
-    EXPECT_EQ(compare(L"old.dxf", L"new.dxf"),
-              L"(nil \"\" \"Could not create output directory \\nToo many output directories already "
-              L"exist.\\nPlease delete some, then try again.\")");
+    EXPECT_EQ(
+        compare(L"old.dxf", L"new.dxf"),
+        L"(nil \"\" \"Could not create output directory \\nToo many output directories already "
+        L"exist.\\nPlease delete some, then try again.\")");
 }
 
 TEST_F(CalcJobTest, OutputLocations) {
@@ -124,21 +134,26 @@ TEST_F(CalcJobTest, OutputLocations) {
     };
     for (auto& [type, dir] : cases) {
         SH_WriteInt(L"OutputLocationType", type);
-        std::wstring result = lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\old.dxf\" \"C:\\\\other\\\\new.dxf\")");
-        EXPECT_EQ(result.substr(0, 4 + std::wcslen(dir)), std::wstring(L"(T \"") + dir) << type << utf8(result);
+        std::wstring result =
+            lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\old.dxf\" \"C:\\\\other\\\\new.dxf\")");
+        EXPECT_EQ(result.substr(0, 4 + std::wcslen(dir)), std::wstring(L"(T \"") + dir)
+            << type << utf8(result);
     }
 }
 
 TEST_F(CalcJobTest, UnreadableDrawings) {
     makeOld();
     EXPECT_EQ(compare(L"missing.dxf", L"old.dxf"),
-              L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please close it first.\")");
+              L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please "
+              L"close it first.\")");
     EXPECT_EQ(compare(L"old.dxf", L"missing.dxf"),
-              L"(nil \"\" \"Reading new drawing failed.\\nIf the file is open in AutoCAD please close it first.\")");
+              L"(nil \"\" \"Reading new drawing failed.\\nIf the file is open in AutoCAD please "
+              L"close it first.\")");
     // Without arguments and without a last old drawing, the directory is made all the same.
     SH_WriteInt(L"OutputLocationType", 2);
     EXPECT_EQ(lisp(L"(MDLX_CALC_NEW)"),
-              L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please close it first.\")");
+              L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please "
+              L"close it first.\")");
     EXPECT_TRUE(fs::is_directory(driveC + "/tmp/.CMP"));
 }
 
@@ -154,9 +169,12 @@ TEST_F(CalcJobTest, PairingSortsEntitiesIntoTheirClasses) {
 
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"), L"(T \"C:\\\\dwg\\\\old.CMP\\\\\" \"\")");
     std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
-    EXPECT_EQ(row(summary, "Line"), "Line                          2        .        1        1        1        3");
-    EXPECT_EQ(row(summary, "Circle"), "Circle                        1        1        .        .        .        .");
-    EXPECT_EQ(row(summary, "Text"), "Text                          1        .        .        .        1        1");
+    EXPECT_EQ(row(summary, "Line"),
+              "Line                          2        .        1        1        1        3");
+    EXPECT_EQ(row(summary, "Circle"),
+              "Circle                        1        1        .        .        .        .");
+    EXPECT_EQ(row(summary, "Text"),
+              "Text                          1        .        .        .        1        1");
     EXPECT_EQ(jobFiles("dwg/old.CMP"),
               (std::set<std::string>{"MDLX_EXT.DAT", "MDLX_SUM.TXT", "MDLX_TBL.TXT", "README.TXT",
                                      "MDLX_NUN.DWG", "MDLX_NAD.DWG", "MDLX_NCH.DWG", "MDLX_OUN.DWG",
@@ -212,9 +230,10 @@ TEST_F(CalcJobTest, HandleOnAnotherClassIsAddedAndErased) {
     std::string owner;
     for (; lines[last] != "  0"; last += 2)
         if (lines[last] == "330") owner = lines[last + 1];
-    std::vector<std::string> replacement = {"  0", "LINE", "  5", handle, "330", owner, "100", "AcDbEntity",
-                                            "  8", "0", "100", "AcDbLine", " 10", "0.0", " 20", "0.0", " 30",
-                                            "0.0", " 11", "1.0", " 21", "1.0", " 31", "0.0"};
+    std::vector<std::string> replacement = {"  0", "LINE",       "  5", handle, "330", owner,
+                                            "100", "AcDbEntity", "  8", "0",    "100", "AcDbLine",
+                                            " 10", "0.0",        " 20", "0.0",  " 30", "0.0",
+                                            " 11", "1.0",        " 21", "1.0",  " 31", "0.0"};
     lines.erase(lines.begin() + first, lines.begin() + last);
     lines.insert(lines.begin() + first, replacement.begin(), replacement.end());
     std::string out;
@@ -224,8 +243,10 @@ TEST_F(CalcJobTest, HandleOnAnotherClassIsAddedAndErased) {
     std::wstring result = compare(L"old.dxf", L"new.dxf");
     ASSERT_EQ(result.substr(0, 2), L"(T") << utf8(result);
     std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
-    EXPECT_EQ(row(summary, "Circle"), "Circle                        1        1        .        .        .        .");
-    EXPECT_EQ(row(summary, "Line"), "Line                          2        .        1        .        2        3");
+    EXPECT_EQ(row(summary, "Circle"),
+              "Circle                        1        1        .        .        .        .");
+    EXPECT_EQ(row(summary, "Line"),
+              "Line                          2        .        1        .        2        3");
 }
 
 TEST_F(CalcJobTest, PrecisionBoundIsIncluded) {
@@ -298,16 +319,21 @@ TEST_F(CalcJobTest, SummaryReportAndReadme) {
     const std::string rule(76, '-');
     EXPECT_EQ(summary.find("SUMMARY REPORT - Mirandolex 2018 v7.30 - "), 0u);
     for (const std::string& line :
-         {"\r\n" + rule + "\r\nReport date ", std::string("\r\nOld drawing C:\\dwg\\old.dxf\r\n            Last modified (tdupdate) "),
+         {"\r\n" + rule + "\r\nReport date ",
+          std::string("\r\nOld drawing C:\\dwg\\old.dxf\r\n            Last modified (tdupdate) "),
           std::string("\r\nNew drawing C:\\dwg\\new.dxf\r\n"),
-          std::string("\r\nPrecision for numbers: 0.001. Xdata was compared.\r\n\r\n\r\nEntities in Modelspace  Old DWG  Erased     Added  Changed  Unchngd  New DWG\r\n"),
-          "\r\n" + rule + "\r\nTotal                       " + "  4        .        .        .        4        4\r\n\r\n\r\n"})
+          std::string("\r\nPrecision for numbers: 0.001. Xdata was compared.\r\n\r\n\r\nEntities "
+                      "in Modelspace  Old DWG  Erased     Added  Changed  Unchngd  New DWG\r\n"),
+          "\r\n" + rule + "\r\nTotal                       " +
+              "  4        .        .        .        4        4\r\n\r\n\r\n"})
         EXPECT_NE(summary.find(line), std::string::npos) << line;
-    std::string size = "            Size " + std::to_string(fs::file_size(native(dwg(L"old.dxf")))) + " bytes.\r\n";
+    std::string size = "            Size " +
+                       std::to_string(fs::file_size(native(dwg(L"old.dxf")))) + " bytes.\r\n";
     EXPECT_NE(summary.find(size), std::string::npos) << size;
     std::string readme = report("dwg/old.CMP", "README.TXT");
     EXPECT_EQ(readme.substr(0, 56), "This directory contains temporary drawings and reports\r\n");
-    EXPECT_NE(readme.find("deleted safely:\r\n\r\nMirandolex - Old drawing.bak\r\n"), std::string::npos);
+    EXPECT_NE(readme.find("deleted safely:\r\n\r\nMirandolex - Old drawing.bak\r\n"),
+              std::string::npos);
     EXPECT_EQ(readme.substr(readme.size() - 40), "MDLX_SUM.TXT\r\nMDLX_TBL.TXT\r\nREADME.TXT\r\n");
     // The job writes the table detail report's header block; the table comparison follows it.
     const std::string header = "[GENERAL]\r\nOLD=C:\\dwg\\old.dxf\r\nNEW=C:\\dwg\\new.dxf\r\n";
@@ -318,10 +344,13 @@ TEST_F(CalcJobTest, EmptyModelSpace) {
     Drawing().save(dwg(L"old.dxf"));
     Drawing(dwg(L"old.dxf")).save(dwg(L"new.dxf"));
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"),
-              L"(T \"C:\\\\dwg\\\\old.CMP\\\\\" \"Modelspace is empty.\\n\\nNo differences were detected.\\nOnly the reports were generated.\\n\\n\")");
+              L"(T \"C:\\\\dwg\\\\old.CMP\\\\\" \"Modelspace is empty.\\n\\nNo differences were "
+              L"detected.\\nOnly the reports were generated.\\n\\n\")");
     std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
-    EXPECT_NE(summary.find("Total                         .        .        .        .        .        .\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        summary.find(
+            "Total                         .        .        .        .        .        .\r\n"),
+        std::string::npos);
 }
 
 TEST_F(CalcJobTest, ExtentsFileHoldsTheCommonExtents) {
@@ -398,7 +427,8 @@ TEST_F(CalcJobTest, AgeWarningNeedsBothConditions) {
         o.db()->setTdupdate(later);
         n.db()->setTdupdate(earlier);
         Drawing& larger = oldSeedLarger ? o : n;
-        ASSERT_EQ(larger.db()->setHandseed(AcDbHandle(larger.db()->handseed().value() + 100)), Acad::eOk);
+        ASSERT_EQ(larger.db()->setHandseed(AcDbHandle(larger.db()->handseed().value() + 100)),
+                  Acad::eOk);
         o.save(dwg(L"old2.dxf"));
         n.save(dwg(L"new.dxf"));
         std::wstring result = compare(L"old2.dxf", L"new.dxf");
@@ -414,9 +444,10 @@ TEST_F(CalcJobTest, FailingSaveNamesItsDrawing) {
     d.save(dwg(L"new.dxf"));
     (void)b;
     fault::arm("AcDbDatabase::saveAs", 2);  // the first is MDLX_NUN, the second MDLX_NAD
-    EXPECT_EQ(compare(L"old.dxf", L"new.dxf"),
-              L"(nil \"\" \"Saving ADD difference drawing failed.\\nPossibly the file is open in AutoCAD "
-              L"or in another application,\\nor the disk may be full.\")");
+    EXPECT_EQ(
+        compare(L"old.dxf", L"new.dxf"),
+        L"(nil \"\" \"Saving ADD difference drawing failed.\\nPossibly the file is open in AutoCAD "
+        L"or in another application,\\nor the disk may be full.\")");
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_F(UiNewTest, UnreadablePathsAreReportedOldFirstAndTheDialogStays) {
         {L"C:\\dwg\\missing.dwg", L"C:\\nowhere\\new.dwg", L"Cannot find C:\\dwg\\missing.dwg."},
         {L"", kNew, L"Cannot find ."},
         {L"C:\\dwg\\locked.dwg", kNew,
-         L"Cannot open C:\\dwg\\locked.dwg.\nIf the file is open in AutoCAD, close it before comparing."},
+         L"Cannot open C:\\dwg\\locked.dwg.\nIf the file is open in AutoCAD, close it before "
+         L"comparing."},
     };
     // A file nobody may read is what the platform shows for one another program holds.
     writeFile(driveC + "/dwg/locked.dwg", "x");

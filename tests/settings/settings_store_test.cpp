@@ -80,11 +80,12 @@ TEST_F(SettingsStoreTest, EmptyRegistryDeliversAndStoresEveryDefault) {
     const settings::Setting* table = settings::table(&count);
     ASSERT_EQ(count, 24);
     const std::pair<const wchar_t*, int> integers[] = {
-        {L"CompType", 0},     {L"CompareXdata", 1},  {L"ReportUnchanged", 0}, {L"OutputLocationType", 2},
-        {L"Maxdirs", 9},      {L"AutoDelFile", 1},   {L"WarnManyDwgs", 1},    {L"ShowOld", 1},
-        {L"ShowNew", 1},      {L"ShowCombined", 1},  {L"ShowSumRep", 1},      {L"ShowTblRep", 1},
-        {L"ViewDelColor", 1}, {L"ViewChoColor", 6},  {L"ViewUnoColor", 252},  {L"ViewAddColor", 3},
-        {L"ViewChnColor", 2}, {L"ViewUnnColor", 254}};
+        {L"CompType", 0},           {L"CompareXdata", 1}, {L"ReportUnchanged", 0},
+        {L"OutputLocationType", 2}, {L"Maxdirs", 9},      {L"AutoDelFile", 1},
+        {L"WarnManyDwgs", 1},       {L"ShowOld", 1},      {L"ShowNew", 1},
+        {L"ShowCombined", 1},       {L"ShowSumRep", 1},   {L"ShowTblRep", 1},
+        {L"ViewDelColor", 1},       {L"ViewChoColor", 6}, {L"ViewUnoColor", 252},
+        {L"ViewAddColor", 3},       {L"ViewChnColor", 2}, {L"ViewUnnColor", 254}};
     for (auto& [name, expected] : integers) {
         int value = -1;
         ASSERT_TRUE(SH_ReadInt(name, &value)) << name;
@@ -143,9 +144,14 @@ TEST_F(SettingsStoreTest, StoredValuesComeBackUnchecked) {
 
 TEST_F(SettingsStoreTest, PrecisionTextForms) {
     const std::pair<const wchar_t*, double> cases[] = {
-        {L"0,0001", 0.0001},      {L"1.000000e-05", 1e-5}, {L"1,5e-3", 1.5e-3},
-        {L"  2.5", 2.5},          {L"0", 0.0},             {L"1e10", 1e10},
-        {L"not a number", 1e-5},  {L"-1", 1e-5},           // unusable: the default
+        {L"0,0001", 0.0001},
+        {L"1.000000e-05", 1e-5},
+        {L"1,5e-3", 1.5e-3},
+        {L"  2.5", 2.5},
+        {L"0", 0.0},
+        {L"1e10", 1e10},
+        {L"not a number", 1e-5},
+        {L"-1", 1e-5},  // unusable: the default
     };
     for (auto& [text, expected] : cases) {
         putText(L"LastPrecision", text);
@@ -204,19 +210,59 @@ TEST_F(SettingsStoreTest, FailureCodes) {
         {"ReadInt open", "RegCreateKeyExW", 1, {62}, [&] { return SH_ReadInt(L"Maxdirs", &i); }},
         {"ReadInt default", "RegSetValueExW", 1, {97}, [&] { return SH_ReadInt(L"Maxdirs", &i); }},
         {"ReadInt close", "RegCloseKey", 1, {99}, [&] { return SH_ReadInt(L"Maxdirs", &i); }},
-        {"ReadString open", "RegCreateKeyExW", 1, {128}, [&] { return SH_ReadString(L"LastDir", buffer); }},
-        {"ReadString default", "RegSetValueExW", 1, {151}, [&] { return SH_ReadString(L"LastDir", buffer); }},
-        {"ReadString close", "RegCloseKey", 1, {153}, [&] { return SH_ReadString(L"LastDir", buffer); }},
-        {"ReadString object", "RegCreateKeyExW", 1, {128, 161}, [&] { return SH_ReadString(L"LastDir", text); }},
-        {"ReadReal text", "RegCreateKeyExW", 1, {128, 108}, [&] { return SH_ReadReal(L"LastPrecision", &d); }},
-        {"ReadReal default", "RegCreateKeyExW", 2, {47, 39, 112}, [&] { return SH_ReadReal(L"LastPrecision", &d); }},
+        {"ReadString open",
+         "RegCreateKeyExW",
+         1,
+         {128},
+         [&] { return SH_ReadString(L"LastDir", buffer); }},
+        {"ReadString default",
+         "RegSetValueExW",
+         1,
+         {151},
+         [&] { return SH_ReadString(L"LastDir", buffer); }},
+        {"ReadString close",
+         "RegCloseKey",
+         1,
+         {153},
+         [&] { return SH_ReadString(L"LastDir", buffer); }},
+        {"ReadString object",
+         "RegCreateKeyExW",
+         1,
+         {128, 161},
+         [&] { return SH_ReadString(L"LastDir", text); }},
+        {"ReadReal text",
+         "RegCreateKeyExW",
+         1,
+         {128, 108},
+         [&] { return SH_ReadReal(L"LastPrecision", &d); }},
+        {"ReadReal default",
+         "RegCreateKeyExW",
+         2,
+         {47, 39, 112},
+         [&] { return SH_ReadReal(L"LastPrecision", &d); }},
         {"WriteInt open", "RegCreateKeyExW", 1, {29}, [&] { return SH_WriteInt(L"Maxdirs", 1); }},
         {"WriteInt set", "RegSetValueExW", 1, {31}, [&] { return SH_WriteInt(L"Maxdirs", 1); }},
         {"WriteInt close", "RegCloseKey", 1, {32}, [&] { return SH_WriteInt(L"Maxdirs", 1); }},
-        {"WriteString open", "RegCreateKeyExW", 1, {47}, [&] { return SH_WriteString(L"LastDir", L"x"); }},
-        {"WriteString set", "RegSetValueExW", 1, {49}, [&] { return SH_WriteString(L"LastDir", L"x"); }},
-        {"WriteString close", "RegCloseKey", 1, {50}, [&] { return SH_WriteString(L"LastDir", L"x"); }},
-        {"WriteReal", "RegSetValueExW", 1, {49, 39}, [&] { return SH_WriteReal(L"LastPrecision", 1.0); }},
+        {"WriteString open",
+         "RegCreateKeyExW",
+         1,
+         {47},
+         [&] { return SH_WriteString(L"LastDir", L"x"); }},
+        {"WriteString set",
+         "RegSetValueExW",
+         1,
+         {49},
+         [&] { return SH_WriteString(L"LastDir", L"x"); }},
+        {"WriteString close",
+         "RegCloseKey",
+         1,
+         {50},
+         [&] { return SH_WriteString(L"LastDir", L"x"); }},
+        {"WriteReal",
+         "RegSetValueExW",
+         1,
+         {49, 39},
+         [&] { return SH_WriteReal(L"LastPrecision", 1.0); }},
     };
     for (const Case& c : cases) {
         SetUp();  // a fresh, empty registry for each case

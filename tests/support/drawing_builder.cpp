@@ -16,7 +16,8 @@ namespace mdlx::test {
 
 Drawing::Drawing() : db_(std::make_unique<AcDbDatabase>(true, true)) {}
 
-Drawing::Drawing(const std::wstring& windowsPath) : db_(std::make_unique<AcDbDatabase>(false, true)) {
+Drawing::Drawing(const std::wstring& windowsPath)
+    : db_(std::make_unique<AcDbDatabase>(false, true)) {
     EXPECT_EQ(db_->readDwgFile(windowsPath.c_str()), Acad::eOk) << utf8(windowsPath);
 }
 
@@ -75,7 +76,8 @@ void Drawing::addBlock(const wchar_t* name) {
     record->close();
 }
 
-std::uint64_t Drawing::addReference(const wchar_t* block, double x, double y, const wchar_t* value) {
+std::uint64_t Drawing::addReference(const wchar_t* block, double x, double y,
+                                    const wchar_t* value) {
     AcDbBlockTable* table = nullptr;
     EXPECT_EQ(db_->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
     AcDbObjectId blockId;

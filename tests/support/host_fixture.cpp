@@ -14,7 +14,9 @@ void HostTest::SetUp() {
     registryFile = temp.file("registry.ini");
 }
 
-void HostTest::TearDown() { stopHost(); }
+void HostTest::TearDown() {
+    stopHost();
+}
 
 void HostTest::startHost(std::vector<std::string> modules, std::function<void()> beforeLoad) {
     stopHost();

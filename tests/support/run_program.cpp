@@ -56,6 +56,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-std::string mdlxProgram() { return std::string(MDLX_BIN_DIR) + "/mdlx"; }
+std::string mdlxProgram() {
+    return std::string(MDLX_BIN_DIR) + "/mdlx";
+}
 
 }  // namespace mdlx::test

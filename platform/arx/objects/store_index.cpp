@@ -310,7 +310,8 @@ AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& group
     if (r.index >= classes_.size()) classes_.resize(store_->size());
     if (r.index >= classes_.size()) return mdlx::arx::classOf(groups, &r);
     CachedClass& c = classes_[r.index];
-    if (c.cls == nullptr || c.run != r.groups.data()) c = {r.groups.data(), mdlx::arx::classOf(groups, &r)};
+    if (c.cls == nullptr || c.run != r.groups.data())
+        c = {r.groups.data(), mdlx::arx::classOf(groups, &r)};
     return c.cls;
 }
 

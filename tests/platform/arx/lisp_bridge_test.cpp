@@ -42,7 +42,8 @@ AcRx::AppRetCode testEntry(AcRx::AppMsgCode msg, void*) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return AcRx::kRetOK;
 }
@@ -81,8 +82,8 @@ TEST_F(LispBridgeTest, ValuesTravelThereAndBack) {
         {L"(ECHO T nil)", L"T nil"},
         {L"(ECHO '(1 (2 \"x\") (3 . 4)))", L"(1 (2 \"x\") (3 . 4))"},
         {L"(COUNT 1 2 3)", L"3"},
-        {L"(count)", L"0"},  // names ignore letter case
-        {L"(NOTHING)", L"nil"},  // a function that sets no value returns nil
+        {L"(count)", L"0"},             // names ignore letter case
+        {L"(NOTHING)", L"nil"},         // a function that sets no value returns nil
         {L"(ECHO (COUNT 1 2))", L"2"},  // nested calls evaluate first
         {L"(INVOKE \"COUNT\" 7 8)", L"2"},
         {L"(INVOKE \"NO_SUCH\")", L"\"invoke failed\""},
@@ -145,7 +146,8 @@ TEST_F(LispBridgeTest, ReadErrorsNameTheColumn) {
         {L")", L"unexpected ) at column 1"},
         {L"", L"expression expected at column 1"},
     };
-    for (auto& [text, expected] : cases) EXPECT_EQ(eval(text), std::wstring(L"read error: ") + expected) << text;
+    for (auto& [text, expected] : cases)
+        EXPECT_EQ(eval(text), std::wstring(L"read error: ") + expected) << text;
 }
 
 TEST(ResultBuffers, BuildCopyAndRelease) {
@@ -158,7 +160,8 @@ TEST(ResultBuffers, BuildCopyAndRelease) {
     resbuf* copy = arx::copyList(list);
     ASSERT_NE(copy->rbnext->resval.rstring, list->rbnext->resval.rstring);  // deep copy
     EXPECT_STREQ(copy->rbnext->resval.rstring, L"text");
-    EXPECT_EQ(hostapp::printLisp(copy), L"(\"text\" 5 70000 0.5 (1.0 2.0 3.0) <Entity name: 7>) <10> <1000>");
+    EXPECT_EQ(hostapp::printLisp(copy),
+              L"(\"text\" 5 70000 0.5 (1.0 2.0 3.0) <Entity name: 7>) <10> <1000>");
     acutRelRb(list);
     acutRelRb(copy);
 
