@@ -45,8 +45,13 @@ void FinishFailure();
 // The handlers of the two AutoLISP functions.
 bool CompareDrawings();
 
-// Closes the report streams that are open (the job's reports); false when a close failed.
+// Closes the report streams that are open (the job's reports); false when a close failed
+// or a stream's earlier writes did.
 bool CloseReports();
+
+// Closes `stream`; false when the close fails or an earlier read or write on it failed, so
+// that a report cut short or a file read only in part never passes for complete.
+bool CloseStream(FILE* stream);
 
 // Destroys the progress dialog if it exists.
 void DestroyProgressDialog();

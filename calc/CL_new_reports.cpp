@@ -131,9 +131,9 @@ bool WriteReadme() {
              L"2018, an extension to AutoCAD.\n\nUnder normal use the following files should be "
              L"treated\nas temporary files and can be deleted safely:\n\n");
     for (const wchar_t* file : kFiles) fwprintf(readmeStream, L"%s\n", file);
-    int status = fclose(readmeStream);
+    bool closed = CloseStream(readmeStream);
     readmeStream = nullptr;
-    if (status != 0) return CL_NEW_ERROR();
+    if (!closed) return CL_NEW_ERROR();
     return true;
 }
 
@@ -160,18 +160,23 @@ bool WriteEntityTable(const wchar_t* label) {
     return true;
 }
 
+bool CloseStream(FILE* stream) {
+    const bool failedBefore = ferror(stream) != 0;
+    return fclose(stream) == 0 && !failedBefore;
+}
+
 bool CloseReports() {
     bool ok = true;
     if (readmeStream) {
-        ok = fclose(readmeStream) == 0 && ok;
+        ok = CloseStream(readmeStream) && ok;
         readmeStream = nullptr;
     }
     if (pSummaryReport) {
-        ok = fclose(pSummaryReport) == 0 && ok;
+        ok = CloseStream(pSummaryReport) && ok;
         pSummaryReport = nullptr;
     }
     if (pTableReport) {
-        ok = fclose(pTableReport) == 0 && ok;
+        ok = CloseStream(pTableReport) && ok;
         pTableReport = nullptr;
     }
     return ok;

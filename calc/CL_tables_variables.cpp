@@ -276,12 +276,12 @@ bool CompareVariables() {
     if (!ReadToken(file, header) || !SameText(header, kHeader)) {
         AppendMessage(
             L"Variable file does not start with required header.\nVariables are not checked.\n\n");
-        if (fclose(file) != 0) return CL_TABLES_ERROR();
+        if (!CloseStream(file)) return CL_TABLES_ERROR();
         return true;
     }
     TableCounts counts;
     bool ok = CompareListedVariables(file, varFile.c_str(), counts);
-    if (fclose(file) != 0 && ok) return CL_TABLES_ERROR();
+    if (!CloseStream(file) && ok) return CL_TABLES_ERROR();
     if (!ok) return false;
     WriteTablesRow(L"Variables", 0, counts.changed, 0, counts.unchanged);
     return true;

@@ -23,7 +23,9 @@
 // Each function can be made to fail by fault injection under the name the modules write
 // ("_wfopen", "fwprintf", "swprintf", "fwscanf", "fputws", "wcsftime", ...): it then returns
 // its failure result (null, -1, EOF, WEOF or 0). "fclose" makes fclose of a stream opened
-// here return EOF (the file is closed all the same).
+// here return EOF (the file is closed all the same). "ReadFile" and "WriteFile" make the
+// file underneath a stream opened here fail a read or a write, as a lost drive or a full
+// disk does: the stdio call fails and sets the stream's error indicator (ferror).
 #pragma once
 
 #include <cstdarg>

@@ -76,6 +76,11 @@ ssize_t fillAhead(Cookie& cookie) {
 
 ssize_t cookieRead(void* c, char* buf, size_t size) {
     auto* cookie = static_cast<Cookie*>(c);
+    // The file's bytes cannot be had, as when a network drive goes away.
+    if (mdlx::fault::shouldFail("ReadFile")) {
+        errno = EIO;
+        return -1;
+    }
     if (!cookie->text) return readSome(cookie->fd, buf, size);
     size_t out = 0;
     while (out < size) {
@@ -103,6 +108,11 @@ ssize_t cookieRead(void* c, char* buf, size_t size) {
 
 ssize_t cookieWrite(void* c, const char* buf, size_t size) {
     auto* cookie = static_cast<Cookie*>(c);
+    // The disk is full: stdio marks the stream as failed, as the runtime does.
+    if (mdlx::fault::shouldFail("WriteFile")) {
+        errno = ENOSPC;
+        return -1;
+    }
     if (!cookie->text) return writeAll(cookie->fd, buf, size) ? static_cast<ssize_t>(size) : -1;
     if (cookie->undelivered() > 0) {
         ::lseek64(cookie->fd, -static_cast<off64_t>(cookie->undelivered()), SEEK_CUR);

@@ -437,6 +437,26 @@ TEST_F(CalcJobTest, AgeWarningNeedsBothConditions) {
     }
 }
 
+TEST_F(CalcJobTest, EveryFailedReportWriteFailsTheJob) {
+    // A full disk part-way through any report or the extents file: the job never passes a
+    // report cut short for a complete one.
+    makeOld();
+    fault::arm("WriteFile", 1 << 30);  // counts the writes of a whole job
+    ASSERT_EQ(compare(L"old.dxf", L"old.dxf").rfind(L"(T \"", 0), 0u);
+    const int writes = fault::calls("WriteFile");
+    fault::disarmAll();
+    ASSERT_GT(writes, 20);
+    for (int nth = 1; nth <= writes; ++nth) {
+        fs::remove_all(driveC + "/dwg/old.CMP");
+        fault::arm("WriteFile", nth);
+        const std::wstring result = compare(L"old.dxf", L"old.dxf");
+        fault::disarmAll();
+        EXPECT_TRUE(result.find(L"internal error") != std::wstring::npos ||
+                    result.find(L"extents file") != std::wstring::npos)
+            << nth << ": " << utf8(result);
+    }
+}
+
 TEST_F(CalcJobTest, FailingSaveNamesItsDrawing) {
     Base b = makeOld();
     Drawing d(dwg(L"old.dxf"));

@@ -5,6 +5,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/object_store.h"
+#include "core/fault.h"
 #include "core/text.h"
 #include "support/host_fixture.h"
 #include "support/table_fixtures.h"
@@ -126,6 +127,18 @@ TEST_F(CalcVariablesTest, FileProblemsAreWarnings) {
     run("OstelMirandolexVarfile2.0\n");
     EXPECT_EQ(variablesRow(),
               "Variables                     .        .        .        .        .        .");
+}
+
+TEST_F(CalcVariablesTest, AFileThatCannotBeReadToTheEndIsAnInternalError) {
+    // The file's bytes come in one read and the end in the next; either may fail. A list read
+    // only in part must not be compared as if it were the whole list.
+    for (int nth : {1, 2}) {
+        fault::arm("ReadFile", nth);
+        std::wstring result = run("[VARIABLES]\nLTSCALE\nLUNITS\n");
+        fault::disarmAll();
+        EXPECT_NE(result.find(L"internal error.\\n\\nFile   \\t: CL_tables\\n"), std::wstring::npos)
+            << nth << ": " << utf8(result);
+    }
 }
 
 TEST_F(CalcVariablesTest, EmptySettingIsNotChecked) {
