@@ -18,6 +18,10 @@
 #define MDLX_RELEASE_MONTH 4
 #define MDLX_RELEASE_DAY 1
 
+// The captions of the modules' message boxes: user-facing errors, and everything else.
+#define MDLX_ERROR_CAPTION L"Mirandolex error"
+#define MDLX_MESSAGE_CAPTION L"Mirandolex"
+
 // The internal-error text: %s the source unit, %d the failing check.
 #define MDLX_INTERNAL_ERROR_FORMAT \
     L"Mirandolex encountered an internal error.\n\nFile   \t: %s\nVersion\t: " \

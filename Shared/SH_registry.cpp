@@ -16,7 +16,7 @@ const REGSAM kReadAccess = 0x2001F;   // KEY_READ | KEY_SET_VALUE | KEY_CREATE_S
 const REGSAM kWriteAccess = 0x20006;  // KEY_WRITE
 const double kDefaultPrecision = 1e-5;
 
-wchar_t moduleDirectory[MAX_PATH] = L"";
+wchar_t moduleDirectory[2 * MAX_PATH] = L"";
 
 using mdlx::settings::Kind;
 using mdlx::settings::Setting;
@@ -83,13 +83,13 @@ const Setting* find(const wchar_t* name) {
 }  // namespace mdlx::settings
 
 void SH_SetModuleDirectory(HMODULE module) {
-    wchar_t path[MAX_PATH];
+    wchar_t path[2 * MAX_PATH];
     wchar_t drive[_MAX_DRIVE];
     wchar_t dir[_MAX_DIR];
-    DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
+    DWORD n = GetModuleFileNameW(module, path, 2 * MAX_PATH);
+    if (n == 0 || n >= 2 * MAX_PATH) return;
     _wsplitpath(path, drive, dir, nullptr, nullptr);
-    swprintf(moduleDirectory, MAX_PATH, L"%s%s", drive, dir);
+    swprintf(moduleDirectory, 2 * MAX_PATH, L"%s%s", drive, dir);
 }
 
 const wchar_t* SH_ModuleDirectory() {

@@ -29,8 +29,7 @@ int cmdCommand(const Options& opts, const Args& args) {
             status = 1;
         }
         // A command that ended with an error box failed as far as a script can tell.
-        for (auto& box : mfc::user().messageBoxes())
-            if (box.caption == L"Mirandolex error") status = 1;
+        if (hostapp::errorBoxSince(0)) status = 1;
     }
     hostapp::waitForStartedPrograms();
     return status;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Shared/SH_product.h"
 #include "arx/applications.h"
 #include "arx/command_line.h"
 #include "arx/command_stack.h"
@@ -105,6 +106,13 @@ void echoUser(bool everything) {
     });
 }
 
+const std::wstring* errorBoxSince(std::size_t boxesBefore) {
+    const auto& boxes = mfc::user().messageBoxes();
+    for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
+        if (boxes[i].caption == MDLX_ERROR_CAPTION) return &boxes[i].text;
+    return nullptr;
+}
+
 void waitForStartedPrograms() {
     while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
     }
@@ -144,7 +152,15 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
         return false;
     }
 
-    if (kind == 1) return arx::commands::run(L"MDLX_UI_FAST", jobDirOrMessage);
+    if (kind == 1) {
+        const std::size_t boxesBeforeCommand = mfc::user().messageBoxes().size();
+        if (!arx::commands::run(L"MDLX_UI_FAST", jobDirOrMessage)) return false;
+        if (const std::wstring* error = errorBoxSince(boxesBeforeCommand)) {
+            *jobDirOrMessage = *error;
+            return false;
+        }
+        return true;
+    }
 
     if (!callNoArgs(session, L"MDLX_CALC_NEW", &value, &error)) {
         *jobDirOrMessage = error;

@@ -25,6 +25,11 @@ void configureViewers();
 // transcript (dialogs, their controls, actions), otherwise only message boxes.
 void echoUser(bool everything);
 
+// The text of the first error box the modules showed since the user had seen `boxesBefore`
+// message boxes, or null when none: a command tells the user of a failure that way, and
+// that is all a driver or a script learns of it.
+const std::wstring* errorBoxSince(std::size_t boxesBefore);
+
 // Waits until every program the run started (report viewers) has ended, so that a viewer
 // on the terminal keeps it until the user leaves it.
 void waitForStartedPrograms();

@@ -34,10 +34,15 @@ bool NewCompareJob() {
         if (!SH_ReadString(L"LastOldFile", oldPath)) return ReportInternalError(kUnit, __LINE__);
         if (!SH_ReadString(L"LastNewFile", newPath)) return ReportInternalError(kUnit, __LINE__);
         if (!SH_ReadInt(L"CompType", &dialog.m_kind)) return ReportInternalError(kUnit, __LINE__);
+        // The store keeps any number; one that names no kind preselects the detailed one, so
+        // that Compare always hands on a kind the next step knows.
+        if (dialog.m_kind != 0 && dialog.m_kind != 1) dialog.m_kind = 0;
         dialog.m_oldPath = oldPath;
         dialog.m_newPath = newPath;
 
-        if (dialog.DoModal() != IDOK) return NothingToCompare();
+        INT_PTR answer = dialog.DoModal();
+        if (answer == -1) return ReportInternalError(kUnit, __LINE__);
+        if (answer != IDOK) return NothingToCompare();
 
         if (!SH_WriteInt(L"CompType", dialog.m_kind)) return ReportInternalError(kUnit, __LINE__);
         if (!SH_WriteString(L"LastOldFile", dialog.m_oldPath))

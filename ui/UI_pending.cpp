@@ -9,7 +9,7 @@
 namespace {
 
 void NotAvailable(const wchar_t* command) {
-    InfoBox(L"%s is not available in this build.", command);
+    ErrorBox(L"%s is not available in this build.", command);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "UI_commands.h"
 #include "UI_util.h"
 #include "arx/lisp.h"
+#include "mfc/cstring.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
 #include "win/kernel_object.h"
@@ -20,7 +21,8 @@ const int kCommandLine = 360;
 bool ShowDrawingReport(const wchar_t* name) {
     resbuf* dir = nullptr;
     if (acedGetSym(L"MDLX_Dir", &dir) != RTNORM) return ReportInternalError(kUnit, 16);
-    if (!dir || dir->restype == RTNIL) {
+    // Only a text names a job directory; the module never stores anything else there.
+    if (!dir || dir->restype != RTSTR) {
         acutRelRb(dir);
         ShowFailureOnce(
             L"Report could not be located.\nPossibly this drawing was not created by "
@@ -29,8 +31,8 @@ bool ShowDrawingReport(const wchar_t* name) {
         return false;
     }
     // The symbol holds the directory with its trailing separator; the name follows directly.
-    wchar_t path[2 * MAX_PATH];
-    swprintf(path, 2 * MAX_PATH, L"%s%s", dir->resval.rstring, name);
+    CString path;
+    path.Format(L"%s%s", dir->resval.rstring, name);
     ShowTextFile(path);
     if (acutRelRb(dir) != RTNORM) return ReportInternalError(kUnit, 23);
     return true;

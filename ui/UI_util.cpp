@@ -117,14 +117,14 @@ HtmlHelpProc HelpEntry() {
 void ErrorBox(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
-    ShowBox(hAcadMainWindow, L"Mirandolex error", MB_ICONERROR, format, args);
+    ShowBox(hAcadMainWindow, MDLX_ERROR_CAPTION, MB_ICONERROR, format, args);
     va_end(args);
 }
 
 void InfoBox(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
-    ShowBox(GetForegroundWindow(), L"Mirandolex", MB_OK, format, args);
+    ShowBox(GetForegroundWindow(), MDLX_MESSAGE_CAPTION, MB_OK, format, args);
     va_end(args);
 }
 
@@ -147,8 +147,11 @@ void ShowFailureOnce(const wchar_t* text) {
 
 bool RefuseInSdi() {
     short sdi = 0;
-    // A host that cannot say is taken to be in the usual multi-document mode.
-    if (!ReadShort(L"SDI", &sdi) || sdi == 0) return false;
+    if (!ReadShort(L"SDI", &sdi)) {
+        ReportInternalError(kUnit, __LINE__);
+        return true;
+    }
+    if (sdi == 0) return false;
     ErrorBox(L"This command is not available in SDI mode.");
     return true;
 }

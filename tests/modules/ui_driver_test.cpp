@@ -64,10 +64,11 @@ TEST_F(UiDriverTest, DetailedComparisonRunsTheCalcModuleOnTheStoredPaths) {
 
 TEST_F(UiDriverTest, BasicComparisonRunsTheBasicCommand) {
     std::wstring result;
-    EXPECT_TRUE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf", true,
-                                          &result));
+    // The basic comparison is not in this build yet: its error box is the run's failure.
+    EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf", true,
+                                           &result));
     EXPECT_EQ(storedInt(L"CompType"), 1);
-    EXPECT_TRUE(result.empty());
+    EXPECT_EQ(result, L"The basic comparison is not available in this build.");
 }
 
 }  // namespace

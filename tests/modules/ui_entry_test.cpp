@@ -150,6 +150,14 @@ TEST_F(UiEntryTest, SingleDocumentModeRefusesTheFourCommandsThatOpenDrawings) {
     EXPECT_FALSE(user().saw(L"[dialog 101"));
 }
 
+TEST_F(UiEntryTest, AnUnreadableSdiRefusesWithAnInternalError) {
+    fault::arm("acedGetVar");
+    EXPECT_TRUE(command(L"MDLX_UI_FAST"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find(L"File   \t: UI_util\n"), std::wstring::npos) << utf8(boxes()[0]);
+    EXPECT_EQ(boxes()[0].find(L"not available"), std::wstring::npos);
+}
+
 TEST_F(UiEntryTest, HelpWithoutAHelpControlDoesNothingAndIsNotLookedForAgain) {
     // A registered control that cannot be loaded, and none by name.
     win::setClassesRootValue(L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", L"",

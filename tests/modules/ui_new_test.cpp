@@ -74,6 +74,27 @@ TEST_F(UiNewTest, BasicIsAnsweredStoredAndPreselectedNextTime) {
     EXPECT_EQ(lisp(L"(MDLX_UI_NEW)"), L"-1");
 }
 
+TEST_F(UiNewTest, AStoredKindThatNamesNoKindPreselectsTheDetailedOne) {
+    // The store keeps any number; Compare must still hand on a kind the driver knows.
+    ASSERT_TRUE(SH_WriteInt(L"CompType", 5));
+    user().onDialog(kCompare, [](DialogView& d) {
+        EXPECT_TRUE(d.checked(1161));
+        d.type(1000, kOld);
+        d.type(1001, kNew);
+        d.click(IDOK);
+    });
+    EXPECT_EQ(lisp(L"(MDLX_UI_NEW)"), L"0");
+    EXPECT_EQ(storedInt(L"CompType"), 0);
+}
+
+TEST_F(UiNewTest, ADialogThatCannotBeShownIsAnInternalError) {
+    fault::arm("CDialog::DoModal");
+    EXPECT_EQ(lisp(L"(MDLX_UI_NEW)"), L"nil");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find(L"File   \t: UI_new\n"), std::wstring::npos) << utf8(boxes()[0]);
+    EXPECT_EQ(storedText(L"LastOldFile"), L"");
+}
+
 TEST_F(UiNewTest, CancelAnswersMinusOneAndStoresNothing) {
     ASSERT_TRUE(SH_WriteString(L"LastOldFile", L"C:\\before\\a.dwg"));
     ASSERT_TRUE(SH_WriteInt(L"CompType", 1));

@@ -39,6 +39,21 @@ TEST_F(UiReportsTest, AnOrdinaryDrawingHasNoReports) {
     }
 }
 
+TEST_F(UiReportsTest, ASymbolThatHoldsNoTextNamesNoJobDirectory) {
+    resbuf* number = acutBuildList(RTSHORT, 5, 0);
+    resbuf* real = acutBuildList(RTREAL, 1.5, 0);
+    for (resbuf* value : {number, real}) {
+        user().reset();
+        ASSERT_EQ(acedPutSym(L"mdlx_dir", value), RTNORM);
+        EXPECT_TRUE(command(L"MDLX_UI_RSM"));
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].rfind(L"Mirandolex error|Report could not be located.", 0), 0u)
+            << utf8(boxes()[0]);
+    }
+    acutRelRb(number);
+    acutRelRb(real);
+}
+
 TEST_F(UiReportsTest, ADeletedJobDirectoryNamesTheMissingReport) {
     setJobDirectory(L"C:\\jobs\\plan.CMP\\");
     EXPECT_TRUE(command(L"MDLX_UI_RTD"));
