@@ -114,8 +114,11 @@ def revise(doc):
     # Erased: a window and the round table.
     msp.delete_entity(windows[3])
     msp.delete_entity(msp.query('CIRCLE[layer=="FURNITURE"]')[0])
+    # Tables: the grid layer recoloured, a new layer for the partition.
+    doc.layers.get("GRID").color = 252
+    doc.layers.add("PARTITIONS", color=2)
     # Added: a partition wall, a new door, a room name and a note.
-    msp.add_line((9000, 0), (9000, 5000), dxfattribs={"layer": "WALLS"})
+    msp.add_line((9000, 0), (9000, 5000), dxfattribs={"layer": "PARTITIONS"})
     ref = msp.add_blockref("DOOR", (9000, 2500), dxfattribs={"layer": "DOORS", "rotation": 90})
     ref.add_auto_attribs({"NUMBER": "D4", "WIDTH": "800"})
     msp.add_text("STORE", height=250, dxfattribs={"layer": "TEXT"}).set_placement(
