@@ -141,6 +141,36 @@ TEST_F(CalcJobTest, OutputLocations) {
     }
 }
 
+TEST_F(CalcJobTest, SettingsThatCannotPlaceAJobDirectoryAreRefused) {
+    makeOld();
+    const std::wstring longDir = L"C:\\" + std::wstring(250, L'd') + L"\\";
+    const std::wstring longFile = L"C:\\dwg\\" + std::wstring(260, L'f') + L".dxf";
+    struct Case {
+        int locationType;
+        std::wstring locationDir, lastOld, expected;
+    } cases[] = {
+        // A location the preferences never offer.
+        {5, L"", L"C:\\dwg\\old.dxf",
+         L"(nil \"\" \"Could not create output directory .\\nCheck the preferences.\")"},
+        {-1, L"", L"C:\\dwg\\old.dxf",
+         L"(nil \"\" \"Could not create output directory .\\nCheck the preferences.\")"},
+        // A stored drawing path longer than a path buffer.
+        {0, L"", longFile, L"(nil \"\" \"First parameter too long\")"},
+        // A job directory with no room left for its files' names.
+        {3, longDir, L"C:\\dwg\\old.dxf",
+         L"(nil \"\" \"Could not create output directory C:\\\\" + std::wstring(250, L'd') +
+             L"\\\\old.CMP\\\\.\\nCheck the preferences.\")"},
+    };
+    for (const Case& c : cases) {
+        SH_WriteInt(L"OutputLocationType", c.locationType);
+        SH_WriteString(L"OutputLocationDir", c.locationDir.c_str());
+        SH_WriteString(L"LastOldFile", c.lastOld.c_str());
+        SH_WriteString(L"LastNewFile", L"C:\\dwg\\old.dxf");
+        EXPECT_EQ(lisp(L"(MDLX_CALC_NEW)"), c.expected) << c.locationType;
+    }
+    EXPECT_FALSE(fs::exists(driveC + "/dwg/old.CMP"));
+}
+
 TEST_F(CalcJobTest, UnreadableDrawings) {
     makeOld();
     EXPECT_EQ(compare(L"missing.dxf", L"old.dxf"),
