@@ -8,6 +8,7 @@
 #include "win/crt_stdio.h"
 #include "win/crt_string.h"
 #include "win/crt_time.h"
+#include "win/user_name.h"
 
 namespace {
 
@@ -18,13 +19,12 @@ const wchar_t* const kRule =
 
 FILE* readmeStream = nullptr;
 
-// The owner text of the title line: the installation's user.
-const wchar_t* OwnerText() {
-    static wchar_t owner[128] = L"";
-    if (!owner[0]) {
-        const char* user = std::getenv("USER");
-        swprintf(owner, 128, L"%S", user && *user ? user : "unregistered");
-    }
+// The owner text of the title line: the user the installation runs for, or "unregistered"
+// when the system cannot name one.
+std::wstring OwnerText() {
+    wchar_t owner[128] = L"";
+    DWORD size = 128;
+    if (!GetUserNameW(owner, &size) || !owner[0]) return L"unregistered";
     return owner;
 }
 
@@ -88,8 +88,8 @@ bool WriteSummaryHeader(const wchar_t* summaryPath, const wchar_t* readmePath) {
     const std::wstring oldDate = DateText(pOldDatabase->tdupdate());
     const std::wstring newDate = DateText(pNewDatabase->tdupdate());
 
-    fwprintf(pSummaryReport, L"SUMMARY REPORT - Mirandolex 2018 v7.30 - %s\n%s", OwnerText(),
-             kRule);
+    fwprintf(pSummaryReport, L"SUMMARY REPORT - Mirandolex 2018 v7.30 - %s\n%s",
+             OwnerText().c_str(), kRule);
     fwprintf(pSummaryReport, L"Report date %s\n", reportTime);
     fwprintf(pSummaryReport,
              L"Old drawing %s\n            Last modified (tdupdate) %s\n            Size %ld "

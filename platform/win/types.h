@@ -87,6 +87,7 @@ constexpr LONG ERROR_CANTOPEN = 1011;
 constexpr LONG ERROR_CANTREAD = 1012;
 constexpr LONG ERROR_CANTWRITE = 1013;
 constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+constexpr LONG ERROR_NONE_MAPPED = 1332;
 constexpr LONG ERROR_PROC_NOT_FOUND = 127;
 
 // Thread-local last error, as GetLastError/SetLastError.

@@ -1,6 +1,8 @@
 // The detailed compare job through the real calc module: set-up and job directory, pairing
 // and comparison rules, outcome and difference drawings, reports, extents and progress.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -347,7 +349,10 @@ TEST_F(CalcJobTest, SummaryReportAndReadme) {
     ASSERT_EQ(compare(L"old.dxf", L"new.dxf").substr(0, 2), L"(T");
     std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
     const std::string rule(76, '-');
-    EXPECT_EQ(summary.find("SUMMARY REPORT - Mirandolex 2018 v7.30 - "), 0u);
+    // The owner is the user the process runs for.
+    const passwd* account = getpwuid(geteuid());
+    const std::string owner = account ? account->pw_name : "unregistered";
+    EXPECT_EQ(summary.find("SUMMARY REPORT - Mirandolex 2018 v7.30 - " + owner + "\r\n"), 0u);
     for (const std::string& line :
          {"\r\n" + rule + "\r\nReport date ",
           std::string("\r\nOld drawing C:\\dwg\\old.dxf\r\n            Last modified (tdupdate) "),
@@ -368,6 +373,16 @@ TEST_F(CalcJobTest, SummaryReportAndReadme) {
     // The job writes the table detail report's header block; the table comparison follows it.
     const std::string header = "[GENERAL]\r\nOLD=C:\\dwg\\old.dxf\r\nNEW=C:\\dwg\\new.dxf\r\n";
     EXPECT_EQ(report("dwg/old.CMP", "MDLX_TBL.TXT").substr(0, header.size()), header);
+}
+
+TEST_F(CalcJobTest, AnUnnamedUserOwnsAsUnregistered) {
+    makeOld();
+    fault::arm("GetUserNameW");
+    ASSERT_EQ(compare(L"old.dxf", L"old.dxf").substr(0, 2), L"(T");
+    EXPECT_EQ(report("dwg/old.CMP", "MDLX_SUM.TXT")
+                  .find("SUMMARY REPORT - Mirandolex 2018 "
+                        "v7.30 - unregistered\r\n"),
+              0u);
 }
 
 TEST_F(CalcJobTest, EmptyModelSpace) {
