@@ -78,10 +78,6 @@ std::set<std::string> shapeFiles(const std::string& file) {
 
 // Drawings whose model space the manifest's reader counts otherwise than the host does.
 const std::map<std::string, const char*> kCountedOtherwise = {
-    // The file names its model space block record "*U" (the name "*MODEL_SPACE" survives only
-    // in extended data); the host finds no "*Model_Space" entities, the manifest counts the
-    // ENTITIES section.
-    {"dxf/example_r14.dxf", "model space record named *U"},
     // The 2007 format keeps the extra columns of an MTEXT as MTEXT entities of their own,
     // which the manifest's reader folds into their MTEXT.
     {"dxf/columns_R2007.dxf", "MTEXT columns as entities"},

@@ -84,7 +84,7 @@ private:
     void upgradeBlockRecords();
     void upgradeEntities(Section& section, bool inBlocks);
     void upgradeObjects();
-    void addOwner(Groups& g, const ObjectRecord* owner);
+    void addOwner(Groups& g, const ObjectRecord* owner, bool replace = false);
     void restructureEntity(Groups& g, const ObjectRecord* owner, int parentFlags);
 
     ObjectStore& store_;
@@ -122,8 +122,9 @@ Section& Upgrader::ensureSection(const char* name) {
     return *sections.insert(at, std::move(s));
 }
 
-// An owner group right after the handle and the 102 groups, unless the object names one.
-void Upgrader::addOwner(Groups& g, const ObjectRecord* owner) {
+// An owner group right after the handle and the 102 groups, unless the object names one;
+// with `replace`, the one it names is made `owner`.
+void Upgrader::addOwner(Groups& g, const ObjectRecord* owner, bool replace) {
     std::size_t at = 1;
     int depth = 0;
     for (std::size_t i = 1; i < g.size(); ++i) {
@@ -134,7 +135,10 @@ void Upgrader::addOwner(Groups& g, const ObjectRecord* owner) {
             continue;
         }
         if (depth > 0) continue;
-        if (x.code == 330) return;
+        if (x.code == 330) {
+            if (replace) g[i].value = hexOf(owner);
+            return;
+        }
         if (x.code == 5 || x.code == 105) {
             at = i + 1;
             continue;
@@ -382,6 +386,7 @@ void Upgrader::upgradeEntities(Section& section, bool inBlocks) {
         Groups g = groups(r);
         std::string type = trimmed(g.front().value);
         ObjectRecord* owner = nullptr;
+        bool bySection = false;  // the section decides, whatever the file says
         if (type == "BLOCK") {
             const Group* name = find(g, 2);
             auto it = blockRecords_.find(upper(name == nullptr ? "" : trimmed(name->value)));
@@ -393,15 +398,19 @@ void Upgrader::upgradeEntities(Section& section, bool inBlocks) {
         } else if ((type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") && parent) {
             owner = parent;
         } else if (!inBlocks) {
+            // An entity of the ENTITIES section lies in model or paper space by its paper
+            // space flag, even where a writer named some other block record its owner.
             owner = intOf(g, 67) == 1 ? paper : model;
+            bySection = true;
         } else {
             owner = block;
         }
-        if (r->owner == nullptr) r->owner = owner;
+        const bool reowned = bySection && r->owner != nullptr && r->owner != owner;
+        if (r->owner == nullptr || reowned) r->owner = owner;
         if (!hasMarkers(g)) {
             restructureEntity(g, r->owner, type == "VERTEX" ? parentFlags : 0);
         } else {
-            addOwner(g, r->owner);
+            addOwner(g, r->owner, reowned);
         }
         put(r, g);
         if (type == "POLYLINE" || (type == "INSERT" && intOf(g, 66) == 1)) {
