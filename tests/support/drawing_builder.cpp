@@ -107,7 +107,9 @@ AcDbObject* Drawing::openForWrite(std::uint64_t handle) {
 
 void Drawing::closeObject(AcDbObject* obj, bool ok) {
     EXPECT_TRUE(ok) << "object of another class";
-    if (obj) EXPECT_EQ(obj->close(), Acad::eOk);
+    if (obj) {
+        EXPECT_EQ(obj->close(), Acad::eOk);
+    }
 }
 
 void Drawing::erase(std::uint64_t handle) {

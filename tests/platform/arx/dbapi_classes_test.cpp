@@ -110,12 +110,24 @@ TEST_F(DbClasses, EveryEntityTypeOfTheCorpusHasTheHostsClass) {
             seen[type].insert(name);
             EXPECT_TRUE(e.isKindOf(AcDbEntity::desc())) << type;
             auto it = kExpected.find(type);
-            if (it != kExpected.end()) EXPECT_EQ(it->second, name) << type;
-            if (type == "DIMENSION") EXPECT_TRUE(e.isKindOf(AcDbDimension::desc()));
-            if (type == "IMAGE") EXPECT_TRUE(e.isKindOf(AcDbImage::desc()));
-            if (type == "ACAD_PROXY_ENTITY") EXPECT_TRUE(AcDbProxyEntity::cast(&e) != nullptr);
-            if (type == "VERTEX") EXPECT_TRUE(e.isKindOf(AcDbVertex::desc()));
-            if (type == "INSERT") EXPECT_TRUE(AcDbBlockReference::cast(&e) != nullptr);
+            if (it != kExpected.end()) {
+                EXPECT_EQ(it->second, name) << type;
+            }
+            if (type == "DIMENSION") {
+                EXPECT_TRUE(e.isKindOf(AcDbDimension::desc()));
+            }
+            if (type == "IMAGE") {
+                EXPECT_TRUE(e.isKindOf(AcDbImage::desc()));
+            }
+            if (type == "ACAD_PROXY_ENTITY") {
+                EXPECT_TRUE(AcDbProxyEntity::cast(&e) != nullptr);
+            }
+            if (type == "VERTEX") {
+                EXPECT_TRUE(e.isKindOf(AcDbVertex::desc()));
+            }
+            if (type == "INSERT") {
+                EXPECT_TRUE(AcDbBlockReference::cast(&e) != nullptr);
+            }
             // Every entity gives a data list that starts with its name and type.
             ads_name n;
             ASSERT_EQ(acdbGetAdsName(n, e.objectId()), Acad::eOk);

@@ -152,15 +152,30 @@ TEST_F(DbEzdxf, HeaderVariablesAgree) {
             theirs[line.substr(2, bar - 2)] = line.substr(bar + 1);
         }
         auto num = [&](const char* v) { return std::strtod(theirs[v].c_str(), nullptr); };
-        if (theirs.count("$LTSCALE")) EXPECT_DOUBLE_EQ(db->ltscale(), num("$LTSCALE"));
-        if (theirs.count("$TEXTSIZE")) EXPECT_DOUBLE_EQ(db->textsize(), num("$TEXTSIZE"));
-        if (theirs.count("$DIMSCALE")) EXPECT_DOUBLE_EQ(db->dimscale(), num("$DIMSCALE"));
-        if (theirs.count("$LUNITS")) EXPECT_EQ(db->lunits(), num("$LUNITS"));
-        if (theirs.count("$LUPREC")) EXPECT_EQ(db->luprec(), num("$LUPREC"));
-        if (theirs.count("$INSUNITS")) EXPECT_EQ(db->insunits(), num("$INSUNITS"));
-        if (theirs.count("$TDUPDATE")) EXPECT_DOUBLE_EQ(db->tdupdate().julian(), num("$TDUPDATE"));
-        if (theirs.count("$HANDSEED"))
+        if (theirs.count("$LTSCALE")) {
+            EXPECT_DOUBLE_EQ(db->ltscale(), num("$LTSCALE"));
+        }
+        if (theirs.count("$TEXTSIZE")) {
+            EXPECT_DOUBLE_EQ(db->textsize(), num("$TEXTSIZE"));
+        }
+        if (theirs.count("$DIMSCALE")) {
+            EXPECT_DOUBLE_EQ(db->dimscale(), num("$DIMSCALE"));
+        }
+        if (theirs.count("$LUNITS")) {
+            EXPECT_EQ(db->lunits(), num("$LUNITS"));
+        }
+        if (theirs.count("$LUPREC")) {
+            EXPECT_EQ(db->luprec(), num("$LUPREC"));
+        }
+        if (theirs.count("$INSUNITS")) {
+            EXPECT_EQ(db->insunits(), num("$INSUNITS"));
+        }
+        if (theirs.count("$TDUPDATE")) {
+            EXPECT_DOUBLE_EQ(db->tdupdate().julian(), num("$TDUPDATE"));
+        }
+        if (theirs.count("$HANDSEED")) {
             EXPECT_EQ(db->handseed().value(), std::stoull(theirs["$HANDSEED"], nullptr, 16));
+        }
         if (theirs.count("$EXTMIN")) {
             double x = 0, y = 0, z = 0;
             std::sscanf(theirs["$EXTMIN"].c_str(), "%lf,%lf,%lf", &x, &y, &z);
