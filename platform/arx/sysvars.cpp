@@ -12,8 +12,10 @@ namespace mdlx::arx::sysvars {
 namespace {
 
 struct Var {
-    short type;  // RTSHORT, RTSTR, RTREAL, RT3DPOINT
-    bool readOnly;
+    Var() = default;
+    Var(short t, bool ro) : type(t), readOnly(ro) {}
+    short type = RTSHORT;  // RTSHORT, RTSTR, RTREAL, RT3DPOINT
+    bool readOnly = false;
     short intValue = 0;
     double realValue = 0.0;
     double point[3] = {0, 0, 0};
@@ -21,22 +23,22 @@ struct Var {
 };
 
 Var shortVar(short v, bool ro = false) {
-    Var x{RTSHORT, ro};
+    Var x(RTSHORT, ro);
     x.intValue = v;
     return x;
 }
 Var textVar(const wchar_t* v, bool ro = false) {
-    Var x{RTSTR, ro};
+    Var x(RTSTR, ro);
     x.text = v;
     return x;
 }
 Var realVar(double v, bool ro = false) {
-    Var x{RTREAL, ro};
+    Var x(RTREAL, ro);
     x.realValue = v;
     return x;
 }
 Var pointVar(double x0, double y0, double z0, bool ro = false) {
-    Var x{RT3DPOINT, ro};
+    Var x(RT3DPOINT, ro);
     x.point[0] = x0;
     x.point[1] = y0;
     x.point[2] = z0;
