@@ -1,6 +1,7 @@
 // The settings store over the registry key of the current user.
 #include "Shared/SH_registry.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "win/crt_dir.h"
@@ -207,9 +208,9 @@ bool SH_ReadReal(const wchar_t* name, double* value) {
         wchar_t* comma = std::wcschr(text, L',');
         if (comma) *comma = L'.';
         double parsed = 0.0;
-        // A text that is no number, or a negative or undefined one, cannot be a tolerance:
-        // it is repaired with the default like a missing value.
-        if (swscanf(text, L"%lf", &parsed) == 1 && parsed >= 0.0) {
+        // A text that is no number, or a negative, infinite or undefined one, cannot be a
+        // tolerance: it is repaired with the default like a missing value.
+        if (swscanf(text, L"%lf", &parsed) == 1 && parsed >= 0.0 && std::isfinite(parsed)) {
             *value = parsed;
             return true;
         }

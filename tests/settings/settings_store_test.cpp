@@ -152,6 +152,8 @@ TEST_F(SettingsStoreTest, PrecisionTextForms) {
         {L"1e10", 1e10},
         {L"not a number", 1e-5},
         {L"-1", 1e-5},  // unusable: the default
+        {L"inf", 1e-5},
+        {L"nan", 1e-5},
     };
     for (auto& [text, expected] : cases) {
         putText(L"LastPrecision", text);
