@@ -14,6 +14,7 @@
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/lisp_text.h"
+#include "host/unreadable_drawing.h"
 #include "mfc/user.h"
 #include "win/paths.h"
 #include "win/window_messages.h"
@@ -93,6 +94,18 @@ bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath,
     return ok;
 }
 
+// The job says only that a drawing did not read; the reader knows why.
+void explainUnreadable(const std::wstring& failure, const Args& files) {
+    for (int i = 0; i < 2; ++i) {
+        const wchar_t* which =
+            i == 0 ? L"Reading old drawing failed." : L"Reading new drawing failed.";
+        if (failure.rfind(which, 0) != 0) continue;
+        const std::string reason = hostapp::unreadableReason(windowsPathOf(files[i]));
+        if (!reason.empty())
+            std::fprintf(stderr, "mdlx: %s: %s\n", files[i].c_str(), reason.c_str());
+    }
+}
+
 bool hasModule(const hostapp::Session& session, const char* name) {
     for (auto* app : session.loaded())
         if (utf8(app->name) == name) return true;
@@ -143,6 +156,7 @@ int cmdCompare(const Options& opts, const Args& given) {
     if (!ok) {
         // With the UI module the failure was shown in its message box already.
         if (!withUi) std::fprintf(stderr, "%s\n", utf8(dirOrMessage).c_str());
+        explainUnreadable(dirOrMessage, args);
         return 1;
     }
     if (!dirOrMessage.empty())

@@ -87,6 +87,16 @@ TEST_F(MdlxCliTest, CompareRefusesAMissingDrawing) {
     EXPECT_EQ(run({"compare", "only-one.dxf"}).status, 2);
 }
 
+TEST_F(MdlxCliTest, CompareSaysWhyADrawingDoesNotRead) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    writeFile(temp.path() + "/broken.dxf", "  0\nSECTION\n  2\nENTITIES\nten\nLINE\n");
+    ProgramResult r = run({"compare", examples + "plan-old.dxf", temp.path() + "/broken.dxf"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Reading new drawing failed."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("mdlx: " + temp.path() + "/broken.dxf: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+}
+
 TEST_F(MdlxCliTest, DamagedRegistryFileIsReportedAndKeptAside) {
     writeFile(temp.path() + "/reg/registry.ini", "this is no registry file\n\x01\x02");
     ProgramResult r = run({"settings"});
