@@ -5,6 +5,7 @@
 #include "arx/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
+#include "host/driver.h"
 #include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/process.h"
@@ -22,9 +23,8 @@ protected:
         ASSERT_EQ(acedPutSym(L"mdlx_dir", value), RTNORM);
         acutRelRb(value);
     }
-    static void useHostViewers() {
-        win::setProgramFolders({std::string(MDLX_BIN_DIR) + "/viewers"});
-    }
+    // The host's viewers, which find the files through the host's drive table.
+    static void useHostViewers() { hostapp::configureViewers(); }
 };
 
 TEST_F(UiReportsTest, AnOrdinaryDrawingHasNoReports) {
