@@ -1,10 +1,13 @@
 """Opens what `mdlx compare` writes with an independent DXF reader (ezdxf).
 
-Runs the detailed comparison on the bundled sample drawings and on the corpus pairs whose
-files are DXF, then opens every difference drawing with ezdxf and audits it: a difference
+Runs the detailed comparison on the bundled sample drawings and on the corpus pair list,
+then opens every difference drawing with ezdxf and audits it: a difference
 drawing must load, and its audit must not report an error that its source drawing's audit
 does not report. The model spaces of the six drawings together must hold what the two
-sources hold (unchanged and changed on both sides, erased in the old, added in the new).
+sources hold (unchanged and changed on both sides, erased in the old, added in the new), and
+each entity must be in the drawings of its class as ezdxf's own reading of the two sources
+decides it: an entity whose handle the other model space holds with the same class is
+unchanged or changed, any other is erased (old) or added (new).
 
 usage: test_ezdxf_compare.py MDLX CORPUS_DIR   (exits non-zero on any failure)
 """
@@ -21,7 +24,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def audit_errors(path):
-    doc, auditor = recover.readfile(path)
+    with open(path, "rb") as f:
+        binary = f.read(18) == b"AutoCAD Binary DXF"
+    if binary:  # the recovering loader reads text DXF only
+        doc = ezdxf.readfile(path)
+        auditor = doc.audit()
+    else:
+        doc, auditor = recover.readfile(path)
     return doc, {(e.code, e.message) for e in auditor.errors}
 
 
@@ -47,6 +56,53 @@ def top_handles(doc):
     return {e.dxf.handle for e in doc.modelspace()}
 
 
+def is_xref_insert(doc, e):
+    if e.dxftype() != "INSERT":
+        return False
+    block = doc.blocks.get(e.dxf.name)
+    return block is not None and bool(block.block.dxf.flags & 4)
+
+
+def class_key(doc, e):
+    """What decides an entity's runtime class beyond its DXF type: the kind of an old-style
+    polyline, the kind of a dimension, rows or columns of a block reference."""
+    kind = e.dxftype()
+    if kind == "POLYLINE":
+        return kind, e.dxf.flags & (8 | 16 | 64)
+    if kind == "DIMENSION":
+        return kind, e.dxf.dimtype & 0x0F
+    if kind == "INSERT":
+        multiple = e.dxf.get("row_count", 1) > 1 or e.dxf.get("column_count", 1) > 1
+        return kind, multiple, is_xref_insert(doc, e)
+    return (kind,)
+
+
+def classes(doc):
+    """Handle -> class key of the model space entities the job sorts into classes (viewports,
+    proxies and references to other drawings are kept or dropped, not sorted)."""
+    out = {}
+    for e in doc.modelspace():
+        if e.dxftype() in ("VIEWPORT", "ACAD_PROXY_ENTITY") or is_xref_insert(doc, e):
+            continue
+        out[e.dxf.handle] = class_key(doc, e)
+    return out
+
+
+def check_classes(name, old_doc, new_doc, drawings, failures):
+    """drawings: code (OUN, OCH, ODL, NUN, NCH, NAD) -> model space handles, for those written."""
+    old, new = classes(old_doc), classes(new_doc)
+    for side, mine, other, alone, paired in (("old", old, new, "ODL", ("OUN", "OCH")),
+                                             ("new", new, old, "NAD", ("NUN", "NCH"))):
+        written = [code for code in (alone,) + paired if code in drawings]
+        if not written:
+            continue  # no difference drawing of this side: nothing to place entities in
+        for handle, key in mine.items():
+            expected = paired if other.get(handle) == key else (alone,)
+            if not any(handle in drawings.get(code, ()) for code in expected):
+                failures.append(f"{name}: {side} entity {handle} {key[0]} not in {'/'.join(expected)}")
+                return
+
+
 def check_pair(mdlx, old, new, failures):
     with tempfile.TemporaryDirectory() as tmp:
         env = dict(os.environ, TMPDIR=tmp)
@@ -66,6 +122,7 @@ def check_pair(mdlx, old, new, failures):
         job = run.stdout.splitlines()[0].split(": ", 1)[1]
         sources = {"O": audit_errors(old), "N": audit_errors(new)}
         seen = {"O": set(), "N": set()}
+        drawings = {}
         for path in sorted(glob.glob(os.path.join(job, "MDLX_*.DWG"))):
             side = os.path.basename(path)[5]
             try:
@@ -77,21 +134,29 @@ def check_pair(mdlx, old, new, failures):
             if extra:
                 failures.append(f"{name}: {os.path.basename(path)} audit: {sorted(extra)[:3]}")
             seen[side] |= top_handles(doc)
+            drawings[os.path.basename(path)[5:8]] = top_handles(doc)
         for side, source in (("O", old), ("N", new)):
             if not has_handles(source):
                 continue  # ezdxf numbers a drawing without handles its own way
             missing = top_handles(sources[side][0]) - seen[side]
             if missing and glob.glob(os.path.join(job, f"MDLX_{side}*.DWG")):
                 failures.append(f"{name}: entities of {side} in no difference drawing: {sorted(missing)[:5]}")
+        if has_handles(old) and has_handles(new):
+            check_classes(name, sources["O"][0], sources["N"][0], drawings, failures)
 
 
 def main():
     mdlx, corpus = sys.argv[1], sys.argv[2]
     pairs = [(os.path.join(HERE, "..", "..", "examples", "plan-old.dxf"),
               os.path.join(HERE, "..", "..", "examples", "plan-new.dxf"))]
-    for folder in sorted(glob.glob(os.path.join(corpus, "pairs", "*"))):
-        files = sorted(f for f in glob.glob(os.path.join(folder, "*")) if f.lower().endswith(".dxf"))
-        pairs += list(zip(files, files[1:]))
+    # Every consecutive pair of the corpus pair list (revisions, variants, re-saves, twins).
+    with open(os.path.join(corpus, "pairs", "PAIRS.tsv"), encoding="utf-8") as listing:
+        for line in listing.read().splitlines()[1:]:
+            cells = line.split("\t")
+            if len(cells) < 3:
+                continue
+            files = [os.path.join(corpus, f) for f in cells[2].split(";")]
+            pairs += list(zip(files, files[1:]))
     failures = []
     for old, new in pairs:
         check_pair(mdlx, old, new, failures)

@@ -2,7 +2,8 @@
 
 For every drawing of the corpus (dxf/ and dxf-binary/): resave it to 2018 DXF, open the
 result with ezdxf, and run ezdxf's audit on both; the saved drawing must not have an audit
-error the original did not have. For drawings of release 2000 and later, ezdxf's own tag
+error the original did not have, and must load with ezdxf's recovering loader (which checks
+the structure of every object) when the original does. For drawings of release 2000 and later, ezdxf's own tag
 reader must also find every object of the original in the saved file (matched by handle)
 with the same groups in the same order, numbers equal by value.
 
@@ -43,6 +44,7 @@ def ensure_ezdxf():
 ensure_ezdxf()
 
 import ezdxf  # noqa: E402
+from ezdxf import recover  # noqa: E402
 from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader  # noqa: E402
 from ezdxf.lldxf.types import BINARY_DATA, POINT_CODES, TYPE_TABLE  # noqa: E402
 from ezdxf.lldxf.validator import is_binary_dxf_file  # noqa: E402
@@ -173,6 +175,16 @@ def audit_errors(path):
     return doc, collections.Counter(e.code for e in auditor.errors)
 
 
+def structure_error(path):
+    """What ezdxf's recovering loader, which checks each object's group structure (extended
+    data last, and so on), finds wrong with a text DXF; None when it loads."""
+    try:
+        recover.readfile(path)
+        return None
+    except Exception as e:  # noqa: BLE001 - any refusal is the finding
+        return str(e)
+
+
 def check(mdlx, path, out_dir):
     out = os.path.join(out_dir, os.path.basename(path) + ".resaved.dxf")
     run = subprocess.run([mdlx, "resave", path, out], capture_output=True, text=True)
@@ -185,6 +197,9 @@ def check(mdlx, path, out_dir):
     new = after - before
     if new:
         return f"audit errors the original did not have: {dict(new)}"
+    broken = structure_error(out)
+    if broken and (is_binary_dxf_file(path) or structure_error(path) is None):
+        return f"the saved file's structure: {broken}"
     if os.path.basename(path) in NO_GROUP_COMPARE:
         return None
     original, version = objects_by_handle(path)

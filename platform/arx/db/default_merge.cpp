@@ -168,8 +168,11 @@ void Merger::run() {
         auto it = fileKeys.objects.find(parent);
         if (it == fileKeys.objects.end()) continue;
         Groups g = store_.groups(*it->second);
-        g.push_back({3, templateKeys.entryNames[c.key]});
-        g.push_back({350, AcDbHandle(c.to->handle).hex()});
+        // The entry joins the others, ahead of any extended data, which ends an object.
+        auto xdata =
+            std::find_if(g.begin(), g.end(), [](const Group& x) { return x.code >= 1000; });
+        g.insert(xdata, {Group{3, templateKeys.entryNames[c.key]},
+                         Group{350, AcDbHandle(c.to->handle).hex()}});
         it->second->groups = store_.arena().store(dxf::encodeGroups(g));
     }
     place(fileKeys);
