@@ -75,6 +75,41 @@ TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old.CMP/\n", 0), 0u) << r.out;
     for (const char* file : {"MDLX_SUM.TXT", "MDLX_NAD.DWG", "MDLX_ODL.DWG", "MDLX_EXT.DAT"})
         EXPECT_FALSE(readFile(temp.path() + "/plan-old.CMP/" + file).empty()) << file;
+    // What the generator changed, class by class (tools/make_samples.py): a text renamed, a
+    // window recoloured, a polyline with a new vertex, a door and a table moved, an attribute
+    // value; a window and the round table erased; a wall, a door, a room name and a note
+    // added; the grid layer recoloured and a layer added.
+    const std::string summary = readFile(temp.path() + "/plan-old.CMP/MDLX_SUM.TXT");
+    const std::string rule(76, '-');
+    const std::string expected =
+        "Entities in Modelspace  Old DWG  Erased     Added  Changed  Unchngd  New DWG\r\n" + rule +
+        "\r\n"
+        "2dPolyline                    1        .        .        1        .        1\r\n"
+        "BlockReference                5        .        1        3        2        6\r\n"
+        "Circle                        1        1        .        .        .        .\r\n"
+        "Hatch                         1        .        .        .        1        1\r\n"
+        "Line                         10        1        1        1        8       10\r\n"
+        "MText                         1        .        1        .        1        2\r\n"
+        "Polyline (LW)                 1        .        .        .        1        1\r\n"
+        "RotatedDimension              2        .        .        .        2        2\r\n"
+        "Text                          3        .        1        1        2        4\r\n" +
+        rule +
+        "\r\n"
+        "Total                        25        2        4        6       17       27\r\n\r\n\r\n"
+        "Tables                  Old DWG  Deleted    Added  Changed  Unchngd  New DWG\r\n" +
+        rule +
+        "\r\n"
+        "Block definitions             5        .        .        .        5        5\r\n"
+        "Dimension styles             12        .        .        .       12       12\r\n"
+        "Layers                       10        .        1        1        9       11\r\n"
+        "Linetypes                    19        .        .        .       19       19\r\n"
+        "Multiline Styles              1        .        .        .        1        1\r\n"
+        "Text styles                  26        .        .        .       26       26\r\n"
+        "Variables                    38        .        .        .       38       38\r\n" +
+        rule + "\r\n\r\n\r\n\r\n";
+    const std::size_t entities = summary.find("Entities in Modelspace");
+    ASSERT_NE(entities, std::string::npos) << summary;
+    EXPECT_EQ(summary.substr(entities), expected);
     // A second run gets the next numbered directory.
     r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
     EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old_1.CMP/\n", 0), 0u) << r.out;
