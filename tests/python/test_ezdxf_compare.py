@@ -21,6 +21,10 @@ import ezdxf
 from ezdxf import recover
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from dxf_tags import objects_by_handle  # noqa: E402
+
+PRECISION = 1e-5  # the default of the comparison precision, which a fresh registry has
 
 
 def audit_errors(path):
@@ -88,6 +92,121 @@ def classes(doc):
     return out
 
 
+def value_kind(code):
+    """How a group of a file compares: "real" (within the precision; each coordinate of a
+    point on its own), "int", "text" (without regard to case; handles too), None (not
+    compared)."""
+    if code == 1071:
+        return "int"
+    if code == 1004:
+        return None
+    if code >= 1000:
+        code %= 1000
+    if code < 0 or 310 <= code <= 319:
+        return None
+    if 10 <= code <= 59 or 110 <= code <= 149 or 210 <= code <= 239 or 460 <= code <= 469:
+        return "real"
+    if (60 <= code <= 99 or 160 <= code <= 179 or 270 <= code <= 299 or 370 <= code <= 389
+            or 400 <= code <= 409 or 420 <= code <= 429 or 440 <= code <= 459):
+        return "int"
+    return "text"
+
+
+def ascii_lower(text):
+    return "".join(c.lower() if c < "\x80" else c for c in str(text))
+
+
+BLOCK_REFERENCES = ("INSERT", "ACAD_TABLE")
+MODELLER_DATA = ("3DSOLID", "BODY", "REGION")
+DIMENSIONS = ("DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION")
+
+
+def same_groups(kind, old, new):
+    """The job's rule for two entities of one class, group by group, from the files' groups:
+    the exempt groups (an MTEXT's 42 and 43, a dimension's block name, an anonymous block
+    name of a block reference, modeller data, the leader's hook line), the rest by kind."""
+    if len(old) != len(new):
+        return False
+    hook_differs = False
+    for (c1, v1), (c2, v2) in zip(old, new):
+        if c1 != c2:
+            return False
+        if kind == "LEADER" and c1 == 74 and str(v1).strip() != str(v2).strip():
+            hook_differs = True
+            continue
+        if kind == "LEADER" and c1 == 75 and hook_differs:
+            if int(v1) != 0 or int(v2) != 0:
+                return False
+            continue
+        if kind == "MTEXT" and c1 in (42, 43):
+            continue
+        if c1 == 2 and (kind in DIMENSIONS or (kind in BLOCK_REFERENCES and str(v1).startswith("*"))):
+            continue
+        if kind in MODELLER_DATA and c1 in (1, 3):
+            continue
+        how = value_kind(c1)
+        if how == "real":
+            if abs(float(v1) - float(v2)) > PRECISION:
+                return False
+        elif how == "int":
+            if int(float(v1)) != int(float(v2)):
+                return False
+        elif how == "text" and ascii_lower(v1).rstrip("\r\n") != ascii_lower(v2).rstrip("\r\n"):
+            return False
+    return True
+
+
+def sub_entities(doc, handle):
+    """The handles of an entity's vertices or attributes, in order."""
+    e = doc.entitydb.get(handle)
+    if e is None:
+        return []
+    if e.dxftype() == "POLYLINE":
+        return [v.dxf.handle for v in e.vertices]
+    if e.dxftype() == "INSERT":
+        return [a.dxf.handle for a in e.attribs]
+    return []
+
+
+def same_entity(handle, old_doc, new_doc, old_groups, new_groups, new_handle=None):
+    new_handle = new_handle or handle
+    og, ng = old_groups.get(handle.upper()), new_groups.get(new_handle.upper())
+    if og is None or ng is None:
+        return None  # not where the groups were read: no verdict
+    kind = str(og[0][1]).strip()
+    if not same_groups(kind, og[1:], ng[1:]):
+        return False
+    old_subs, new_subs = sub_entities(old_doc, handle), sub_entities(new_doc, new_handle)
+    if len(old_subs) != len(new_subs):
+        return False
+    for a, b in zip(old_subs, new_subs):
+        if a.upper() != b.upper():
+            return False
+        if not same_entity(a, old_doc, new_doc, old_groups, new_groups):
+            return False
+    return True
+
+
+def check_changes(name, old, new, old_doc, new_doc, drawings, failures):
+    """Each entity paired by handle and class is unchanged or changed as the job's rules,
+    applied to ezdxf's reading of the two files, decide (at the default precision, with
+    extended data compared)."""
+    old_groups, _ = objects_by_handle(old)
+    new_groups, _ = objects_by_handle(new)
+    old_classes, new_classes = classes(old_doc), classes(new_doc)
+    for handle, key in new_classes.items():
+        if old_classes.get(handle) != key:
+            continue
+        verdict = same_entity(handle, old_doc, new_doc, old_groups, new_groups)
+        if verdict is None:
+            continue
+        expected = "NUN" if verdict else "NCH"
+        placed = handle in drawings.get(expected, ()) if drawings else verdict
+        if not placed:
+            failures.append(f"{name}: {key[0]} {handle} should be in {expected}")
+            return
+
+
 def check_classes(name, old_doc, new_doc, drawings, failures):
     """drawings: code (OUN, OCH, ODL, NUN, NCH, NAD) -> model space handles, for those written."""
     old, new = classes(old_doc), classes(new_doc)
@@ -143,6 +262,7 @@ def check_pair(mdlx, old, new, failures):
                 failures.append(f"{name}: entities of {side} in no difference drawing: {sorted(missing)[:5]}")
         if has_handles(old) and has_handles(new):
             check_classes(name, sources["O"][0], sources["N"][0], drawings, failures)
+            check_changes(name, old, new, sources["O"][0], sources["N"][0], drawings, failures)
 
 
 def main():

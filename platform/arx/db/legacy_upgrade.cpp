@@ -82,6 +82,7 @@ private:
 
     void upgradeTables();
     void upgradeBlockRecords();
+    void recogniseModelSpace(Section& blocks);
     void upgradeEntities(Section& section, bool inBlocks);
     void upgradeObjects();
     void addOwner(Groups& g, const ObjectRecord* owner, bool replace = false);
@@ -284,6 +285,7 @@ void Upgrader::upgradeBlockRecords() {
             put(r, g);
         }
     }
+    recogniseModelSpace(blocks);
     std::vector<ObjectRecord*> newRecords;
     if (blockRecordTable_ == nullptr) {
         blockRecordTable_ = create({{0, "TABLE"}});
@@ -372,6 +374,41 @@ void Upgrader::upgradeBlockRecords() {
         objects.push_back(endtab);
     } else {
         objects.insert(at, newRecords.begin(), newRecords.end());
+    }
+}
+
+// A file whose block records name no model space, but whose model space entities (those of
+// the ENTITIES section outside paper space) name an anonymous record as their owner: that
+// record is the model space under a name its writer got wrong, and takes the later name,
+// with its block. The entities keep their owner, and a drawing saved again by a correct
+// writer pairs with this one.
+void Upgrader::recogniseModelSpace(Section& blocks) {
+    if (blockRecords_.count("*MODEL_SPACE")) return;
+    ObjectRecord* named = nullptr;
+    for (ObjectRecord* r : store_.section("ENTITIES")->objects) {
+        Groups g = groups(r);
+        std::string type = trimmed(g.front().value);
+        if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND" || intOf(g, 67) == 1) continue;
+        named = r->owner;
+        break;
+    }
+    std::string oldName;
+    for (const auto& [name, record] : blockRecords_)
+        if (record == named) oldName = name;
+    if (named == nullptr || oldName.empty() || oldName[0] != '*' || oldName == "*PAPER_SPACE")
+        return;
+    auto rename = [](Groups g, std::initializer_list<int> codes) {
+        for (Group& x : g)
+            for (int code : codes)
+                if (x.code == code) x.value = "*Model_Space";
+        return g;
+    };
+    put(named, rename(groups(named), {2}));
+    blockRecords_.erase(oldName);
+    blockRecords_.emplace("*MODEL_SPACE", named);
+    for (ObjectRecord* r : blocks.objects) {
+        Groups g = groups(r);
+        if (trimmed(g.front().value) == "BLOCK" && r->owner == named) put(r, rename(g, {2, 3}));
     }
 }
 
