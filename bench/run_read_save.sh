@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 entities="${1:-200000}"
+tools/install_packages.sh cmake make g++ libdxflib-dev
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMDLX_BENCH=ON -DMDLX_TESTS=OFF >/dev/null
 cmake --build build-bench --target mdlx_bench_generate mdlx_bench_read_save -j"$(nproc)"
 dir="$(mktemp -d)"

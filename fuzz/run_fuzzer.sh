@@ -16,6 +16,7 @@ case "$target" in
   job) binary=compare_job_fuzzer; limits=(-max_len=300000 -timeout=30) ;;
   *) echo "usage: fuzz/run_fuzzer.sh [SECONDS] [reader|job]" >&2; exit 2 ;;
 esac
+tools/install_packages.sh cmake make clang libclang-rt-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DMDLX_FUZZ=ON -DMDLX_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz --target "$binary" -j"$(nproc)"
