@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "core/fault.h"
+#include "core/text.h"
 
 namespace mdlx::arx {
 
@@ -93,6 +95,17 @@ wchar_t* dupText(const wchar_t* text) {
     size_t n = std::wcslen(text);
     auto* copy = new wchar_t[n + 1];
     std::wmemcpy(copy, text, n + 1);
+    return copy;
+}
+
+wchar_t* dupText(std::string_view utf8) {
+    const size_t n = utf8.size();
+    size_t ascii = 0;
+    while (ascii < n && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii < n) return dupText(mdlx::wide(std::string(utf8)).c_str());
+    auto* copy = new wchar_t[n + 1];
+    for (size_t i = 0; i < n; ++i) copy[i] = static_cast<wchar_t>(utf8[i]);
+    copy[n] = L'\0';
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "arx/status.h"
 
@@ -62,6 +63,8 @@ resbuf* copyList(const resbuf* list);
 
 // A text owned by a result buffer (released by acutRelRb).
 wchar_t* dupText(const wchar_t* text);
+// The same from UTF-8 text (as drawings keep it).
+wchar_t* dupText(std::string_view utf8);
 
 // Number of buffers in a list.
 int listLength(const resbuf* list);

@@ -35,10 +35,15 @@ std::string utf8(const wchar_t* text) {
 }
 
 std::wstring wide(const std::string& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    size_t i = 0;
     const size_t n = text.size();
+    // Plain ASCII, the common case, widens byte for byte.
+    size_t ascii = 0;
+    while (ascii < n && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii == n) return std::wstring(text.begin(), text.end());
+    std::wstring out;
+    out.reserve(n);
+    out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+    size_t i = ascii;
     while (i < n) {
         auto b = static_cast<unsigned char>(text[i]);
         int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;

@@ -126,10 +126,12 @@ TEST_F(CalcCorpusTest, EveryRevisionPairRunsToAResult) {
             auto oldCount = modelSpace.find(files[i]);
             auto newCount = modelSpace.find(files[i + 1]);
             if (oldCount != modelSpace.end() && newCount != modelSpace.end()) {
-                if (!kCountedOtherwise.count(files[i]))
+                if (!kCountedOtherwise.count(files[i])) {
                     EXPECT_EQ(total[0], oldCount->second) << name;
-                if (!kCountedOtherwise.count(files[i + 1]))
+                }
+                if (!kCountedOtherwise.count(files[i + 1])) {
                     EXPECT_EQ(total[5], newCount->second) << name;
+                }
                 ++checked;
             }
         }

@@ -61,8 +61,9 @@ protected:
         std::string begin = namedObject(dxf, "BLOCK", "XR");
         ASSERT_FALSE(begin.empty());
         ASSERT_TRUE(dxf.setValue(begin, 70, "4"));
-        if (!dxf.setValue(begin, 1, "C:\\xref\\site.dwg"))
+        if (!dxf.setValue(begin, 1, "C:\\xref\\site.dwg")) {
             ASSERT_TRUE(dxf.insertAfter(begin, 3, {{1, "C:\\xref\\site.dwg"}}));
+        }
         dxf.save(path(file));
     }
 };

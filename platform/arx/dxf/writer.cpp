@@ -1,46 +1,86 @@
 // Text DXF output.
 #include "arx/dxf/writer.h"
 
+#include <cstring>
+#include <string>
+
 #include "arx/dxf/group_blob.h"
 
 namespace mdlx::dxf {
 namespace {
 
 bool needsEscape(std::string_view text) {
-    for (char c : text) {
-        if (c == '\n' || c == '\r') return true;
-    }
-    return false;
+    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+           std::memchr(text.data(), '\r', text.size()) != nullptr;
+}
+
+// The code right-aligned in three columns and its line end; the length written (at most 13).
+std::size_t formatCode(int code, char* out) {
+    char digits[12];
+    int n = 0;
+    unsigned c = static_cast<unsigned>(code);
+    do {
+        digits[n++] = static_cast<char>('0' + c % 10);
+        c /= 10;
+    } while (c > 0);
+    std::size_t at = 0;
+    for (int pad = n; pad < 3; ++pad) out[at++] = ' ';
+    while (n > 0) out[at++] = digits[--n];
+    out[at++] = '\r';
+    out[at++] = '\n';
+    return at;
 }
 
 }  // namespace
 
+void DxfWriter::put(const char* data, std::size_t size) {
+    if (used_ + size > kSize) flush();
+    if (size > kSize) {
+        if (ok_ && std::fwrite(data, 1, size, out_) != size) ok_ = false;
+        return;
+    }
+    std::memcpy(buf_.get() + used_, data, size);
+    used_ += size;
+}
+
 void DxfWriter::group(int code, std::string_view text) {
-    char num[16];
-    int n = 0;
-    int c = code;
-    do {
-        num[n++] = static_cast<char>('0' + c % 10);
-        c /= 10;
-    } while (c > 0 && n < 15);
-    for (int pad = n; pad < 3; ++pad) buf_ += ' ';
-    while (n > 0) buf_ += num[--n];
-    buf_ += "\r\n";
-    if (needsEscape(text)) {
+    // Code line, text line: at most 13 bytes, the text (twice over when escaped), 2 bytes.
+    const bool escaped = needsEscape(text);
+    if (text.size() >= kLongText) {
+        char head[16];
+        put(head, formatCode(code, head));
+        if (escaped) {
+            std::string line;
+            for (char ch : text) line += ch == '\n' ? "^J" : ch == '\r' ? "^M" : std::string(1, ch);
+            put(line.data(), line.size());
+        } else {
+            put(text.data(), text.size());
+        }
+        put("\r\n", 2);
+        return;
+    }
+    if (used_ + 15 + 2 * text.size() + 2 > kSize) flush();
+    char* p = buf_.get() + used_;
+    p += formatCode(code, p);
+    if (escaped) {
         for (char ch : text) {
             if (ch == '\n') {
-                buf_ += "^J";
+                *p++ = '^';
+                *p++ = 'J';
             } else if (ch == '\r') {
-                buf_ += "^M";
+                *p++ = '^';
+                *p++ = 'M';
             } else {
-                buf_ += ch;
+                *p++ = ch;
             }
         }
     } else {
-        buf_.append(text.data(), text.size());
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
     }
-    buf_ += "\r\n";
-    if (buf_.size() >= kFlushAt) flush();
+    *p++ = '\r';
+    *p++ = '\n';
+    used_ = static_cast<std::size_t>(p - buf_.get());
 }
 
 void DxfWriter::run(std::string_view run) {
@@ -50,9 +90,9 @@ void DxfWriter::run(std::string_view run) {
 }
 
 bool DxfWriter::flush() {
-    if (!buf_.empty()) {
-        if (ok_ && std::fwrite(buf_.data(), 1, buf_.size(), out_) != buf_.size()) ok_ = false;
-        buf_.clear();
+    if (used_ > 0) {
+        if (ok_ && std::fwrite(buf_.get(), 1, used_, out_) != used_) ok_ = false;
+        used_ = 0;
     }
     return ok_;
 }

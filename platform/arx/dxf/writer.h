@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,10 @@ namespace mdlx::dxf {
 
 class DxfWriter {
 public:
-    explicit DxfWriter(std::FILE* out) : out_(out) { buf_.reserve(kFlushAt + 4096); }
+    explicit DxfWriter(std::FILE* out) : out_(out), buf_(new char[kSize]) {}
     ~DxfWriter() { flush(); }
+    DxfWriter(const DxfWriter&) = delete;
+    DxfWriter& operator=(const DxfWriter&) = delete;
 
     void group(int code, std::string_view text);
     // Writes every group of an encoded run.
@@ -25,9 +28,14 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    static constexpr std::size_t kFlushAt = 1 << 20;
+    static constexpr std::size_t kSize = 1 << 20;
+    // A group whose text has this many bytes or more bypasses the buffer.
+    static constexpr std::size_t kLongText = kSize / 4;
+    void put(const char* data, std::size_t size);
+
     std::FILE* out_;
-    std::string buf_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
     bool ok_ = true;
 };
 

@@ -47,7 +47,7 @@ public:
         return rb;
     }
     void text(int code, std::string_view value) {
-        add(code)->resval.rstring = mdlx::arx::dupText(mdlx::wide(std::string(value)).c_str());
+        add(code)->resval.rstring = mdlx::arx::dupText(value);
     }
     void name(int code, const ObjectRecord* r) { nameOf(r, add(code)->resval.rlname); }
 
