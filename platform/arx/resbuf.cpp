@@ -140,6 +140,58 @@ int listLength(const resbuf* list) {
 
 using mdlx::arx::GroupValue;
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MDLX_POOL_RESBUFS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MDLX_POOL_RESBUFS 0
+#endif
+#endif
+#ifndef MDLX_POOL_RESBUFS
+#define MDLX_POOL_RESBUFS 1
+#endif
+
+// Released buffers kept for reuse, linked through their first bytes; at most kKept of them.
+struct FreeBuffers {
+    static constexpr std::size_t kKept = 1 << 16;
+    void* head = nullptr;
+    std::size_t count = 0;
+    ~FreeBuffers() {
+        while (head != nullptr) {
+            void* next = *static_cast<void**>(head);
+            ::operator delete(head);
+            head = next;
+        }
+    }
+};
+
+thread_local FreeBuffers freeBuffers;
+
+}  // namespace
+
+void* resbuf::operator new(std::size_t size) {
+    if (MDLX_POOL_RESBUFS && size == sizeof(resbuf) && freeBuffers.head != nullptr) {
+        void* p = freeBuffers.head;
+        freeBuffers.head = *static_cast<void**>(p);
+        --freeBuffers.count;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void resbuf::operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    if (MDLX_POOL_RESBUFS && freeBuffers.count < FreeBuffers::kKept) {
+        *static_cast<void**>(p) = freeBuffers.head;
+        freeBuffers.head = p;
+        ++freeBuffers.count;
+        return;
+    }
+    ::operator delete(p);
+}
+
 resbuf* acutNewRb(int type) {
     if (mdlx::fault::shouldFail("acutNewRb")) return nullptr;
     auto* rb = new resbuf;

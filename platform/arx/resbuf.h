@@ -2,6 +2,7 @@
 // variable values travel between the host and the modules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +37,12 @@ struct resbuf {
     resbuf* rbnext;
     short restype;
     ads_u_val resval;
+
+    // A comparison makes and releases buffers by the hundred thousand: they come from a free
+    // list of the thread before the general heap (except in sanitizer builds, which must see
+    // every buffer's life).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 };
 
 // One new buffer of type `type`, zeroed, no next. Null under fault "acutNewRb".

@@ -209,8 +209,15 @@ std::string dimensionClass(const GroupList& g) {
 }
 
 AcRxClass* appClass(const std::string& name, bool entity) {
+    // The registered classes live as long as the process: each is looked up once by name.
+    static std::unordered_map<std::string, AcRxClass*> registered;
+    auto seen = registered.find(name);
+    if (seen != registered.end()) return seen->second;
     std::wstring wname = mdlx::wide(name);
-    if (AcRxClass* known = findClass(wname)) return known;
+    if (AcRxClass* known = findClass(wname)) {
+        registered.emplace(name, known);
+        return known;
+    }
     auto& map = appClasses();
     std::unique_ptr<AcRxClass>& slot = map[wname];
     if (!slot) {

@@ -70,34 +70,10 @@ std::size_t StoreIndex::objectCount() const {
     return n;
 }
 
-// A store that replaced a deleted one at the same address is told apart by where its
-// first and last records and their groups, and its header, live, and by their sizes.
-StoreIndex::Fingerprint StoreIndex::fingerprint() const {
-    Fingerprint f{};
-    std::size_t n = 0;
-    f[n++] = static_cast<std::uintptr_t>(store_->serial());
-    f[n++] = store_->size();
-    f[n++] = objectCount();
-    if (store_->size() > 0) {
-        const ObjectRecord& first = store_->at(0);
-        const ObjectRecord& last = store_->at(store_->size() - 1);
-        for (const ObjectRecord* r : {&first, &last}) {
-            f[n++] = reinterpret_cast<std::uintptr_t>(r);
-            f[n++] = reinterpret_cast<std::uintptr_t>(r->groups.data());
-            f[n++] = r->groups.size();
-            f[n++] = static_cast<std::uintptr_t>(r->handle);
-        }
-    }
-    if (const db::Section* header = store_->section("HEADER")) {
-        f[n++] = reinterpret_cast<std::uintptr_t>(header->head.data());
-        f[n++] = header->head.size();
-    }
-    return f;
-}
-
+// Stale when the store is another one, or has records or listings the index has not seen.
 bool StoreIndex::stale() const {
-    if (builtSize_ != store_->size()) return true;
-    return fingerprint_ != fingerprint();
+    return builtSize_ != store_->size() || builtSerial_ != store_->serial() ||
+           builtObjects_ != objectCount();
 }
 
 ObjectRecord* StoreIndex::ownerOf(const ObjectRecord& r) const {
@@ -230,7 +206,7 @@ void StoreIndex::build() {
             }
         }
     }
-    fingerprint_ = fingerprint();
+    builtSerial_ = store_->serial();
 }
 
 const StoreIndex::AppClass* StoreIndex::appClass(std::string_view dxfName) const {
@@ -264,7 +240,7 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     }
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
-    fingerprint_ = fingerprint();
+    builtSerial_ = store_->serial();
 }
 
 void StoreIndex::placeEntity(ObjectRecord* r, ObjectRecord* btr) {

@@ -10,7 +10,6 @@
 // next use.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,11 +90,9 @@ private:
     db::ObjectStore* store_;
     std::size_t builtSize_ = 0;
     std::size_t builtObjects_ = 0;
-    // What identifies the store as the one indexed (see fingerprint()).
-    // Asked on every use of the index, so it is built without allocating.
-    using Fingerprint = std::array<std::uintptr_t, 13>;
-    Fingerprint fingerprint_{};
-    Fingerprint fingerprint() const;
+    // The serial number of the store indexed: a store made later at the same address has
+    // another.
+    std::uint64_t builtSerial_ = 0;
     std::vector<db::ObjectRecord*> owner_;
     std::vector<Place> place_;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
