@@ -154,20 +154,17 @@ namespace {
 #endif
 
 // Released buffers kept for reuse, linked through their first bytes; at most kKept of them.
+// Trivially destructible, so that buffers released while the process ends still find it;
+// what it keeps then goes with the process.
 struct FreeBuffers {
     static constexpr std::size_t kKept = 1 << 16;
     void* head = nullptr;
     std::size_t count = 0;
-    ~FreeBuffers() {
-        while (head != nullptr) {
-            void* next = *static_cast<void**>(head);
-            ::operator delete(head);
-            head = next;
-        }
-    }
 };
 
-thread_local FreeBuffers freeBuffers;
+// One list for the process: the host runs the modules, and so every result buffer, on its
+// one thread (as it keeps its documents and AutoLISP namespaces).
+FreeBuffers freeBuffers;
 
 }  // namespace
 

@@ -39,8 +39,8 @@ struct resbuf {
     ads_u_val resval;
 
     // A comparison makes and releases buffers by the hundred thousand: they come from a free
-    // list of the thread before the general heap (except in sanitizer builds, which must see
-    // every buffer's life).
+    // list before the general heap (except in sanitizer builds, which must see every
+    // buffer's life). Like all host state, result buffers belong to the host's one thread.
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 };
