@@ -100,9 +100,7 @@ wchar_t* dupText(const wchar_t* text) {
 
 wchar_t* dupText(std::string_view utf8) {
     const size_t n = utf8.size();
-    size_t ascii = 0;
-    while (ascii < n && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-    if (ascii < n) return dupText(mdlx::wide(std::string(utf8)).c_str());
+    if (mdlx::asciiPrefix(utf8) < n) return dupText(mdlx::wide(std::string(utf8)).c_str());
     auto* copy = new wchar_t[n + 1];
     for (size_t i = 0; i < n; ++i) copy[i] = static_cast<wchar_t>(utf8[i]);
     copy[n] = L'\0';

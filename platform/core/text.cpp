@@ -34,11 +34,16 @@ std::string utf8(const wchar_t* text) {
     return utf8(std::wstring(text ? text : L""));
 }
 
+std::size_t asciiPrefix(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 std::wstring wide(const std::string& text) {
     const size_t n = text.size();
     // Plain ASCII, the common case, widens byte for byte.
-    size_t ascii = 0;
-    while (ascii < n && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    const size_t ascii = asciiPrefix(text);
     if (ascii == n) return std::wstring(text.begin(), text.end());
     std::wstring out;
     out.reserve(n);

@@ -1,7 +1,9 @@
 // Conversions between the modules' wide texts and the narrow UTF-8 texts of Linux.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace mdlx {
 
@@ -12,6 +14,9 @@ std::string utf8(const wchar_t* text);
 // Wide text from UTF-8; invalid bytes are taken one by one as Latin-1 characters, so any
 // byte string converts and converts back when it was valid.
 std::wstring wide(const std::string& text);
+
+// How many bytes at the start of `text` are ASCII (below 0x80): those widen byte for byte.
+std::size_t asciiPrefix(std::string_view text);
 
 // Case-insensitive equality of ASCII letters (the host's rule for names).
 bool equalsNoCase(const std::wstring& a, const std::wstring& b);
