@@ -39,7 +39,8 @@ void waitForStartedPrograms();
 //     Compare dialog, choosing the detailed or (`basic`) the basic comparison and pressing
 //     Compare. When the dialog refuses a path its message box is shown and the user
 //     cancels: false, *jobDirOrMessage the message.
-//  2. Basic: the command MDLX_UI_FAST; true, *jobDirOrMessage empty.
+//  2. Basic: the command MDLX_UI_FAST; true, *jobDirOrMessage empty, unless the command
+//     showed an error box: false, *jobDirOrMessage its text.
 //  3. Detailed: (MDLX_CALC_NEW) without arguments, which takes the paths from the settings.
 //     Its failure text is shown through (MDLX_UI_ALERT text): false, *jobDirOrMessage the
 //     text. Success: true, *jobDirOrMessage the job directory (a Windows path ending with
