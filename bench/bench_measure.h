@@ -12,9 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/text.h"
-#include "win/paths.h"
-
 namespace mdlx::bench {
 
 using Clock = std::chrono::steady_clock;
@@ -50,12 +47,6 @@ inline double peakMb() {
     rusage ru{};
     ::getrusage(RUSAGE_SELF, &ru);
     return static_cast<double>(ru.ru_maxrss) * 1024 / 1e6;
-}
-
-// The Windows path of a native file, for the host calls.
-inline std::wstring windowsPath(const std::string& native) {
-    std::wstring w = mdlx::win::toWindows(native);
-    return w.empty() ? mdlx::wide(native) : w;
 }
 
 // Takes every entity dxflib reports and keeps none of it.

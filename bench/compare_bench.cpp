@@ -50,11 +50,12 @@ int main(int argc, char** argv) {
     }
     // The job directory goes under OUTDIR, whatever is there already.
     SH_WriteInt(L"OutputLocationType", 3);
-    SH_WriteString(L"OutputLocationDir", (windowsPath(out) + L"\\").c_str());
+    SH_WriteString(L"OutputLocationDir", (mdlx::win::toWindowsOrAsGiven(out) + L"\\").c_str());
     SH_WriteInt(L"Maxdirs", 1000);
     const double baseMb = residentMb();
 
-    resbuf* args = acutBuildList(RTSTR, windowsPath(a).c_str(), RTSTR, windowsPath(b).c_str(), 0);
+    resbuf* args = acutBuildList(RTSTR, mdlx::win::toWindowsOrAsGiven(a).c_str(), RTSTR,
+                                 mdlx::win::toWindowsOrAsGiven(b).c_str(), 0);
     resbuf* result = nullptr;
     std::wstring error;
     auto t0 = Clock::now();

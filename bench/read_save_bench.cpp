@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     double c0 = cpuSeconds();
     AcDbDatabase dbA(false, true), dbB(false, true);
-    if (dbA.readDwgFile(windowsPath(a).c_str()) != Acad::eOk ||
-        dbB.readDwgFile(windowsPath(b).c_str()) != Acad::eOk) {
+    if (dbA.readDwgFile(mdlx::win::toWindowsOrAsGiven(a).c_str()) != Acad::eOk ||
+        dbB.readDwgFile(mdlx::win::toWindowsOrAsGiven(b).c_str()) != Acad::eOk) {
         std::fprintf(stderr, "read failed: %s / %s\n", dbA.lastFileError().reason.c_str(),
                      dbB.lastFileError().reason.c_str());
         return 2;
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
 
     auto t2 = Clock::now();
     double c2 = cpuSeconds();
-    if (dbA.saveAs(windowsPath(out + "/saved_a.dxf").c_str()) != Acad::eOk ||
-        dbB.saveAs(windowsPath(out + "/saved_b.dxf").c_str()) != Acad::eOk) {
+    if (dbA.saveAs(mdlx::win::toWindowsOrAsGiven(out + "/saved_a.dxf").c_str()) != Acad::eOk ||
+        dbB.saveAs(mdlx::win::toWindowsOrAsGiven(out + "/saved_b.dxf").c_str()) != Acad::eOk) {
         std::fprintf(stderr, "save failed: %s\n", dbA.lastFileError().reason.c_str());
         return 2;
     }

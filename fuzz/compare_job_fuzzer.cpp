@@ -28,15 +28,11 @@ namespace fs = std::filesystem;
 mdlx::hostapp::Session* session = nullptr;
 std::string work;
 
-std::wstring windowsPath(const std::string& native) {
-    return mdlx::win::toWindows(native);
-}
-
 void runJob(const std::string& oldFile, const std::string& newFile) {
     fs::remove_all(work + "/out");
     fs::create_directory(work + "/out");
-    resbuf* args = acutBuildList(RTSTR, windowsPath(oldFile).c_str(), RTSTR,
-                                 windowsPath(newFile).c_str(), 0);
+    resbuf* args = acutBuildList(RTSTR, mdlx::win::toWindows(oldFile).c_str(), RTSTR,
+                                 mdlx::win::toWindows(newFile).c_str(), 0);
     resbuf* result = nullptr;
     std::wstring error;
     const bool called = session->call(L"MDLX_CALC_NEW", args, &result, &error);
@@ -61,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!session->loadErrors().empty()) std::abort();
     fs::copy_file(std::string(MDLX_SOURCE_DIR) + "/examples/plan-old.dxf", work + "/plan.dxf");
     SH_WriteInt(L"OutputLocationType", 3);
-    SH_WriteString(L"OutputLocationDir", (windowsPath(work + "/out") + L"\\").c_str());
+    SH_WriteString(L"OutputLocationDir", (mdlx::win::toWindows(work + "/out") + L"\\").c_str());
     SH_WriteInt(L"Maxdirs", 1);
     SH_WriteInt(L"ReportUnchanged", 1);
     return 0;

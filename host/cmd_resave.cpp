@@ -11,16 +11,6 @@
 #include "win/paths.h"
 
 namespace mdlx::cli {
-namespace {
-
-// The Windows form the database API takes; a path no drive holds is passed as it is.
-std::wstring windowsPath(const std::string& native) {
-    std::wstring w = mdlx::win::toWindows(native);
-    return w.empty() ? mdlx::wide(native) : w;
-}
-
-}  // namespace
-
 int cmdResave(const Options& opts, const Args& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: mdlx resave IN OUT\n");
@@ -32,14 +22,14 @@ int cmdResave(const Options& opts, const Args& args) {
     host::resetHost(cfg);
 
     AcDbDatabase db(false, true);
-    std::wstring in = windowsPath(args[0]);
+    std::wstring in = win::toWindowsOrAsGiven(args[0]);
     Acad::ErrorStatus es = db.readDwgFile(in.c_str());
     if (es != Acad::eOk) {
         std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", args[0].c_str(),
                      static_cast<int>(es), db.lastFileError().reason.c_str());
         return 1;
     }
-    std::wstring out = windowsPath(args[1]);
+    std::wstring out = win::toWindowsOrAsGiven(args[1]);
     es = db.saveAs(out.c_str());
     if (es != Acad::eOk) {
         std::fprintf(stderr, "mdlx: cannot save %s (status %d): %s\n", args[1].c_str(),

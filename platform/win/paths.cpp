@@ -213,6 +213,11 @@ std::wstring toWindows(const std::string& nativePath) {
     return out;
 }
 
+std::wstring toWindowsOrAsGiven(const std::string& nativePath) {
+    std::wstring w = toWindows(nativePath);
+    return w.empty() ? mdlx::wide(nativePath) : w;
+}
+
 std::wstring currentDirectory() {
     if (state().drives.empty()) resetPaths(host::config());
     return state().cwd;

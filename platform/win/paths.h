@@ -37,6 +37,10 @@ std::string toNative(const std::wstring& path);
 // holds the path.
 std::wstring toWindows(const std::string& nativePath);
 
+// The path a host call should be given for a native path: its Windows form, or, when no
+// drive holds it, the path itself, so that the call's refusal names what the user gave.
+std::wstring toWindowsOrAsGiven(const std::string& nativePath);
+
 // The current directory in Windows form, without a trailing separator except at a drive's
 // root ("C:\" or "C:\dwg").
 std::wstring currentDirectory();

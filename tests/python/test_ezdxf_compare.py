@@ -19,6 +19,7 @@ import tempfile
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.lldxf.validator import is_binary_dxf_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -28,9 +29,7 @@ PRECISION = 1e-5  # the default of the comparison precision, which a fresh regis
 
 
 def audit_errors(path):
-    with open(path, "rb") as f:
-        binary = f.read(18) == b"AutoCAD Binary DXF"
-    if binary:  # the recovering loader reads text DXF only
+    if is_binary_dxf_file(path):  # the recovering loader reads text DXF only
         doc = ezdxf.readfile(path)
         auditor = doc.audit()
     else:

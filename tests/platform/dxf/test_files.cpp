@@ -62,8 +62,7 @@ ScratchDir::~ScratchDir() {
 }
 
 std::wstring winPath(const std::string& native) {
-    std::wstring w = mdlx::win::toWindows(native);
-    return w.empty() ? mdlx::wide(native) : w;
+    return mdlx::win::toWindowsOrAsGiven(native);
 }
 
 void writeFileBytes(const std::string& path, const std::string& bytes) {
