@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "arx/applications.h"
+#include "arx/documents.h"
+#include "arx/documents/command_queue.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"
@@ -135,9 +137,23 @@ bool run(const std::wstring& name, std::wstring* error) {
         return false;
     }
     // Commands are not given to an application's entry point: the host calls the function
-    // directly. Every command runs in the application context here; no document is locked.
+    // directly. A command registered with ACRX_CMD_SESSION runs in the application context;
+    // any other in the context of the current document, which is locked for it (unless it
+    // asks for ACRX_CMD_NOINTERNALLOCK). Strings queued for documents meanwhile run once
+    // the outermost command has ended.
+    static int depth = 0;
     AcRxFunctionPtr fn = cmd->functionAddr();
+    bool session = (cmd->commandFlags() & ACRX_CMD_SESSION) != 0;
+    AcApDocument* doc = acDocManagerPtr()->curDocument();
+    bool lock = !session && doc && (cmd->commandFlags() & ACRX_CMD_NOINTERNALLOCK) == 0 &&
+                acDocManagerPtr()->lockDocument(doc, AcAp::kWrite) == Acad::eOk;
+    docs::setApplicationContext(session);
+    ++depth;
     fn();
+    --depth;
+    docs::restoreApplicationContext();
+    if (lock && docs::isOpen(doc)) acDocManagerPtr()->unlockDocument(doc);
+    if (depth == 0) commandQueue::drain();
     return true;
 }
 

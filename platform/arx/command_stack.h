@@ -5,9 +5,11 @@
 // exists from the first host reset on), adds its commands with addCommand while it
 // initialises and takes them away again with removeGroup when it is unloaded. Names are
 // compared without regard to case. A command remembers the application that was current
-// when it was added, and does not run once that application is gone. Every command runs in
-// the application context (what ACRX_CMD_SESSION asks for): no document is locked for it
-// and it may switch documents; a command that changes a drawing locks it itself.
+// when it was added, and does not run once that application is gone. A command registered
+// with ACRX_CMD_SESSION runs in the application context: no document is locked for it and
+// it may switch documents; a command that changes a drawing locks it itself. Other
+// commands run in the document context with the current document locked for write. Strings
+// queued with sendStringToExecute run when the outermost command has ended.
 #pragma once
 
 #include <cstdint>
@@ -116,8 +118,8 @@ AcEdCommandStack* acedRegCmdsPtr();
 namespace mdlx::arx::commands {
 
 // Runs the command `name` as the host does when a user enters it: its function is
-// called directly, in the application context. False with *error for a command nobody registered
-// (or whose module is no longer loaded).
+// called directly, in the context its flags ask for. False with *error for a command
+// nobody registered (or whose module is no longer loaded).
 bool run(const std::wstring& name, std::wstring* error);
 
 }  // namespace mdlx::arx::commands

@@ -153,6 +153,9 @@ enum ErrorStatus {
     eInvalidLayer = 179,
     eUnsupportedFeature = 180,
     eNullPtr = 181,
+    // The bind of an external reference stopped because the drawing holds custom
+    // (proxy) entities.
+    eXrefBindCustomEntities = 303,
 };
 
 }  // namespace Acad

@@ -53,6 +53,7 @@ std::map<std::wstring, Var> defaults(const host::Config& cfg) {
         {L"CLAYER", textVar(L"0")},
         {L"CMDACTIVE", shortVar(0, true)},
         {L"CMDECHO", shortVar(1)},
+        {L"CVPORT", shortVar(2)},
         {L"DBMOD", shortVar(0, true)},
         {L"DWGNAME", textVar(L"", true)},
         {L"DWGPREFIX", textVar(L"", true)},
@@ -95,8 +96,17 @@ Var* find(const wchar_t* name) {
     return it == table().end() ? nullptr : &it->second;
 }
 
+std::vector<DocumentProvider>& providers() {
+    static std::vector<DocumentProvider> list;
+    return list;
+}
+
 // Variables that follow the current document.
-void refreshDocumentVars() {
+void refreshDocumentVars(const wchar_t* name) {
+    if (name != nullptr) {
+        std::wstring upper = upperAscii(name);
+        for (DocumentProvider p : providers()) p(upper);
+    }
     AcApDocument* doc = acDocManagerPtr()->curDocument();
     std::wstring file = doc ? doc->fileName() : L"";
     size_t cut = file.find_last_of(L"\\/");
@@ -121,14 +131,33 @@ bool setText(const std::wstring& name, const std::wstring& value) {
 }
 
 int getInt(const std::wstring& name) {
+    refreshDocumentVars(name.c_str());
     Var* v = find(name.c_str());
     return v && v->type == RTSHORT ? v->intValue : 0;
 }
 
 std::wstring getText(const std::wstring& name) {
-    refreshDocumentVars();
+    refreshDocumentVars(name.c_str());
     Var* v = find(name.c_str());
     return v && v->type == RTSTR ? v->text : L"";
+}
+
+bool setReal(const std::wstring& name, double value) {
+    Var* v = find(name.c_str());
+    if (!v || v->type != RTREAL) return false;
+    v->realValue = value;
+    return true;
+}
+
+bool setPoint(const std::wstring& name, const double value[3]) {
+    Var* v = find(name.c_str());
+    if (!v || v->type != RT3DPOINT) return false;
+    for (int i = 0; i < 3; ++i) v->point[i] = value[i];
+    return true;
+}
+
+void addDocumentProvider(DocumentProvider provider) {
+    providers().push_back(provider);
 }
 
 std::vector<std::wstring> names() {
@@ -142,7 +171,7 @@ std::vector<std::wstring> names() {
 int acedGetVar(const wchar_t* name, resbuf* result) {
     using namespace mdlx::arx::sysvars;
     if (mdlx::fault::shouldFail("acedGetVar")) return RTERROR;
-    refreshDocumentVars();
+    refreshDocumentVars(name);
     Var* v = find(name);
     if (!v || !result) return RTERROR;
     result->restype = v->type;

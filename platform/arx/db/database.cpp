@@ -19,6 +19,14 @@ FileError& lastError() {
 
 }  // namespace
 
+namespace {
+void (*saveHook)(AcDbDatabase*) = nullptr;
+}  // namespace
+
+void setSaveHook(void (*hook)(AcDbDatabase*)) {
+    saveHook = hook;
+}
+
 const FileError& lastReadError() {
     return lastError();
 }
@@ -81,6 +89,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const wchar_t* fileName, bool bBakAndRena
     fileName_ = fileName;
     lastError_ = mdlx::db::FileError();
     mdlx::db::setLastReadError(lastError_);
+    if (mdlx::db::saveHook != nullptr) mdlx::db::saveHook(this);
     return Acad::eOk;
 }
 

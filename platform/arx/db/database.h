@@ -20,6 +20,9 @@
 
 namespace mdlx::db {
 class ObjectStore;
+// Called after every successful saveAs with the database (its file name is the new one):
+// the host's documents take the new name. One hook; setting it again replaces it.
+void setSaveHook(void (*hook)(AcDbDatabase* db));
 }
 
 class AcDbDatabase {
@@ -62,6 +65,15 @@ public:
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound,
                                       const AcDbHandle& objHandle, std::uint32_t xRefId = 0);
 
+    // Switches the recording of undo information off (true) or back on. Nothing is
+    // undone here; the setting is kept so that callers can see it.
+    void disableUndoRecording(bool disable) { undoDisabled_ = disable; }
+    bool undoRecording() const { return !undoDisabled_; }
+    // For the database of an external drawing the host loaded: the id of its block
+    // definition in the host drawing; null otherwise. The setter is the host's.
+    AcDbObjectId xrefBlockId() const { return xrefBlockId_; }
+    void setXrefBlockId(AcDbObjectId id) { xrefBlockId_ = id; }
+
     // Ours: why the last readDwgFile or saveAs of this database failed.
     const mdlx::db::FileError& lastFileError() const { return lastError_; }
     // Ours: the object store, for the entity and table layers built on it.
@@ -78,4 +90,6 @@ private:
     std::vector<std::unique_ptr<mdlx::db::ObjectStore>> retired_;
     std::wstring fileName_;
     mdlx::db::FileError lastError_;
+    bool undoDisabled_ = false;
+    AcDbObjectId xrefBlockId_;
 };

@@ -64,6 +64,17 @@ public:
     double z = 0.0;
 };
 
+// Scale factors along x, y and z.
+class AcGeScale3d {
+public:
+    AcGeScale3d() = default;
+    explicit AcGeScale3d(double factor) : sx(factor), sy(factor), sz(factor) {}
+    AcGeScale3d(double x, double y, double z) : sx(x), sy(y), sz(z) {}
+    double sx = 1.0;
+    double sy = 1.0;
+    double sz = 1.0;
+};
+
 inline const AcGeVector3d AcGeVector3d::kXAxis{1.0, 0.0, 0.0};
 inline const AcGeVector3d AcGeVector3d::kYAxis{0.0, 1.0, 0.0};
 inline const AcGeVector3d AcGeVector3d::kZAxis{0.0, 0.0, 1.0};

@@ -119,6 +119,33 @@ public:
     Acad::ErrorStatus setCenterPoint(const AcGePoint2d& p);
     Acad::ErrorStatus setHeight(double h);
     Acad::ErrorStatus setWidth(double w);
+    // The rest of a view (defined in view/view_record.cpp): direction from the target
+    // to the eye, target (WCS), lens length (mm), twist (radians), clipping (distances
+    // from the target along the direction) and perspective (VIEW groups 11, 12, 42, 50,
+    // 43, 44 and the view mode 71: 1 perspective, 2 front clip, 4 back clip, 16 front
+    // clip not at the eye); paper-space view is flag 1 of 70. Setters need write.
+    AcGeVector3d viewDirection() const;
+    Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
+    AcGePoint3d target() const;
+    Acad::ErrorStatus setTarget(const AcGePoint3d& target);
+    double lensLength() const;
+    Acad::ErrorStatus setLensLength(double length);
+    double viewTwist() const;
+    Acad::ErrorStatus setViewTwist(double angle);
+    double frontClipDistance() const;
+    Acad::ErrorStatus setFrontClipDistance(double distance);
+    double backClipDistance() const;
+    Acad::ErrorStatus setBackClipDistance(double distance);
+    bool perspectiveEnabled() const;
+    Acad::ErrorStatus setPerspectiveEnabled(bool enabled);
+    bool frontClipEnabled() const;
+    Acad::ErrorStatus setFrontClipEnabled(bool enabled);
+    bool backClipEnabled() const;
+    Acad::ErrorStatus setBackClipEnabled(bool enabled);
+    bool frontClipAtEye() const;
+    Acad::ErrorStatus setFrontClipAtEye(bool atEye);
+    bool isPaperspaceView() const;
+    Acad::ErrorStatus setIsPaperspaceView(bool paperspace);
 
 protected:
     const char* recordMarker() const override { return "AcDbViewTableRecord"; }

@@ -1,0 +1,189 @@
+// Model space extents from the entities' groups.
+#include "arx/view/extents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "arx/db/database.h"
+#include "arx/db/object_store.h"
+#include "arx/dxf/group_types.h"
+#include "arx/objects/group_list.h"
+#include "arx/objects/store_index.h"
+#include "arx/view/view_geometry.h"
+
+namespace mdlx::arx::view {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Box {
+    AcGePoint3d min{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::max()};
+    AcGePoint3d max{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                    -std::numeric_limits<double>::max()};
+    bool empty() const { return min.x > max.x; }
+    void add(const AcGePoint3d& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+        min = AcGePoint3d(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+        max = AcGePoint3d(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+    }
+    void add(const Box& b) {
+        if (b.empty()) return;
+        add(b.min);
+        add(b.max);
+    }
+};
+
+// Entities whose points are given in the coordinate system of their extrusion direction.
+bool planar(const std::string& type) {
+    static const char* const kinds[] = {"CIRCLE", "ARC",      "LWPOLYLINE", "TEXT",  "ATTRIB",
+                                        "ATTDEF", "INSERT",   "SOLID",      "TRACE", "SHAPE",
+                                        "HATCH",  "POLYLINE", "VERTEX"};
+    for (const char* k : kinds)
+        if (type == k) return true;
+    return false;
+}
+
+class Extents {
+public:
+    explicit Extents(AcDbDatabase& db) : db_(db), index_(StoreIndex::of(db.store())) {}
+
+    Box ofBlock(const db::ObjectRecord& btr, int depth) {
+        auto it = blocks_.find(&btr);
+        if (it != blocks_.end()) return it->second;
+        Box box;
+        blocks_[&btr] = box;  // a block that inserts itself adds nothing the second time
+        if (depth > 32) return box;
+        for (db::ObjectRecord* e : index_.childrenOf(btr)) {
+            if (e->erased()) continue;
+            box.add(ofEntity(*e, depth));
+            for (db::ObjectRecord* sub : index_.childrenOf(*e))
+                if (!sub->erased()) box.add(ofEntity(*sub, depth));
+        }
+        blocks_[&btr] = box;
+        return box;
+    }
+
+private:
+    Box ofEntity(const db::ObjectRecord& r, int depth) {
+        std::string type(r.type());
+        Box box;
+        if (type == "XLINE" || type == "RAY" || type == "SEQEND" || type == "BLOCK" ||
+            type == "ENDBLK" || type == "VIEWPORT")
+            return box;
+        GroupList g(db_.store().groups(r));
+        if (type == "INSERT") return ofInsert(g, depth);
+        std::size_t end = g.xdataStart();
+        const auto& items = g.items();
+        Box local;
+        double elevation = 0.0;
+        bool hatchElevation = type == "HATCH";
+        for (std::size_t i = 0; i < end; ++i) {
+            int code = items[i].code;
+            if (code == 38) elevation = std::atof(items[i].value.c_str());
+            if (code < 10 || code > 18) continue;
+            if (type == "MTEXT" && code == 11) continue;      // a direction
+            if (type == "ELLIPSE" && code == 11) continue;    // relative; below
+            if (type == "DIMENSION" && code == 12) continue;  // where its block is inserted
+            if (type == "HATCH") {
+                // The first point is the elevation (0, 0, z); edges other than lines
+                // give their ends as 10 and 11 too.
+                if (code != 10) continue;
+                if (hatchElevation) {
+                    hatchElevation = false;
+                    continue;
+                }
+            }
+            double x = std::atof(items[i].value.c_str()), y = 0, z = 0;
+            bool hasZ = false;
+            for (std::size_t j = i + 1; j < end && j <= i + 2; ++j) {
+                if (items[j].code == code + 10) y = std::atof(items[j].value.c_str());
+                if (items[j].code == code + 20) {
+                    z = std::atof(items[j].value.c_str());
+                    hasZ = true;
+                }
+            }
+            local.add(AcGePoint3d(x, y, hasZ ? z : elevation));
+        }
+        if (local.empty()) return box;
+        double radius = 0.0;
+        if (type == "CIRCLE" || type == "ARC") radius = g.real(40);
+        if (type == "ELLIPSE") radius = g.point(11).asVector().length();
+        if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
+            double h = g.real(40, {}, 0.0);
+            std::size_t chars = g.text(1).size();
+            double w = type == "MTEXT" ? g.real(41, {}, 0.0) : 0.0;
+            if (w <= 0) w = h * 0.7 * static_cast<double>(chars);
+            local.add(AcGePoint3d(local.min.x + w, local.max.y + h, local.min.z));
+        }
+        if (radius > 0) {
+            local.add(AcGePoint3d(local.min.x - radius, local.min.y - radius, local.min.z));
+            local.add(AcGePoint3d(local.max.x + radius, local.max.y + radius, local.max.z));
+        }
+        AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+        bool ecs = planar(type) && !(n.x == 0 && n.y == 0 && n.z > 0);
+        if (!ecs) return local;
+        Frame f = normalFrame(AcGeVector3d(n.x, n.y, n.z));
+        for (int c = 0; c < 8; ++c)
+            box.add(toWorld(
+                f, AcGePoint3d(c & 1 ? local.max.x : local.min.x, c & 2 ? local.max.y : local.min.y,
+                               c & 4 ? local.max.z : local.min.z)));
+        return box;
+    }
+
+    Box ofInsert(const GroupList& g, int depth) {
+        Box box;
+        db::ObjectRecord* btr = index_.blockRecord(g.text(2));
+        if (btr == nullptr) return box;
+        Box inner = ofBlock(*btr, depth + 1);
+        if (inner.empty()) return box;
+        AcGePoint3d base;
+        if (db::ObjectRecord* begin = index_.blockBegin(*btr))
+            base = GroupList(db_.store().groups(*begin)).point(10);
+        AcGePoint3d pos = g.point(10);
+        double sx = g.real(41, {}, 1.0), sy = g.real(42, {}, 1.0), sz = g.real(43, {}, 1.0);
+        double rot = g.real(50, {}, 0.0) * kPi / 180.0;
+        int cols = std::max<long long>(1, g.integer(70, {}, 1));
+        int rows = std::max<long long>(1, g.integer(71, {}, 1));
+        double dc = g.real(44, {}, 0.0), dr = g.real(45, {}, 0.0);
+        AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+        Frame f = normalFrame(AcGeVector3d(n.x, n.y, n.z));
+        double c = std::cos(rot), s = std::sin(rot);
+        for (int k = 0; k < 8; ++k) {
+            double x = ((k & 1 ? inner.max.x : inner.min.x) - base.x) * sx;
+            double y = ((k & 2 ? inner.max.y : inner.min.y) - base.y) * sy;
+            double z = ((k & 4 ? inner.max.z : inner.min.z) - base.z) * sz;
+            for (int corner = 0; corner < 4; ++corner) {
+                double ox = (corner & 1) ? dc * (cols - 1) : 0.0;
+                double oy = (corner & 2) ? dr * (rows - 1) : 0.0;
+                double px = x + ox, py = y + oy;
+                AcGePoint3d ocs(pos.x + px * c - py * s, pos.y + px * s + py * c, pos.z + z);
+                box.add(toWorld(f, ocs));
+            }
+        }
+        return box;
+    }
+
+    AcDbDatabase& db_;
+    StoreIndex& index_;
+    std::unordered_map<const db::ObjectRecord*, Box> blocks_;
+};
+
+}  // namespace
+
+bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
+    StoreIndex& index = StoreIndex::of(db.store());
+    db::ObjectRecord* ms = index.modelSpace();
+    if (ms == nullptr) return false;
+    Extents extents(db);
+    Box box = extents.ofBlock(*ms, 0);
+    if (box.empty()) return false;
+    min = box.min;
+    max = box.max;
+    return true;
+}
+
+}  // namespace mdlx::arx::view
