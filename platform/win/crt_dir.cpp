@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/fault.h"
+#include "win/file_in_use.h"
 #include "win/paths.h"
 
 namespace {
@@ -130,6 +131,7 @@ int _wremove(const wchar_t* path) {
     std::string native;
     if (!nativeStat(path, st, native)) return -1;
     if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return fail(EACCES);
+    if (path != nullptr && mdlx::win::fileInUse(path)) return fail(EACCES);
     if (unlink(native.c_str()) != 0) return fail(mapErrno(errno));
     return 0;
 }

@@ -4,6 +4,7 @@
 // Results and errno values are those of the Windows runtime: 0 or -1 with errno ENOENT,
 // EEXIST, EACCES, ENOTEMPTY. Each call can be made to fail by fault injection under its own
 // name; it then fails with -1 and errno ENOENT (EACCES for _wremove, _wrmdir and _wrename).
+// A file the host holds open (win/file_in_use.h) cannot be removed (EACCES).
 //
 // Including this header makes the glibc macros st_atime, st_mtime and st_ctime unavailable
 // (their names are the members of `_stat64i32`).

@@ -26,6 +26,7 @@
 #include "core/host_state.h"
 #include "mfc/document.h"
 #include "support/temp_dir.h"
+#include "win/crt_dir.h"
 
 namespace mdlx::test {
 namespace {
@@ -322,6 +323,20 @@ TEST_F(DocumentsTest, SavingNamesTheDocumentAndKeepsABackup) {
     fault::arm("AcDbDatabase::saveAs");
     EXPECT_EQ(d->database()->saveAs(L"C:\\job.CMP\\third.dwg", true), Acad::eFileAccessErr);
     EXPECT_STREQ(d->fileName(), path);
+}
+
+TEST_F(DocumentsTest, AnOpenDocumentsFileCannotBeRemoved) {
+    AcApDocument* d = newDocument();
+    temp.mkdir("job");
+    ASSERT_EQ(d->database()->saveAs(L"C:\\job\\result.dwg", true), Acad::eOk);
+    writeFile(temp.path() + "/job/other.dwg", "x");
+    errno = 0;
+    EXPECT_EQ(_wremove(L"c:\\JOB\\Result.DWG"), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(_wunlink(L"C:/job/result.dwg"), -1);
+    EXPECT_EQ(_wremove(L"C:\\job\\other.dwg"), 0);
+    ASSERT_EQ(acDocManagerPtr()->closeDocument(d), Acad::eOk);
+    EXPECT_EQ(_wremove(L"C:\\job\\result.dwg"), 0);
 }
 
 TEST_F(DocumentsTest, DbmodFollowsChangesSavesAndThePushedFlag) {
