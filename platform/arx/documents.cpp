@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/documents/document_access.h"
 #include "arx/lisp_runtime.h"
+#include "arx/xref/xref_registry.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "mfc/document.h"
@@ -116,6 +117,7 @@ void close(AcApDocument* doc) {
     s.docs.erase(std::find(s.docs.begin(), s.docs.end(), doc));
     s.current = savedCurrent == doc ? (s.docs.empty() ? nullptr : s.docs.back()) : savedCurrent;
     if (s.active == doc) s.active = s.current;
+    xref::forgetHost(doc->database());
     delete doc;
 }
 

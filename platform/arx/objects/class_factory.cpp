@@ -235,6 +235,10 @@ bool registerDbClass(AcRxClass* cls, MakeObject make) {
     return true;
 }
 
+bool isRegisteredClass(const AcRxClass* cls) {
+    return makersByClass().count(cls) != 0;
+}
+
 AcRxClass* findClass(const std::wstring& name) {
     auto it = registry().find(name);
     if (it != registry().end()) return it->second.cls;

@@ -37,6 +37,11 @@ AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxCla
 // A runtime class by name: a registered one, or a class of an application made earlier.
 AcRxClass* findClass(const std::wstring& name);
 
+// Whether `cls` is one of the host's own classes (registered with a C++ class), as
+// opposed to a class of another application that only the drawing declares: an entity of
+// such a class is a custom entity, shown by the host as a proxy.
+bool isRegisteredClass(const AcRxClass* cls);
+
 }  // namespace mdlx::arx
 
 #define MDLX_DB_REGISTER(CLASS)                \

@@ -1,0 +1,432 @@
+// Planning and running a copy of objects between two databases.
+#include "arx/xref/deep_clone.h"
+
+#include <algorithm>
+
+#include "arx/db/database.h"
+#include "arx/db/handle.h"
+#include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
+#include "arx/objects/store_index.h"
+
+namespace mdlx::arx::xref {
+namespace {
+
+std::uint64_t parseHandle(std::string_view text) {
+    std::uint64_t h = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else if (c == ' ') {
+            continue;
+        } else {
+            return 0;
+        }
+        h = h * 16 + static_cast<std::uint64_t>(d);
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t h) {
+    return AcDbHandle(h).hex();
+}
+
+bool isSymbolType(const std::string& t) {
+    return t == "LAYER" || t == "LTYPE" || t == "STYLE" || t == "DIMSTYLE" || t == "APPID" ||
+           t == "BLOCK_RECORD" || t == "MLINESTYLE";
+}
+
+bool hasSymbolFlags(const std::string& t) {
+    return t == "LAYER" || t == "LTYPE" || t == "STYLE" || t == "DIMSTYLE" || t == "APPID" ||
+           t == "BLOCK";
+}
+
+}  // namespace
+
+Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
+    : source_(source), target_(target), src_(source.store()), dst_(target.store()) {
+    StoreIndex& index = StoreIndex::of(dst_);
+    if (db::ObjectRecord* apps = index.table("APPID"))
+        for (db::ObjectRecord* r : index.childrenOf(*apps))
+            if (!r->erased()) regApps_.insert(upperName(recordValue(*r, 2)));
+}
+
+std::uint64_t Cloner::plan(const db::ObjectRecord* from, Place place, db::ObjectRecord* into,
+                           std::uint64_t owner, const std::string& name, std::size_t block) {
+    auto it = planned_.find(from);
+    if (it != planned_.end()) return plans_[it->second].handle;
+    Plan p;
+    p.from = from;
+    p.place = place;
+    p.into = into;
+    p.owner = owner;
+    p.name = name;
+    p.block = block;
+    p.handle = place == Place::Rewrite ? into->handle : dst_.takeHandle();
+    handles_[from->handle] = p.handle;
+    planned_[from] = plans_.size();
+    plans_.push_back(p);
+    return p.handle;
+}
+
+void Cloner::mapTo(const db::ObjectRecord* from, db::ObjectRecord* to) {
+    mapped_[from] = to;
+    handles_[from->handle] = to->handle;
+}
+
+void Cloner::rewrite(const db::ObjectRecord* from, db::ObjectRecord* into,
+                     const std::string& name) {
+    StoreIndex& di = StoreIndex::of(dst_);
+    db::ObjectRecord* owner = di.ownerOf(*into);
+    std::uint64_t h = plan(from, Place::Rewrite, into, owner ? owner->handle : 0, name);
+    if (std::string(from->type()) != "BLOCK_RECORD") return;
+    StoreIndex& si = StoreIndex::of(src_);
+    db::ObjectRecord* srcBegin = si.blockBegin(*from);
+    db::ObjectRecord* srcEnd = si.blockEnd(*from);
+    db::ObjectRecord* dstBegin = di.blockBegin(*into);
+    db::ObjectRecord* dstEnd = di.blockEnd(*into);
+    if (srcBegin && dstBegin) plan(srcBegin, Place::Rewrite, dstBegin, h, name);
+    if (srcEnd && dstEnd) plan(srcEnd, Place::Rewrite, dstEnd, h, "");
+}
+
+void Cloner::newTableRecord(const db::ObjectRecord* from, db::ObjectRecord* table,
+                            const std::string& name) {
+    plan(from, Place::TableRecord, table, table->handle, name);
+}
+
+void Cloner::skipReferencesTo(const std::string& name) {
+    skipped_.insert(upperName(name));
+}
+
+void Cloner::planEntity(const db::ObjectRecord* entity, Place place, db::ObjectRecord* into,
+                        std::uint64_t owner, std::size_t block) {
+    if (!skipped_.empty() && entity->type() == "INSERT" &&
+        skipped_.count(upperName(recordValue(*entity, 2))))
+        return;
+    std::uint64_t h = plan(entity, place, into, owner, "", block);
+    for (db::ObjectRecord* sub : StoreIndex::of(src_).childrenOf(*entity))
+        if (!sub->erased() || sub->type() == "SEQEND") plan(sub, place, into, h, "", block);
+}
+
+void Cloner::newBlock(const db::ObjectRecord* from, db::ObjectRecord* blockTable,
+                      const std::string& name, bool withContent) {
+    StoreIndex& si = StoreIndex::of(src_);
+    std::size_t block = newBlockCount_++;
+    std::uint64_t h = plan(from, Place::TableRecord, blockTable, blockTable->handle, name);
+    if (db::ObjectRecord* begin = si.blockBegin(*from))
+        plan(begin, Place::NewBlockPart, nullptr, h, name, block);
+    if (withContent) {
+        for (db::ObjectRecord* e : si.childrenOf(*from)) {
+            std::string_view t = e->type();
+            if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
+            planEntity(e, Place::NewBlockPart, nullptr, h, block);
+        }
+    }
+    if (db::ObjectRecord* end = si.blockEnd(*from))
+        plan(end, Place::NewBlockPart, nullptr, h, "", block);
+}
+
+void Cloner::contentInto(const db::ObjectRecord* from, db::ObjectRecord* into) {
+    for (db::ObjectRecord* e : StoreIndex::of(src_).childrenOf(*from)) {
+        std::string_view t = e->type();
+        if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
+        planEntity(e, Place::BlockContent, into, into->handle);
+    }
+}
+
+void Cloner::newDictionaryEntry(const db::ObjectRecord* from, db::ObjectRecord* dictionary,
+                                const std::string& key) {
+    std::string name = std::string(from->type()) == "MLINESTYLE" ? key : "";
+    std::uint64_t h = plan(from, Place::Object, nullptr, dictionary->handle, name);
+    entries_[dictionary].push_back({key, h});
+}
+
+void Cloner::renameSymbol(const std::string& table, const std::string& from,
+                          const std::string& to) {
+    names_[table][upperName(from)] = to;
+}
+
+std::string Cloner::renamed(const std::string& table, const std::string& name) const {
+    auto t = names_.find(table);
+    if (t == names_.end()) return name;
+    auto n = t->second.find(upperName(name));
+    return n == t->second.end() ? name : n->second;
+}
+
+std::string Cloner::translate(std::string_view handleText) const {
+    std::uint64_t h = parseHandle(handleText);
+    if (h == 0) return "0";
+    auto it = handles_.find(h);
+    return it == handles_.end() ? "0" : hex(it->second);
+}
+
+void Cloner::ensureRegApp(const std::string& name) {
+    std::string upper = upperName(name);
+    if (upper.empty() || regApps_.count(upper)) return;
+    regApps_.insert(upper);
+    newRegApps_.push_back(name);
+}
+
+void Cloner::planOwned() {
+    if (!copyOwned_) return;
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        const Plan p = plans_[i];
+        std::vector<dxf::Group> g = src_.groups(*p.from);
+        bool dictionary = p.owned && p.from->type() == "DICTIONARY";
+        for (const dxf::Group& grp : g) {
+            if (grp.code == 1001) break;
+            bool owns = (grp.code >= 360 && grp.code <= 369) ||
+                        (dictionary && grp.code >= 350 && grp.code <= 359);
+            if (!owns) continue;
+            db::ObjectRecord* t = src_.find(parseHandle(grp.value));
+            if (t == nullptr || t->erased() || planned_.count(t) || mapped_.count(t)) continue;
+            plan(t, Place::Object, nullptr, p.handle, "");
+            plans_.back().owned = true;
+        }
+    }
+}
+
+std::vector<dxf::Group> Cloner::copyGroups(const Plan& p) {
+    std::vector<dxf::Group> in = src_.groups(*p.from);
+    std::vector<dxf::Group> out;
+    out.reserve(in.size());
+    const std::string type = in.empty() ? std::string() : in[0].value;
+    bool ownHandle = false, owner = false, inXdata = false, flagsDone = false;
+    bool ownName = false, ownName3 = false;
+    std::string bracket, marker;
+    bool skipping = false;
+    for (dxf::Group g : in) {
+        const int code = g.code;
+        if (skipping) {
+            if (code == 102 && g.value == "}") skipping = false;
+            continue;
+        }
+        if (code == 1001) {
+            inXdata = true;
+            ensureRegApp(g.value);
+        }
+        if (code == 102 && !inXdata) {
+            if (!g.value.empty() && g.value[0] == '{') {
+                if (!copyOwned_ && g.value == "{ACAD_XDICTIONARY") {
+                    skipping = true;
+                    continue;
+                }
+                bracket = g.value;
+            } else {
+                bracket.clear();
+            }
+            out.push_back(std::move(g));
+            continue;
+        }
+        if (code == 100 && !inXdata) marker = g.value;
+        if (!ownHandle && (code == 5 || code == 105)) {
+            g.value = hex(p.handle);
+            ownHandle = true;
+            out.push_back(std::move(g));
+            continue;
+        }
+        if (dxf::groupType(code) == dxf::GroupType::kHandle) {
+            if (code == 330 && !owner && bracket.empty() && marker.empty() && !inXdata) {
+                g.value = hex(p.owner);
+                owner = true;
+                out.push_back(std::move(g));
+                continue;
+            }
+            if (!copyOwned_ && code >= 360 && code <= 369) {
+                g.value = "0";
+            } else {
+                g.value = translate(g.value);
+            }
+            // A reactor or back pointer to something that was not copied goes away.
+            if (g.value == "0" && !bracket.empty() && bracket != "{ACAD_XDICTIONARY") continue;
+            out.push_back(std::move(g));
+            continue;
+        }
+        if (!inXdata) {
+            if (isSymbolType(type) && code == 2 && !ownName) {
+                ownName = true;
+                if (!p.name.empty()) g.value = p.name;
+            } else if (type == "BLOCK" && code == 2 && !ownName) {
+                ownName = true;
+                if (!p.name.empty()) g.value = p.name;
+            } else if (type == "BLOCK" && code == 3 && !ownName3) {
+                ownName3 = true;
+                if (!p.name.empty()) g.value = p.name;
+            } else if (code == 8) {
+                g.value = renamed("LAYER", g.value);
+            } else if (type == "DIMSTYLE" && (code == 5 || code == 6 || code == 7)) {
+                g.value = renamed("BLOCK_RECORD", g.value);
+            } else if (code == 6) {
+                g.value = renamed("LTYPE", g.value);
+            } else if (code == 7 && (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" ||
+                                     type == "MTEXT")) {
+                g.value = renamed("STYLE", g.value);
+            } else if (code == 3 &&
+                       (type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE")) {
+                g.value = renamed("DIMSTYLE", g.value);
+            } else if (code == 2 && (type == "INSERT" || type == "DIMENSION")) {
+                g.value = renamed("BLOCK_RECORD", g.value);
+            } else if (code == 2 && type == "MLINE") {
+                g.value = renamed("MLINESTYLE", g.value);
+            } else if (code == 70 && !flagsDone && hasSymbolFlags(type)) {
+                flagsDone = true;
+                long long f = std::atoll(g.value.c_str());
+                f = (f | flagsOr_) & ~flagsClear_;
+                g.value = dxf::formatInteger(f);
+            }
+        }
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+db::ObjectRecord* Cloner::targetOf(const db::ObjectRecord* from) const {
+    auto m = mapped_.find(from);
+    if (m != mapped_.end()) return m->second;
+    auto p = planned_.find(from);
+    if (p == planned_.end()) return nullptr;
+    auto r = made_.find(p->second);
+    return r == made_.end() ? nullptr : r->second;
+}
+
+void Cloner::run() {
+    planOwned();
+    StoreIndex& di = StoreIndex::of(dst_);
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        const Plan& p = plans_[i];
+        std::vector<dxf::Group> groups = copyGroups(p);
+        if (p.place == Place::Rewrite) {
+            dst_.setGroups(*p.into, groups);
+            made_[i] = p.into;
+            continue;
+        }
+        db::ObjectRecord* r = dst_.add(dxf::encodeGroups(groups), p.handle, 0);
+        dst_.bindHandle(r);
+        made_[i] = r;
+    }
+    // Application names the copies use in their extended data.
+    if (db::ObjectRecord* apps = di.table("APPID")) {
+        for (const std::string& name : newRegApps_) {
+            std::uint64_t h = dst_.takeHandle();
+            std::vector<dxf::Group> g{{0, "APPID"},
+                                      {5, hex(h)},
+                                      {330, hex(apps->handle)},
+                                      {100, "AcDbSymbolTableRecord"},
+                                      {100, "AcDbRegAppTableRecord"},
+                                      {2, name},
+                                      {70, "0"}};
+            db::ObjectRecord* r = dst_.add(dxf::encodeGroups(g), h, 0);
+            dst_.bindHandle(r);
+            Plan p;
+            p.place = Place::TableRecord;
+            p.into = apps;
+            p.owner = apps->handle;
+            p.handle = h;
+            made_[plans_.size()] = r;
+            plans_.push_back(p);
+        }
+    }
+    splice();
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        if (plans_[i].place == Place::Rewrite) continue;
+        made_[i]->owner = dst_.find(plans_[i].owner);
+    }
+    // New dictionary entries.
+    for (auto& [dict, list] : entries_) {
+        std::vector<dxf::Group> g = dst_.groups(*dict);
+        auto at =
+            std::find_if(g.begin(), g.end(), [](const dxf::Group& x) { return x.code == 1001; });
+        std::vector<dxf::Group> add;
+        for (const DictionaryEntry& e : list) {
+            add.push_back({3, e.key});
+            add.push_back({350, hex(e.handle)});
+        }
+        g.insert(at, add.begin(), add.end());
+        dst_.setGroups(*dict, g);
+    }
+    di.invalidate();
+}
+
+void Cloner::splice() {
+    StoreIndex& di = StoreIndex::of(dst_);
+    // Where each new record goes, worked out before the layout changes.
+    std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
+    std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;
+    std::unordered_map<db::ObjectRecord*, std::size_t> tableAdds;
+    std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
+    std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        const Plan& p = plans_[i];
+        db::ObjectRecord* r = made_[i];
+        switch (p.place) {
+            case Place::Rewrite:
+                break;
+            case Place::TableRecord: {
+                const auto& kids = di.childrenOf(*p.into);
+                after[kids.empty() ? p.into : kids.back()].push_back(r);
+                ++tableAdds[p.into];
+                break;
+            }
+            case Place::BlockContent: {
+                std::string name = upperName(recordValue(*p.into, 2));
+                if (name == "*MODEL_SPACE" || name == "*PAPER_SPACE") {
+                    entitiesEnd.push_back(r);
+                } else if (db::ObjectRecord* end = di.blockEnd(*p.into)) {
+                    before[end].push_back(r);
+                } else {
+                    blocksEnd.push_back(r);
+                }
+                break;
+            }
+            case Place::NewBlockPart:
+                newBlocks[p.block].push_back(r);
+                break;
+            case Place::Object:
+                objectsEnd.push_back(r);
+                break;
+        }
+    }
+    for (auto& b : newBlocks) blocksEnd.insert(blocksEnd.end(), b.begin(), b.end());
+    if (!blocksEnd.empty() && dst_.section("BLOCKS") == nullptr) dst_.addSection("BLOCKS");
+    if (!entitiesEnd.empty() && dst_.section("ENTITIES") == nullptr) dst_.addSection("ENTITIES");
+    if (!objectsEnd.empty() && dst_.section("OBJECTS") == nullptr) dst_.addSection("OBJECTS");
+    for (db::Section& s : dst_.sections()) {
+        std::vector<db::ObjectRecord*> objects;
+        objects.reserve(s.objects.size());
+        for (db::ObjectRecord* o : s.objects) {
+            auto b = before.find(o);
+            if (b != before.end())
+                objects.insert(objects.end(), b->second.begin(), b->second.end());
+            objects.push_back(o);
+            auto a = after.find(o);
+            if (a != after.end()) objects.insert(objects.end(), a->second.begin(), a->second.end());
+        }
+        if (s.name == "BLOCKS") objects.insert(objects.end(), blocksEnd.begin(), blocksEnd.end());
+        if (s.name == "OBJECTS")
+            objects.insert(objects.end(), objectsEnd.begin(), objectsEnd.end());
+        if (s.name == "ENTITIES")
+            objects.insert(objects.end(), entitiesEnd.begin(), entitiesEnd.end());
+        s.objects = std::move(objects);
+    }
+    // The record count of each table that grew.
+    for (auto& [table, added] : tableAdds) {
+        std::vector<dxf::Group> g = dst_.groups(*table);
+        std::size_t count = di.childrenOf(*table).size() + added;
+        bool inTable = false;
+        for (dxf::Group& x : g) {
+            if (x.code == 100) inTable = x.value == "AcDbSymbolTable";
+            if (x.code == 70 && inTable) {
+                x.value = dxf::formatInteger(static_cast<long long>(count));
+                break;
+            }
+        }
+        dst_.setGroups(*table, g);
+    }
+}
+
+}  // namespace mdlx::arx::xref

@@ -1,0 +1,124 @@
+// Copying objects from one drawing database into another, as binding an external
+// reference does: each copy gets a handle of the target, its handle references are
+// translated, and its references by name (layer, linetype, text style, dimension style,
+// block, multiline style) follow the names the copied symbols take.
+//
+// A clone is planned first and run once: every planned object gets its target handle
+// before any groups are written, so references to objects copied later are translated
+// too. Objects that a copy owns (extension dictionaries and what they hold, hard-owned
+// objects) are copied with it. A reference to an object that is neither copied nor mapped
+// becomes the null handle; a reactor to such an object is dropped. New records go into the
+// target's layout in one pass: table records after their table's last record, block
+// contents before their block's ENDBLK, new blocks at the end of the BLOCKS section,
+// objects at the end of the OBJECTS section.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "arx/db/object_store.h"
+
+class AcDbDatabase;
+
+namespace mdlx::arx::xref {
+
+class Cloner {
+public:
+    Cloner(AcDbDatabase& source, AcDbDatabase& target);
+
+    // References to `from` go to `to`, an existing object of the target; `from` is not
+    // copied.
+    void mapTo(const db::ObjectRecord* from, db::ObjectRecord* to);
+    // `from` is copied over the existing target record `into` (which keeps its handle and
+    // place), named `name` (for a symbol; empty keeps the name). A block table record
+    // brings its BLOCK and ENDBLK along (without its entities).
+    void rewrite(const db::ObjectRecord* from, db::ObjectRecord* into, const std::string& name);
+    // `from` (a symbol table record) is copied as a new record of the target table
+    // `table`, named `name`.
+    void newTableRecord(const db::ObjectRecord* from, db::ObjectRecord* table,
+                        const std::string& name);
+    // `from` (a block table record of the source) is copied as a new block of the target
+    // named `name`, with its BLOCK and ENDBLK and, with `withContent`, its entities.
+    void newBlock(const db::ObjectRecord* from, db::ObjectRecord* blockTable,
+                  const std::string& name, bool withContent);
+    // The entities of the source block `from` (with their sub-entities) become the last
+    // entities of the existing target block `into`.
+    void contentInto(const db::ObjectRecord* from, db::ObjectRecord* into);
+    // `from` (an entry of a source dictionary) is copied as a new entry `key` of the
+    // target dictionary `dictionary`.
+    void newDictionaryEntry(const db::ObjectRecord* from, db::ObjectRecord* dictionary,
+                            const std::string& key);
+
+    // How references by name are translated: names of `table` ("LAYER", "LTYPE", "STYLE",
+    // "DIMSTYLE", "BLOCK_RECORD", "MLINESTYLE") compared in upper case. A name not in the
+    // map stays as it is.
+    void renameSymbol(const std::string& table, const std::string& from, const std::string& to);
+
+    // Flags of copied symbol records and BLOCK entities: set `orBits` then clear
+    // `clearBits` in their first 70 group.
+    void setSymbolFlags(long long orBits, long long clearBits) {
+        flagsOr_ = orBits;
+        flagsClear_ = clearBits;
+    }
+    // Without owned objects: copies drop their extension dictionaries and owned objects.
+    void setCopyOwned(bool copy) { copyOwned_ = copy; }
+    // Block references to the source block named `name` are not copied.
+    void skipReferencesTo(const std::string& name);
+
+    // Writes everything planned into the target. Answers the target record of each
+    // planned source record.
+    void run();
+    db::ObjectRecord* targetOf(const db::ObjectRecord* from) const;
+
+private:
+    enum class Place { Rewrite, TableRecord, BlockContent, NewBlockPart, Object };
+    struct Plan {
+        const db::ObjectRecord* from = nullptr;
+        Place place = Place::Object;
+        db::ObjectRecord* into = nullptr;  // Rewrite: the record; others: where it goes
+        std::uint64_t owner = 0;           // target handle of the copy's owner
+        std::uint64_t handle = 0;          // target handle of the copy
+        std::string name;                  // new own name, or empty to keep
+        std::size_t block = 0;             // NewBlockPart: which new block
+        bool owned = false;                // copied because a copy owns it
+    };
+    struct DictionaryEntry {
+        std::string key;
+        std::uint64_t handle = 0;
+    };
+
+    std::uint64_t plan(const db::ObjectRecord* from, Place place, db::ObjectRecord* into,
+                       std::uint64_t owner, const std::string& name, std::size_t block = 0);
+    void planEntity(const db::ObjectRecord* entity, Place place, db::ObjectRecord* into,
+                    std::uint64_t owner, std::size_t block = 0);
+    void planOwned();
+    std::vector<dxf::Group> copyGroups(const Plan& p);
+    std::string translate(std::string_view handleText) const;
+    std::string renamed(const std::string& table, const std::string& name) const;
+    void ensureRegApp(const std::string& name);
+    void splice();
+
+    AcDbDatabase& source_;
+    AcDbDatabase& target_;
+    db::ObjectStore& src_;
+    db::ObjectStore& dst_;
+    std::vector<Plan> plans_;
+    std::unordered_map<std::uint64_t, std::uint64_t> handles_;  // source -> target handle
+    std::unordered_map<const db::ObjectRecord*, std::size_t> planned_;
+    std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> mapped_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> names_;
+    std::size_t newBlockCount_ = 0;
+    std::unordered_map<db::ObjectRecord*, std::vector<DictionaryEntry>> entries_;
+    std::unordered_set<std::string> regApps_;  // upper-case names the target has
+    std::vector<std::string> newRegApps_;
+    long long flagsOr_ = 0;
+    long long flagsClear_ = 0;
+    bool copyOwned_ = true;
+    std::unordered_set<std::string> skipped_;                  // upper-case block names
+    std::unordered_map<std::size_t, db::ObjectRecord*> made_;  // plan index -> record
+};
+
+}  // namespace mdlx::arx::xref
