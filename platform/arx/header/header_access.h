@@ -5,9 +5,6 @@
 // not a number); writes add the variable when it is missing.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "arx/db/object_id.h"
 #include "arx/ge/geometry.h"
 #include "arx/header/color.h"
@@ -39,12 +36,5 @@ Acad::ErrorStatus setInteger(AcDbDatabase& db, const char* var, int code, long l
 Acad::ErrorStatus setReal(AcDbDatabase& db, const char* var, int code, double value);
 Acad::ErrorStatus setPoint(AcDbDatabase& db, const char* var, int dims, double x, double y,
                            double z);
-
-// The accessor names of the header variables with the DXF variable each reads.
-struct Variable {
-    const char* accessor;
-    const char* dxfName;
-};
-const std::vector<Variable>& variables();
 
 }  // namespace mdlx::arx::hv
