@@ -3,6 +3,7 @@
 
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
+#include "core/fault.h"
 #include "core/text.h"
 
 MDLX_RX_DEFINE_MEMBERS(AcDbText, AcDbEntity)
@@ -127,6 +128,7 @@ wchar_t* AcDbMText::contents() const {
 }
 
 Acad::ErrorStatus AcDbMText::setContents(const wchar_t* text) {
+    if (mdlx::fault::shouldFail("AcDbMText::setContents")) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     auto& items = groups().items();
     // Drop the old pieces, then put the new ones where the 1 group was.
@@ -160,10 +162,12 @@ Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
 }
 
 bool AcDbMText::backgroundFillOn() const {
-    return (groups().integer(90, kMText) & 1) != 0;
+    // 1: filled with the fill colour; 2: masked with the colour of the drawing window.
+    return (groups().integer(90, kMText) & 3) != 0;
 }
 
 Acad::ErrorStatus AcDbMText::setBackgroundFill(bool enable) {
+    if (mdlx::fault::shouldFail("AcDbMText::setBackgroundFill")) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     if (enable) {
         groups().setInteger(90, 1, kMText);
@@ -171,7 +175,11 @@ Acad::ErrorStatus AcDbMText::setBackgroundFill(bool enable) {
         if (!groups().has(63, kMText)) groups().setInteger(63, 256, kMText);
         groups().setInteger(441, 0, kMText);
     } else {
-        groups().setInteger(90, 0, kMText);
+        // Without a fill the host keeps none of its groups: setting, colour, scale and
+        // transparency go.
+        for (int code : {90, 63, 421, 431, 45, 441}) {
+            while (groups().has(code, kMText)) groups().remove(code, kMText);
+        }
     }
     return changed();
 }

@@ -198,6 +198,7 @@ AcCmColor AcDbMlineStyle::fillColor() const {
 }
 
 Acad::ErrorStatus AcDbMlineStyle::setFillColor(const AcCmColor& color) {
+    if (mdlx::fault::shouldFail("AcDbMlineStyle::setFillColor")) return Acad::eInvalidInput;
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     auto& items = groups().items();
     // The fill colour's index (62) and, for a true colour, its value (420) right after it.
@@ -253,6 +254,7 @@ Acad::ErrorStatus AcDbMlineStyle::getElementAt(int elem, double& offset, AcCmCol
 
 Acad::ErrorStatus AcDbMlineStyle::setElement(int elem, double offset, const AcCmColor& color,
                                              AcDbObjectId linetypeId) {
+    if (mdlx::fault::shouldFail("AcDbMlineStyle::setElement")) return Acad::eInvalidIndex;
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     std::vector<int> starts = elementStarts(groups());
     if (elem < 0 || elem >= static_cast<int>(starts.size())) return Acad::eInvalidIndex;
@@ -260,8 +262,21 @@ Acad::ErrorStatus AcDbMlineStyle::setElement(int elem, double offset, const AcCm
     std::size_t end =
         elem + 1 < static_cast<int>(starts.size()) ? starts[elem + 1] : groups().xdataStart();
     for (std::size_t i = starts[elem]; i < end; ++i) {
+        // A true colour (420 after the index) goes with the colour it belonged to.
+        if (items[i].code == 420) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i--));
+            --end;
+            continue;
+        }
         if (items[i].code == 49) items[i].value = mdlx::dxf::formatReal(offset);
-        if (items[i].code == 62) items[i].value = mdlx::dxf::formatInteger(color.colorIndex());
+        if (items[i].code == 62) {
+            items[i].value = mdlx::dxf::formatInteger(color.colorIndex());
+            if (color.trueColor() >= 0) {
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(++i),
+                             {420, mdlx::dxf::formatInteger(color.trueColor())});
+                ++end;
+            }
+        }
         if (items[i].code == 6 && !linetypeId.isNull())
             items[i].value = mdlx::arx::recordName(*linetypeId.record());
     }

@@ -23,6 +23,9 @@ std::wstring blockNameFrom(const std::wstring& nameOrPath) {
 }
 
 bool isSharedSymbol(const std::string& table, const std::string& upperName) {
+    // Names beginning with "*" are the host's system records ("*ADSK_SYSTEM_LIGHTS"),
+    // which no prefix may precede.
+    if (!upperName.empty() && upperName[0] == '*') return true;
     if (table == "LAYER") return upperName == "0" || upperName == "DEFPOINTS";
     if (table == "LTYPE")
         return upperName == "BYBLOCK" || upperName == "BYLAYER" || upperName == "CONTINUOUS";

@@ -22,8 +22,9 @@ extern const char* const kSymbolTables[4];  // LAYER, LTYPE, STYLE, DIMSTYLE
 std::wstring blockNameFrom(const std::wstring& nameOrPath);
 
 // Whether a record of `table` with this upper-case name is the host's own in every
-// drawing (layers 0 and DEFPOINTS, linetypes BYBLOCK, BYLAYER and CONTINUOUS): references
-// to it go to the host's record of that name.
+// drawing (layers 0 and DEFPOINTS, linetypes BYBLOCK, BYLAYER and CONTINUOUS, system
+// records whose names begin with "*"): references to it go to the host's record of that
+// name.
 bool isSharedSymbol(const std::string& table, const std::string& upperName);
 
 // The records of `table` of `db` that are not erased, by upper-case name (the first of a
