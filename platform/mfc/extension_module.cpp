@@ -3,6 +3,7 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
+#include "mfc/resources.h"
 
 namespace {
 
@@ -25,10 +26,12 @@ void unlink(CDynLinkLibrary* link) {
     }
 }
 
+// Outside any module's override the current resources are the host's own, as in the host
+// process where its resource library is the default.
 const bool registered = (mdlx::host::registerReset(10,
                                                    [](const mdlx::host::Config&) {
                                                        moduleState().m_hCurrentResourceHandle =
-                                                           moduleState().m_hCurrentInstanceHandle;
+                                                           mdlx::mfc::hostResourceInstance();
                                                    }),
                          true);
 
@@ -52,7 +55,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL) {
         link = next;
     }
     if (moduleState().m_hCurrentResourceHandle == state.hResource)
-        moduleState().m_hCurrentResourceHandle = moduleState().m_hCurrentInstanceHandle;
+        moduleState().m_hCurrentResourceHandle = mdlx::mfc::hostResourceInstance();
     state.bInitialized = FALSE;
 }
 

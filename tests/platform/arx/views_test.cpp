@@ -1,0 +1,249 @@
+// Views on the host side: the view variables of the current document, acedTrans between
+// the world, the UCS, display coordinates and an extrusion's coordinates, acedSetCurrentView
+// (what a saved drawing opens at), and ZOOM Extents around circles and block references.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "arx/db/database.h"
+#include "arx/documents.h"
+#include "arx/documents/command_queue.h"
+#include "arx/entities/block_reference.h"
+#include "arx/entities/entity_kinds.h"
+#include "arx/sysvars.h"
+#include "arx/tables/records.h"
+#include "arx/view/header_points.h"
+#include "arx/view/view.h"
+#include "core/fault.h"
+#include "core/host_state.h"
+#include "dbapi_support.h"
+#include "support/drawing_builder.h"
+#include "support/temp_dir.h"
+
+namespace mdlx::test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct P {
+    double x, y, z;
+};
+
+::testing::AssertionResult near(const ads_point a, P b, double tol = 1e-9) {
+    if (std::fabs(a[0] - b.x) <= tol && std::fabs(a[1] - b.y) <= tol &&
+        std::fabs(a[2] - b.z) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") != ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+resbuf code(short c) {
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = c;
+    return rb;
+}
+
+class ViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Config cfg;
+        cfg.drives[L'C'] = temp.path();
+        host::resetHost(cfg);
+        doc = arx::docs::create(L"Drawing1.dwg");
+        db = doc->database();
+    }
+    void TearDown() override {
+        fault::disarmAll();
+        host::resetHost(host::Config{});
+    }
+    void point(const wchar_t* name, ads_point out) {
+        resbuf v{};
+        ASSERT_EQ(acedGetVar(name, &v), RTNORM) << name;
+        ASSERT_EQ(v.restype, RT3DPOINT) << name;
+        for (int i = 0; i < 3; ++i) out[i] = v.resval.rpoint[i];
+    }
+    double real(const wchar_t* name) {
+        resbuf v{};
+        EXPECT_EQ(acedGetVar(name, &v), RTNORM) << name;
+        return v.resval.rreal;
+    }
+    int integer(const wchar_t* name) {
+        resbuf v{};
+        EXPECT_EQ(acedGetVar(name, &v), RTNORM) << name;
+        return v.resval.rint;
+    }
+    int trans(P p, short from, short to, bool disp, ads_point out) {
+        ads_point in = {p.x, p.y, p.z};
+        resbuf f = code(from), t = code(to);
+        return acedTrans(in, &f, &t, disp ? 1 : 0, out);
+    }
+    // Sets the current view through a view record, as SetViewToBox does.
+    Acad::ErrorStatus setView(P center, double h, double w, P dir, double twist, int mode) {
+        AcDbViewTableRecord rec;
+        rec.setCenterPoint(AcGePoint2d(center.x, center.y));
+        rec.setHeight(h);
+        rec.setWidth(w);
+        rec.setViewDirection(AcGeVector3d(dir.x, dir.y, dir.z));
+        rec.setLensLength(50.0);
+        rec.setViewTwist(twist);
+        rec.setPerspectiveEnabled(mode & 1);
+        rec.setFrontClipEnabled(mode & 2);
+        rec.setBackClipEnabled(mode & 4);
+        rec.setFrontClipAtEye(!(mode & 16));
+        rec.setIsPaperspaceView(false);
+        rec.setFrontClipDistance(1.0);
+        rec.setBackClipDistance(-1.0);
+        rec.setTarget(AcGePoint3d(0, 0, 0));
+        return acedSetCurrentView(&rec, nullptr);
+    }
+
+    TempDir temp;
+    AcApDocument* doc = nullptr;
+    AcDbDatabase* db = nullptr;
+};
+
+TEST_F(ViewsTest, ANewDrawingHasThePlanViewOfItsActiveViewport) {
+    ads_point p;
+    point(L"VIEWDIR", p);
+    EXPECT_TRUE(near(p, {0, 0, 1}));
+    point(L"TARGET", p);
+    EXPECT_TRUE(near(p, {0, 0, 0}));
+    point(L"VIEWCTR", p);
+    EXPECT_TRUE(near(p, {6, 4.5, 0}));
+    EXPECT_DOUBLE_EQ(real(L"VIEWSIZE"), 9.0);
+    EXPECT_DOUBLE_EQ(real(L"LENSLENGTH"), 50.0);
+    EXPECT_DOUBLE_EQ(real(L"VIEWTWIST"), 0.0);
+    EXPECT_DOUBLE_EQ(real(L"FRONTZ"), 0.0);
+    EXPECT_DOUBLE_EQ(real(L"BACKZ"), 0.0);
+    EXPECT_EQ(integer(L"VIEWMODE"), 0);
+    EXPECT_EQ(integer(L"TILEMODE"), 1);
+    EXPECT_EQ(integer(L"CVPORT"), 2);
+    // Read-only, as on the host.
+    resbuf v = code(3);
+    EXPECT_EQ(acedSetVar(L"VIEWMODE", &v), RTERROR);
+}
+
+TEST_F(ViewsTest, TransIsIdentityInTheWorldPlanViewAndFollowsUcsAndView) {
+    ads_point out;
+    for (short from : {0, 1, 2})
+        for (short to : {0, 1, 2}) {
+            ASSERT_EQ(trans({3, 4, 0}, from, to, false, out), RTNORM);
+            EXPECT_TRUE(near(out, {3, 4, 0})) << from << "->" << to;
+        }
+    // A UCS moved to (10, 0, 0) and turned a quarter: its x is the world's y.
+    arx::view::setHeaderPoint(*db, "$UCSORG", AcGePoint3d(10, 0, 0));
+    arx::view::setHeaderPoint(*db, "$UCSXDIR", AcGePoint3d(0, 1, 0));
+    arx::view::setHeaderPoint(*db, "$UCSYDIR", AcGePoint3d(-1, 0, 0));
+    ASSERT_EQ(trans({1, 2, 0}, 1, 0, false, out), RTNORM);
+    EXPECT_TRUE(near(out, {8, 1, 0}));
+    ASSERT_EQ(trans({1, 2, 0}, 1, 0, true, out), RTNORM);  // a displacement: only turned
+    EXPECT_TRUE(near(out, {-2, 1, 0}));
+    ASSERT_EQ(trans({8, 1, 0}, 0, 1, false, out), RTNORM);
+    EXPECT_TRUE(near(out, {1, 2, 0}));
+    // The display: a view twisted by a quarter shows the world's x pointing up.
+    ASSERT_EQ(setView({0, 0, 0}, 10, 10, {0, 0, 1}, kPi / 2, 0), Acad::eOk);
+    ASSERT_EQ(trans({1, 0, 0}, 0, 2, false, out), RTNORM);
+    EXPECT_TRUE(near(out, {0, 1, 0}));
+    // Looking from (1, 1, 1): the line of sight projects to the display origin.
+    ASSERT_EQ(setView({0, 0, 0}, 10, 10, {1, 1, 1}, 0, 0), Acad::eOk);
+    ASSERT_EQ(trans({2, 2, 2}, 0, 2, false, out), RTNORM);
+    EXPECT_TRUE(near(out, {0, 0, 2 * std::sqrt(3.0)}));
+    ads_point back;
+    ASSERT_EQ(trans({5, -3, 7}, 0, 2, false, out), RTNORM);
+    ASSERT_EQ(trans({out[0], out[1], out[2]}, 2, 0, false, back), RTNORM);
+    EXPECT_TRUE(near(back, {5, -3, 7}));
+    // An extrusion direction names the entity's coordinate system.
+    ads_point in = {1, 0, 0};
+    resbuf ocs{};
+    ocs.restype = RT3DPOINT;
+    ocs.resval.rpoint[2] = -1;
+    resbuf wcs = code(0);
+    ASSERT_EQ(acedTrans(in, &ocs, &wcs, 0, out), RTNORM);
+    EXPECT_TRUE(near(out, {-1, 0, 0}));
+}
+
+TEST_F(ViewsTest, TransRefusesWhatNamesNoCoordinateSystem) {
+    ads_point in = {0, 0, 0}, out;
+    resbuf bad = code(7), good = code(0);
+    EXPECT_EQ(acedTrans(in, &bad, &good, 0, out), RTERROR);
+    EXPECT_EQ(acedTrans(in, nullptr, &good, 0, out), RTERROR);
+    fault::arm("acedTrans");
+    EXPECT_EQ(acedTrans(in, &good, &good, 0, out), RTERROR);
+    EXPECT_EQ(acedTrans(in, &good, &good, 0, out), RTNORM);
+}
+
+TEST_F(ViewsTest, TheViewSetIsTheOneTheSavedDrawingOpensAt) {
+    ASSERT_EQ(setView({50, 25, 0}, 40, 120, {0, 0, 1}, 0, 2 | 4 | 16), Acad::eOk);
+    ads_point p;
+    point(L"VIEWCTR", p);
+    EXPECT_TRUE(near(p, {50, 25, 0}));
+    EXPECT_DOUBLE_EQ(real(L"VIEWSIZE"), 40.0);
+    EXPECT_EQ(integer(L"VIEWMODE"), 2 | 4 | 16);
+    EXPECT_DOUBLE_EQ(real(L"FRONTZ"), 1.0);
+    EXPECT_DOUBLE_EQ(real(L"BACKZ"), -1.0);
+    temp.mkdir("out");
+    ASSERT_EQ(db->saveAs(L"C:\\out\\view.dxf"), Acad::eOk);
+    std::string out = runEzdxf(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+vp = doc.viewports.get("*Active")[0]
+print("center %.3f %.3f height %.3f aspect %.3f" % (vp.dxf.center[0], vp.dxf.center[1], vp.dxf.height, vp.dxf.aspect_ratio))
+)",
+                               {temp.path() + "/out/view.dxf"});
+    EXPECT_NE(out.find("center 50.000 25.000 height 40.000 aspect 3.000"), std::string::npos)
+        << out;
+    // Opened again as a document, the drawing shows that view.
+    auto* again = new AcDbDatabase(false);
+    ASSERT_EQ(again->readDwgFile(L"C:\\out\\view.dxf"), Acad::eOk);
+    arx::docs::create(L"C:\\out\\view.dxf", again, [](AcDbDatabase* d) { delete d; });
+    point(L"VIEWCTR", p);
+    EXPECT_TRUE(near(p, {50, 25, 0}));
+    EXPECT_DOUBLE_EQ(real(L"VIEWSIZE"), 40.0);
+}
+
+TEST_F(ViewsTest, SetCurrentViewRefusals) {
+    AcDbViewTableRecord rec;
+    rec.setHeight(0.0);
+    EXPECT_EQ(acedSetCurrentView(&rec, nullptr), Acad::eInvalidInput);
+    EXPECT_EQ(acedSetCurrentView(nullptr, nullptr), Acad::eInvalidInput);
+    fault::arm("acedSetCurrentView");
+    EXPECT_EQ(setView({1, 1, 0}, 2, 2, {0, 0, 1}, 0, 0), Acad::eInvalidContext);
+    ads_point p;
+    point(L"VIEWCTR", p);
+    EXPECT_TRUE(near(p, {6, 4.5, 0}));  // unchanged
+}
+
+TEST_F(ViewsTest, ZoomExtentsFitsCirclesAndTurnedScaledReferences) {
+    {
+        Drawing d;
+        d.addBlock(L"B");  // a circle of radius 1 at the origin
+        d.add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5.0));
+        std::uint64_t ref = d.addReference(L"B", 100, 0, L"v");
+        d.edit<AcDbBlockReference>(ref, [](AcDbBlockReference* r) {
+            r->groups().setReal(41, 10.0, "AcDbBlockReference");
+            r->groups().setReal(42, 10.0, "AcDbBlockReference");
+            r->groups().setReal(50, 90.0, "AcDbBlockReference");
+            EXPECT_EQ(r->changed(), Acad::eOk);
+        });
+        temp.mkdir("z");
+        d.save(L"C:\\z\\z.dxf");
+    }
+    ASSERT_EQ(db->readDwgFile(L"C:\\z\\z.dxf"), Acad::eOk);
+    std::wstring error;
+    ASSERT_TRUE(arx::commandQueue::execute(L"_zoom _extents\n", &error)) << error;
+    // x from -5 to 110; y from -10 (the reference's circle) to 11 (its attribute's text).
+    ads_point p;
+    point(L"VIEWCTR", p);
+    EXPECT_NEAR(p[0], 52.5, 1e-9);
+    EXPECT_NEAR(real(L"VIEWSIZE"), 115.0 / (4.0 / 3.0), 1e-9);
+    AcGePoint3d min = arx::view::headerPoint(*db, "$EXTMIN", AcGePoint3d());
+    AcGePoint3d max = arx::view::headerPoint(*db, "$EXTMAX", AcGePoint3d());
+    EXPECT_NEAR(min.x, -5.0, 1e-9);
+    EXPECT_NEAR(max.x, 110.0, 1e-9);
+    EXPECT_NEAR(min.y, -10.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace mdlx::test
