@@ -321,9 +321,18 @@ bool User::saw(const std::wstring& fragment) const {
     });
 }
 
-int User::unusedScripts() const {
-    return static_cast<int>(dialogs_.size() + boxAnswers_.size() + files_.size() + folders_.size() +
-                            colors_.size());
+std::vector<std::wstring> User::unusedScriptNames() const {
+    std::vector<std::wstring> names;
+    for (const QueuedScript& d : dialogs_)
+        names.push_back(d.templateId ? L"dialog " + std::to_wstring(d.templateId) : L"any dialog");
+    for (const ChangeWatcher& w : watchers_)
+        if (!w.ran) names.push_back(L"changes of window " + std::to_wstring(w.templateId));
+    for (int answer : boxAnswers_)
+        names.push_back(L"message box answer " + std::wstring(win::answerName(answer)));
+    names.insert(names.end(), files_.size(), L"file picker answer");
+    names.insert(names.end(), folders_.size(), L"folder picker answer");
+    names.insert(names.end(), colors_.size(), L"colour picker answer");
+    return names;
 }
 
 void User::note(const std::wstring& line) {
@@ -393,11 +402,12 @@ void User::windowChanged(HWND top, const std::vector<std::wstring>& lines) {
     if (!w || w->modal || !w->shown) return;
     int id = w->templateId;
     auto watchers = watchers_;  // a script may add watchers
-    for (auto& watcher : watchers) {
-        if (watcher.templateId != id && watcher.templateId != 0) continue;
+    for (std::size_t i = 0; i < watchers.size(); ++i) {
+        if (watchers[i].templateId != id && watchers[i].templateId != 0) continue;
         if (!findWindow(top)) break;
+        if (i < watchers_.size()) watchers_[i].ran = true;
         DialogView view(top);
-        watcher.script(view, lines);
+        watchers[i].script(view, lines);
     }
 }
 

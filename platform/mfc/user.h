@@ -112,8 +112,10 @@ public:
     const std::vector<std::wstring>& transcript() const { return transcript_; }
     bool saw(const std::wstring& fragment) const;
     const std::vector<MessageBoxSeen>& messageBoxes() const { return boxes_; }
-    // Queued scripts and answers nobody asked for (tests check that all were used).
-    int unusedScripts() const;
+    // Queued scripts and answers nobody asked for, and change scripts that never ran, each
+    // named ("dialog 141", "message box answer", ...): a test's end checks that all were used.
+    std::vector<std::wstring> unusedScriptNames() const;
+    int unusedScripts() const { return static_cast<int>(unusedScriptNames().size()); }
     // Called with every transcript line as it is written (the host prints them).
     void setEcho(std::function<void(const std::wstring&)> echo) { echo_ = std::move(echo); }
 
@@ -139,6 +141,7 @@ private:
     struct ChangeWatcher {
         int templateId;
         ChangeScript script;
+        bool ran = false;
     };
     std::vector<QueuedScript> dialogs_;
     std::vector<ChangeWatcher> watchers_;

@@ -57,7 +57,6 @@ TEST_F(UiNewTest, CompareStoresTheChoiceAndAnswersTheKind) {
     EXPECT_EQ(storedText(L"LastNewFile"), kNew);
     EXPECT_EQ(storedInt(L"CompType"), 0);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(user().unusedScripts(), 0);
 }
 
 TEST_F(UiNewTest, BasicIsAnsweredStoredAndPreselectedNextTime) {
@@ -151,7 +150,6 @@ TEST_F(UiNewTest, CopyOldNameCopiesEvenAnEmptyPath) {
         d.click(IDCANCEL);
     });
     lisp(L"(MDLX_UI_NEW)");
-    EXPECT_EQ(user().unusedScripts(), 0);
 }
 
 TEST_F(UiNewTest, BrowseTakesTheChosenDrawingAndKeepsThePathOnCancel) {
@@ -198,7 +196,6 @@ TEST_F(UiNewTest, ManyOpenDrawingsAreWarnedAboutFromFiveOn) {
     user().onDialog(kCompare, [](DialogView& d) { fill(d, kOld, kNew); });
     EXPECT_EQ(lisp(L"(MDLX_UI_NEW)"), L"0");
     EXPECT_EQ(storedInt(L"WarnManyDwgs"), 1);
-    EXPECT_EQ(user().unusedScripts(), 0);
 }
 
 TEST_F(UiNewTest, DontShowAgainIsStoredAndHonoured) {

@@ -4,6 +4,7 @@
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/lisp_text.h"
+#include "support/scripted_user.h"
 #include "win/paths.h"
 
 namespace mdlx::test {
@@ -37,6 +38,7 @@ void HostTest::startHost(std::vector<std::string> modules, std::function<void()>
 
 void HostTest::stopHost() {
     fault::disarmAll();
+    if (session) expectEveryScriptUsed();
     session.reset();
 }
 

@@ -24,6 +24,8 @@ protected:
     // after the host reset and before the first module loads (to arm faults there).
     void startHost(std::vector<std::string> modules = {"mdlx2018_calc.arx"},
                    std::function<void()> beforeLoad = {});
+    // Ends the host; a test fails here when it told the user something the host never
+    // asked for (see support/scripted_user.h).
     void stopHost();
 
     // Evaluates an AutoLISP expression and gives the value as AutoLISP prints it; an

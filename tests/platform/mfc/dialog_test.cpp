@@ -53,7 +53,6 @@ TEST_F(DialogTest, FieldsFillTheControlsAndComeBackFromThem) {
     EXPECT_EQ(dlg.location, 0);
     EXPECT_EQ(dlg.deleteMode, 2);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
-    EXPECT_EQ(user().unusedScripts(), 0);
     EXPECT_TRUE(user().saw(L"[dialog 900 \"Test - Options\"]"));
     EXPECT_TRUE(user().saw(L"  radio 1048 (o) \"In &temp\""));
     EXPECT_TRUE(user().saw(L"> type 1002 \"2.5\""));

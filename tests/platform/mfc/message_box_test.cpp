@@ -27,7 +27,6 @@ TEST_P(MessageBoxTest, AnswersTheQueuedButtonOrTheDefault) {
               GetParam().expected);
     ASSERT_EQ(user().messageBoxes().size(), 1u);
     EXPECT_EQ(user().messageBoxes()[0].answer, GetParam().expected);
-    EXPECT_EQ(user().unusedScripts(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxTest,

@@ -11,6 +11,7 @@
 #include "core/host_state.h"
 #include "mfc/extension_module.h"
 #include "mfc/resources.h"
+#include "support/scripted_user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
@@ -84,6 +85,7 @@ void UiTest::SetUp() {
 }
 
 void UiTest::TearDown() {
+    expectEveryScriptUsed();
     fault::disarmAll();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
