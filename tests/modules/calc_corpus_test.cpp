@@ -11,6 +11,7 @@
 
 #include "arx/support_path.h"
 #include "modules/calc_fixture.h"
+#include "support/corpus_manifest.h"
 
 namespace mdlx::test {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(CalcCorpusTest, EveryRevisionPairRunsToAResult) {
             }
         }
     }
-    EXPECT_GE(pairs, 30);
+    EXPECT_GE(pairs, corpus::kPairSteps);
     EXPECT_GE(checked, pairs - 2);
 }
 

@@ -26,6 +26,9 @@ sys.path.insert(0, HERE)
 from dxf_tags import objects_by_handle  # noqa: E402
 
 PRECISION = 1e-5  # the default of the comparison precision, which a fresh registry has
+# Consecutive pairs the corpus pair list holds by the MANIFEST: a shorter list (a thinned or
+# missing corpus) fails the check instead of passing on what is left.
+MANIFEST_PAIRS = 38
 
 
 def audit_errors(path):
@@ -269,20 +272,26 @@ def main():
     pairs = [(os.path.join(HERE, "..", "..", "examples", "plan-old.dxf"),
               os.path.join(HERE, "..", "..", "examples", "plan-new.dxf"))]
     # Every consecutive pair of the corpus pair list (revisions, variants, re-saves, twins).
-    with open(os.path.join(corpus, "pairs", "PAIRS.tsv"), encoding="utf-8") as listing:
-        for line in listing.read().splitlines()[1:]:
-            cells = line.split("\t")
-            if len(cells) < 3:
-                continue
-            files = [os.path.join(corpus, f) for f in cells[2].split(";")]
-            pairs += list(zip(files, files[1:]))
+    listing = os.path.join(corpus, "pairs", "PAIRS.tsv")
+    lines = []
+    if os.path.exists(listing):
+        with open(listing, encoding="utf-8") as f:
+            lines = f.read().splitlines()[1:]
+    for line in lines:
+        cells = line.split("\t")
+        if len(cells) < 3:
+            continue
+        files = [os.path.join(corpus, f) for f in cells[2].split(";")]
+        pairs += list(zip(files, files[1:]))
     failures = []
+    if len(pairs) - 1 < MANIFEST_PAIRS:
+        failures.append(f"corpus: the pair list holds {len(pairs) - 1} pairs, the manifest {MANIFEST_PAIRS}")
     for old, new in pairs:
         check_pair(mdlx, old, new, failures)
     for f in failures:
         print("FAIL", f)
-    print(f"{len(pairs) - len({f.split(':')[0] for f in failures})} passed, "
-          f"{len({f.split(':')[0] for f in failures})} failed")
+    failed = {f.split(":")[0] for f in failures}
+    print(f"{len(pairs) - len(failed - {'corpus'})} passed, {len(failed)} failed")
     return 1 if failures else 0
 
 

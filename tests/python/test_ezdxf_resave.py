@@ -50,6 +50,10 @@ from ezdxf.lldxf.validator import is_binary_dxf_file  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dxf_tags import objects_by_handle  # noqa: E402
 
+# What the corpus MANIFEST lists in dxf/ and dxf-binary/: a corpus with fewer drawings (thinned
+# out, moved or missing) fails the check instead of passing on what is left.
+MANIFEST_DRAWINGS = 69 + 7
+
 # Binary files whose writer put some 32-bit groups as 16 bits: ezdxf's tag reader loses its
 # way in them, so their groups cannot be compared through it (the C++ round-trip test
 # compares them); they are still opened and audited.
@@ -144,8 +148,12 @@ def main():
     files = []
     for folder in ("dxf", "dxf-binary"):
         d = os.path.join(corpus, folder)
-        files += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(".dxf"))
+        if os.path.isdir(d):
+            files += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(".dxf"))
     passed = failed = 0
+    if len(files) < MANIFEST_DRAWINGS:
+        failed += 1
+        print(f"FAIL the corpus holds {len(files)} drawings, the manifest {MANIFEST_DRAWINGS}")
     with tempfile.TemporaryDirectory() as out_dir:
         for path in files:
             try:

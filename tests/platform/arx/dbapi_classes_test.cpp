@@ -14,6 +14,7 @@
 #include "arx/objects/entget.h"
 #include "core/text.h"
 #include "dbapi_support.h"
+#include "support/corpus_manifest.h"
 
 namespace mdlx::test {
 namespace {
@@ -100,7 +101,9 @@ const std::map<std::string, std::wstring> kExpected = {
 
 TEST_F(DbClasses, EveryEntityTypeOfTheCorpusHasTheHostsClass) {
     std::map<std::string, std::set<std::wstring>> seen;
-    for (const std::string& file : corpusDxf()) {
+    const std::vector<std::string> files = corpusDxf();
+    ASSERT_GE(files.size(), std::size_t{corpus::kAsciiDxf});
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         auto db = readDrawing(file);
         if (!db) continue;

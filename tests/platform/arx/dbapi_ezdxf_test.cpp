@@ -138,6 +138,11 @@ TEST_F(DbEzdxf, LayersAndTextStylesAgree) {
     }
 }
 
+// The header variables kTablesProbe prints.
+const char* const kProbedVariables[] = {"$LTSCALE", "$TEXTSIZE", "$DIMSCALE", "$LUNITS",
+                                        "$LUPREC",  "$INSUNITS", "$TDUPDATE", "$EXTMIN",
+                                        "$EXTMAX",  "$HANDSEED", "$CLAYER"};
+
 TEST_F(DbEzdxf, HeaderVariablesAgree) {
     for (const char* rel : kDrawings) {
         SCOPED_TRACE(rel);
@@ -151,49 +156,30 @@ TEST_F(DbEzdxf, HeaderVariablesAgree) {
             std::size_t bar = line.find('|', 2);
             theirs[line.substr(2, bar - 2)] = line.substr(bar + 1);
         }
+        // Every variable the probe asks for is in these drawings: none may go unchecked.
+        for (const char* v : kProbedVariables) ASSERT_EQ(theirs.count(v), 1u) << v;
         auto num = [&](const char* v) { return std::strtod(theirs[v].c_str(), nullptr); };
-        if (theirs.count("$LTSCALE")) {
-            EXPECT_DOUBLE_EQ(db->ltscale(), num("$LTSCALE"));
-        }
-        if (theirs.count("$TEXTSIZE")) {
-            EXPECT_DOUBLE_EQ(db->textsize(), num("$TEXTSIZE"));
-        }
-        if (theirs.count("$DIMSCALE")) {
-            EXPECT_DOUBLE_EQ(db->dimscale(), num("$DIMSCALE"));
-        }
-        if (theirs.count("$LUNITS")) {
-            EXPECT_EQ(db->lunits(), num("$LUNITS"));
-        }
-        if (theirs.count("$LUPREC")) {
-            EXPECT_EQ(db->luprec(), num("$LUPREC"));
-        }
-        if (theirs.count("$INSUNITS")) {
-            EXPECT_EQ(db->insunits(), num("$INSUNITS"));
-        }
-        if (theirs.count("$TDUPDATE")) {
-            EXPECT_DOUBLE_EQ(db->tdupdate().julian(), num("$TDUPDATE"));
-        }
-        if (theirs.count("$HANDSEED")) {
-            EXPECT_EQ(db->handseed().value(), std::stoull(theirs["$HANDSEED"], nullptr, 16));
-        }
-        if (theirs.count("$EXTMIN")) {
+        EXPECT_DOUBLE_EQ(db->ltscale(), num("$LTSCALE"));
+        EXPECT_DOUBLE_EQ(db->textsize(), num("$TEXTSIZE"));
+        EXPECT_DOUBLE_EQ(db->dimscale(), num("$DIMSCALE"));
+        EXPECT_EQ(db->lunits(), num("$LUNITS"));
+        EXPECT_EQ(db->luprec(), num("$LUPREC"));
+        EXPECT_EQ(db->insunits(), num("$INSUNITS"));
+        EXPECT_DOUBLE_EQ(db->tdupdate().julian(), num("$TDUPDATE"));
+        EXPECT_EQ(db->handseed().value(), std::stoull(theirs["$HANDSEED"], nullptr, 16));
+        auto point = [&](const char* v) {
             double x = 0, y = 0, z = 0;
-            std::sscanf(theirs["$EXTMIN"].c_str(), "%lf,%lf,%lf", &x, &y, &z);
-            EXPECT_TRUE(db->extmin().isEqualTo(AcGePoint3d(x, y, z), 0.0));
-        }
-        if (theirs.count("$EXTMAX")) {
-            double x = 0, y = 0, z = 0;
-            std::sscanf(theirs["$EXTMAX"].c_str(), "%lf,%lf,%lf", &x, &y, &z);
-            EXPECT_TRUE(db->extmax().isEqualTo(AcGePoint3d(x, y, z), 0.0));
-        }
-        if (theirs.count("$CLAYER")) {
-            AcDbLayerTableRecord* l = nullptr;
-            ASSERT_EQ(acdbOpenObject(l, db->clayer(), AcDb::kForRead), Acad::eOk);
-            const wchar_t* name = nullptr;
-            l->getName(name);
-            EXPECT_TRUE(equalsNoCase(name, wide(theirs["$CLAYER"])));
-            l->close();
-        }
+            EXPECT_EQ(std::sscanf(theirs[v].c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << v;
+            return AcGePoint3d(x, y, z);
+        };
+        EXPECT_TRUE(db->extmin().isEqualTo(point("$EXTMIN"), 0.0));
+        EXPECT_TRUE(db->extmax().isEqualTo(point("$EXTMAX"), 0.0));
+        AcDbLayerTableRecord* l = nullptr;
+        ASSERT_EQ(acdbOpenObject(l, db->clayer(), AcDb::kForRead), Acad::eOk);
+        const wchar_t* name = nullptr;
+        l->getName(name);
+        EXPECT_TRUE(equalsNoCase(name, wide(theirs["$CLAYER"])));
+        l->close();
     }
 }
 

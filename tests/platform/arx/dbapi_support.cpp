@@ -9,6 +9,7 @@
 #include "arx/tables/block_table.h"
 #include "core/fault.h"
 #include "core/host_state.h"
+#include "core/text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "win/paths.h"
@@ -22,7 +23,8 @@ std::string corpusFile(const std::string& relative) {
 std::vector<std::string> corpusDxf() {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(corpusFile("dxf")))
-        if (e.path().extension() == ".dxf") out.push_back(e.path().string());
+        if (equalsNoCase(wide(e.path().extension().string()), L".dxf"))
+            out.push_back(e.path().string());
     std::sort(out.begin(), out.end());
     return out;
 }

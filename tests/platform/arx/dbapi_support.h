@@ -14,7 +14,7 @@
 
 namespace mdlx::test {
 
-// The ASCII DXF files of corpus/dxf, sorted, as native paths.
+// The ASCII DXF files of corpus/dxf (.dxf in any letter case), sorted, as native paths.
 std::vector<std::string> corpusDxf();
 std::string corpusFile(const std::string& relative);
 

@@ -5,6 +5,7 @@
 #include "arx/db/database.h"
 #include "core/host_state.h"
 #include "drawing_objects.h"
+#include "support/corpus_manifest.h"
 #include "test_files.h"
 
 namespace mdlx::test {
@@ -45,6 +46,13 @@ TEST_P(CorpusRoundTrip, ReadsSavesAndKeepsEveryGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn(allCorpusDrawings()),
                          [](const auto& info) { return testNameOf(info.param); });
+
+// The round trip above runs once per drawing found; a thinned corpus must not pass for whole.
+TEST(CorpusRoundTripList, HoldsEveryDrawingOfTheManifest) {
+    EXPECT_GE(corpusFiles("dxf").size(), std::size_t{corpus::kAsciiDxf});
+    EXPECT_GE(corpusFiles("dxf-binary").size(), std::size_t{corpus::kBinaryDxf});
+    EXPECT_GE(corpusFiles("pairs").size(), std::size_t{corpus::kPairFiles});
+}
 
 }  // namespace
 }  // namespace mdlx::test
