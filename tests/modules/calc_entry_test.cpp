@@ -2,9 +2,6 @@
 // through the real module loaded into a fresh host.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-
 #include "arx/command_line.h"
 #include "arx/documents.h"
 #include "arx/lisp_runtime.h"
@@ -12,6 +9,7 @@
 #include "core/fault.h"
 #include "core/text.h"
 #include "support/host_fixture.h"
+#include "support/internal_checks.h"
 #include "win/mutex.h"
 #include "win/paths.h"
 
@@ -23,22 +21,6 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         startHost();
-    }
-
-    // The source line that an internal-error text of CL_main names, with the line before it
-    // (a check may be written over two lines).
-    static std::string failingLine(const std::wstring& result) {
-        std::wsmatch m;
-        std::wregex pattern(
-            LR"(\(nil "" "Mirandolex encountered an internal error\.\\n\\nFile   \\t: CL_main\\nVersion\\t: 7\.30\\nLine   \\t: (\d+)\\nPlease contact support@example\.com to get this error solved\."\))");
-        if (!std::regex_match(result, m, pattern)) return "no internal error in " + utf8(result);
-        std::ifstream src(std::string(MDLX_SOURCE_DIR) + "/calc/CL_main.cpp");
-        std::string previous, line;
-        for (int n = std::stoi(m[1].str()); n > 0; --n) {
-            previous = line;
-            if (!std::getline(src, line)) return "no such line";
-        }
-        return previous + "\n" + line;
     }
 };
 
@@ -79,23 +61,22 @@ TEST_F(CalcEntryTest, ActivationIsEnabledAgainAfterACall) {
 // Each system-variable access of the frame, failing, ends the call with CL_main's internal
 // error naming that very check.
 TEST_F(CalcEntryTest, FailingVariableAccessIsAnInternalErrorOfTheFrame) {
-    struct Case {
+    const struct {
         const char* point;
         int nth;
-        const char* call;  // what the named source line must contain
+        const Check& check;
     } cases[] = {
-        {"acedGetVar", 1, "acedGetVar(L\"CMDECHO\""},
-        {"acedSetVar", 1, "SetShortVar(L\"CMDECHO\", 0)"},
-        {"acedGetVar", 2, "acedGetVar(L\"SORTENTS\""},
-        {"acedSetVar", 2, "SetShortVar(L\"SORTENTS\""},
-        {"acedSetVar", 3, "SetShortVar(L\"SORTENTS\", sortents)"},
-        {"acedSetVar", 4, "SetShortVar(L\"CMDECHO\", cmdecho)"},
+        {"acedGetVar", 1, checks::kFrameReadsCmdecho},
+        {"acedSetVar", 1, checks::kFrameQuietsCmdecho},
+        {"acedGetVar", 2, checks::kFrameReadsSortents},
+        {"acedSetVar", 2, checks::kFrameSetsSortents},
+        {"acedSetVar", 3, checks::kFrameRestoresSortents},
+        {"acedSetVar", 4, checks::kFrameRestoresCmdecho},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         fault::arm(c.point, c.nth);
         std::wstring result = lisp(L"(MDLX_CALC_VRS)");
-        EXPECT_NE(failingLine(result).find(c.call), std::string::npos)
-            << c.point << " #" << c.nth << ": " << failingLine(result);
+        EXPECT_EQ(calcInternalError(result), c.check) << c.point << " #" << c.nth;
         fault::disarmAll();
     }
 }
@@ -105,7 +86,7 @@ TEST_F(CalcEntryTest, UnknownFunctionCodeIsAnInternalError) {
     const arx::lisp::Function* vrs = ns.find(L"MDLX_CALC_VRS");
     ASSERT_NE(vrs, nullptr);
     ns.define(L"MDLX_CALC_X", arx::lisp::Function{vrs->app, 2, nullptr});
-    EXPECT_NE(failingLine(lisp(L"(MDLX_CALC_X)")).find("kFunctionCount"), std::string::npos);
+    EXPECT_EQ(calcInternalError(lisp(L"(MDLX_CALC_X)")), checks::kFrameKnowsTheFunctionCode);
 }
 
 TEST_F(CalcEntryTest, DocumentOpenedAfterLoadKnowsBothFunctions) {

@@ -1,13 +1,11 @@
 // What the compare-job tests share: a host with the calc module and a folder C:\dwg\ for
 // the fixture drawings, the job run as AutoLISP runs it, and readers for what the job wrote
-// (files of a job directory, rows of the summary report, the check an internal error names).
+// (files of a job directory, rows of the summary report, difference drawings).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -57,20 +55,6 @@ protected:
     // The model-space handles of a difference drawing of a job directory.
     std::set<std::string> drawingHandles(const std::string& dir, const char* file) const {
         return DxfText(driveC + "/" + dir + "/" + file).modelSpaceHandles();
-    }
-
-    // The source line of `file` (under calc/) that an internal error of unit CL_new names,
-    // given the base the file numbers its checks from; empty when `result` is no such error.
-    static std::string internalErrorCheck(const std::wstring& result, const char* file, int base) {
-        std::wsmatch m;
-        static const std::wregex pattern(
-            LR"(\(nil "" "Mirandolex encountered an internal error\.\\n\\nFile   \\t: CL_new\\nVersion\\t: 7\.30\\nLine   \\t: (\d+)\\nPlease contact .* to get this error solved\."\))");
-        if (!std::regex_match(result, m, pattern)) return "";
-        int line = std::stoi(m[1].str()) - base;
-        std::ifstream src(std::string(MDLX_SOURCE_DIR) + "/calc/" + file);
-        std::string text;
-        for (int i = 0; i < line && std::getline(src, text);) ++i;
-        return text;
     }
 };
 

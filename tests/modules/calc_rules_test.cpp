@@ -6,6 +6,7 @@
 
 #include "arx/entities/entity_kinds.h"
 #include "modules/calc_fixture.h"
+#include "support/internal_checks.h"
 
 namespace mdlx::test {
 namespace {
@@ -233,9 +234,7 @@ TEST_F(CalcRulesTest, UnknownGroupCodeIsAnInternalError) {
     ASSERT_TRUE(dxf.insertAfter(hex(line), 8, {{81, "7"}}));
     dxf.save(path("old.dxf"));
     dxf.save(path("new.dxf"));
-    std::wstring result = compare("old.dxf", "new.dxf");
-    std::string check = internalErrorCheck(result, "CL_new_match.cpp", 1000);
-    EXPECT_NE(check.find("GroupValueKind"), std::string::npos) << utf8(result) << "\n" << check;
+    EXPECT_EQ(calcInternalError(compare("old.dxf", "new.dxf")), checks::kMatchKnowsTheGroupCode);
 }
 
 // Entity type names: 60 fit the table of the summary report, a 61st is an internal error.
@@ -281,9 +280,7 @@ TEST_F(CalcRulesTest, AtMostSixtyEntityTypeNames) {
                     "Total                        60        .        .        .       60       60"),
                 std::string::npos);
         } else {
-            std::string check = internalErrorCheck(result, "CL_new_match.cpp", 1000);
-            EXPECT_NE(check.find("kMaxEntityTypes"), std::string::npos) << utf8(result) << "\n"
-                                                                        << check;
+            EXPECT_EQ(calcInternalError(result), checks::kMatchHasRoomForTheTypeName);
         }
     }
 }
