@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "Shared/SH_registry.h"
 #include "arx/entities/block_reference.h"
@@ -281,24 +282,56 @@ TEST_F(CalcJobTest, HandleOnAnotherClassIsAddedAndErased) {
               "Line                          2        .        1        .        2        3");
 }
 
+// Every real of an entity is compared within the precision, the bound included: each
+// coordinate of a point, z as well, and plain reals such as a radius.
 TEST_F(CalcJobTest, PrecisionBoundIsIncluded) {
     Base b = makeOld();
-    Drawing d(dwg(L"old.dxf"));
-    d.edit<AcDbLine>(b.line1, [](AcDbLine* l) { l->setEndPoint(AcGePoint3d(10.5, 0, 0)); });
-    d.save(dwg(L"new.dxf"));
-    const std::pair<const wchar_t*, const char*> cases[] = {
-        {L"0.5", "Line                          2        .        .        .        2        2"},
-        {L"0.4999", "Line                          2        .        .        1        1        2"},
-        {L"0", "Line                          2        .        .        1        1        2"},
+    struct Edit {
+        const char* what;
+        const wchar_t* file;
+        std::function<void(Drawing&)> apply;  // moves one value by 0.5
+        const char* type;
+        const char* unchanged;
+        const char* changed;
+    } edits[] = {
+        {"x of an end point", L"x.dxf",
+         [&](Drawing& d) {
+             d.edit<AcDbLine>(b.line1,
+                              [](AcDbLine* l) { l->setEndPoint(AcGePoint3d(10.5, 0, 0)); });
+         },
+         "Line", "Line                          2        .        .        .        2        2",
+         "Line                          2        .        .        1        1        2"},
+        {"z of an end point", L"z.dxf",
+         [&](Drawing& d) {
+             d.edit<AcDbLine>(b.line1,
+                              [](AcDbLine* l) { l->setEndPoint(AcGePoint3d(10, 0, 0.5)); });
+         },
+         "Line", "Line                          2        .        .        .        2        2",
+         "Line                          2        .        .        1        1        2"},
+        {"radius", L"radius.dxf",
+         [&](Drawing& d) {
+             d.edit<AcDbCircle>(b.circle, [](AcDbCircle* c) { c->setRadius(2.5); });
+         },
+         "Circle", "Circle                        1        .        .        .        1        1",
+         "Circle                        1        .        .        1        .        1"},
     };
+    const std::pair<const wchar_t*, bool> precisions[] = {
+        {L"0.5", false}, {L"0.4999", true}, {L"0", true}};
+    SH_WriteInt(L"Maxdirs", 20);
     int n = 0;
-    for (auto& [precision, expected] : cases) {
-        SH_WriteString(L"LastPrecision", precision);
-        std::wstring result = compare(L"old.dxf", L"new.dxf");
-        ASSERT_EQ(result.substr(0, 2), L"(T") << utf8(result);
-        std::string dir = n == 0 ? "dwg/old.CMP" : "dwg/old_" + std::to_string(n) + ".CMP";
-        EXPECT_EQ(row(report(dir, "MDLX_SUM.TXT"), "Line"), expected) << utf8(precision);
-        ++n;
+    for (const Edit& e : edits) {
+        Drawing d(dwg(L"old.dxf"));
+        e.apply(d);
+        d.save(dwg(e.file));
+        for (auto& [precision, changed] : precisions) {
+            SH_WriteString(L"LastPrecision", precision);
+            std::wstring result = compare(L"old.dxf", e.file);
+            ASSERT_EQ(result.substr(0, 2), L"(T") << utf8(result);
+            std::string dir = n == 0 ? "dwg/old.CMP" : "dwg/old_" + std::to_string(n) + ".CMP";
+            EXPECT_EQ(row(report(dir, "MDLX_SUM.TXT"), e.type), changed ? e.changed : e.unchanged)
+                << e.what << " within " << utf8(precision);
+            ++n;
+        }
     }
 }
 
@@ -461,24 +494,50 @@ TEST_F(CalcJobTest, UserBreakAbortsTheJob) {
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"), L"(nil \"\" \"User requested abort.\")");
 }
 
+// The warning needs both: an old drawing saved later (by day, or on the same day by time)
+// and a larger handle seed. The same moment is not later, an equal seed is not larger.
 TEST_F(CalcJobTest, AgeWarningNeedsBothConditions) {
     makeOld();
-    // The old drawing is the later one by date; which one has the larger handle seed varies.
-    for (bool oldSeedLarger : {false, true}) {
-        Drawing o(dwg(L"old.dxf")), n(dwg(L"old.dxf"));
-        AcDbDate later, earlier;
-        later.setDate(1, 1, 2020);
-        earlier.setDate(1, 1, 2001);
-        o.db()->setTdupdate(later);
-        n.db()->setTdupdate(earlier);
-        Drawing& larger = oldSeedLarger ? o : n;
-        ASSERT_EQ(larger.db()->setHandseed(AcDbHandle(larger.db()->handseed().value() + 100)),
-                  Acad::eOk);
-        o.save(dwg(L"old2.dxf"));
-        n.save(dwg(L"new.dxf"));
-        std::wstring result = compare(L"old2.dxf", L"new.dxf");
+    enum Order { Earlier, Same, Later };
+    struct Case {
+        const char* what;
+        Order day, time, seed;  // the old drawing's against the new one's
+        bool warned;
+    } cases[] = {
+        {"later day, larger seed", Later, Same, Later, true},
+        {"later time of the same day, larger seed", Same, Later, Later, true},
+        {"later day although an earlier time, larger seed", Later, Earlier, Later, true},
+        {"same moment, larger seed", Same, Same, Later, false},
+        {"earlier time of the same day, larger seed", Same, Earlier, Later, false},
+        {"earlier day, larger seed", Earlier, Later, Later, false},
+        {"later day, equal seed", Later, Same, Same, false},
+        {"later time, equal seed", Same, Later, Same, false},
+        {"later day, smaller seed", Later, Same, Earlier, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Drawing o(dwg(L"old.dxf")), r(dwg(L"old.dxf"));
+        AcDbDate oldDate, newDate;
+        newDate.setJulianDay(2459000);
+        newDate.setJulianFraction(0.5);
+        oldDate.setJulianDay(2459000 + (c.day == Later) - (c.day == Earlier));
+        oldDate.setJulianFraction(0.5 + 0.25 * ((c.time == Later) - (c.time == Earlier)));
+        o.db()->setTdupdate(oldDate);
+        r.db()->setTdupdate(newDate);
+        if (c.seed != Same) {
+            Drawing& larger = c.seed == Later ? o : r;
+            ASSERT_EQ(larger.db()->setHandseed(AcDbHandle(larger.db()->handseed().value() + 1)),
+                      Acad::eOk);
+        }
+        const std::wstring oldName = L"old" + std::to_wstring(n),
+                           newName = L"new" + std::to_wstring(n);
+        o.save(dwg((oldName + L".dxf").c_str()));
+        r.save(dwg((newName + L".dxf").c_str()));
+        ++n;
+        std::wstring result = compare(oldName + L".dxf", newName + L".dxf");
+        ASSERT_EQ(result.rfind(L"(T \"", 0), 0u) << c.what << ": " << utf8(result);
         bool warned = result.find(L"may be NEWER than the new drawing") != std::wstring::npos;
-        EXPECT_EQ(warned, oldSeedLarger) << utf8(result);
+        EXPECT_EQ(warned, c.warned) << c.what;
     }
 }
 

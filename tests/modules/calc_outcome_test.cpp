@@ -263,6 +263,66 @@ TEST_F(CalcOutcomeTest, ExternalReferencesAreCountedOnly) {
     EXPECT_EQ(drawingHandles("dwg/old.CMP", "MDLX_NAD.DWG"), Handles{added});
 }
 
+// A plain block reference whose handle the old drawing gives to a reference to an external
+// drawing has no partner there: it is added, and the old one counts as an erased Xref.
+TEST_F(CalcOutcomeTest, AReferenceWhosePartnerIsExternalIsAdded) {
+    Drawing d;
+    d.addBlock(L"XR");
+    std::string ref = hex(d.addReference(L"XR", 0, 0, L"A"));
+    d.save(dwg("new.dxf"));  // XR is an ordinary block here
+    d.save(dwg("old.dxf"));
+    makeExternal("old.dxf");
+
+    ASSERT_TRUE(succeeded(compare("old.dxf", "new.dxf")));
+    std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
+    EXPECT_EQ(row(summary, "BlockReference"),
+              "BlockReference                .        .        1        .        .        1");
+    EXPECT_EQ(row(summary, "Xref"),
+              "Xref                          1        1        .        .        .        .");
+    ASSERT_EQ(jobFiles("dwg/old.CMP").count("MDLX_NAD.DWG"), 1u);
+    EXPECT_EQ(drawingHandles("dwg/old.CMP", "MDLX_NAD.DWG").count(ref), 1u);
+}
+
+// The rows of the entity section sort without regard to case: Mline before MText.
+TEST_F(CalcOutcomeTest, TypeRowsSortWithoutRegardToCase) {
+    makeLines(1);
+    DxfText dxf(path("old.dxf"));
+    const std::string space = dxf.blockRecordHandle("*Model_Space");
+    for (const char* type : {"MTEXT", "MLINE"}) {
+        DxfGroups body = {
+            {0, type}, {5, dxf.newHandle()}, {330, space}, {100, "AcDbEntity"}, {8, "0"}};
+        if (std::string(type) == "MTEXT")
+            body.insert(body.end(), {{100, "AcDbMText"},
+                                     {10, "1.0"},
+                                     {20, "1.0"},
+                                     {30, "0.0"},
+                                     {40, "2.5"},
+                                     {1, "Room"}});
+        else
+            body.insert(body.end(), {{100, "AcDbMline"},
+                                     {2, "STANDARD"},
+                                     {40, "1.0"},
+                                     {70, "0"},
+                                     {71, "1"},
+                                     {72, "0"},
+                                     {73, "0"},
+                                     {10, "0.0"},
+                                     {20, "0.0"},
+                                     {30, "0.0"}});
+        ASSERT_TRUE(dxf.appendToSection("ENTITIES", body));
+    }
+    dxf.save(path("old.dxf"));
+    ASSERT_TRUE(succeeded(compare("old.dxf", "old.dxf")));
+    std::string summary = report("dwg/old.CMP", "MDLX_SUM.TXT");
+    std::vector<std::size_t> at;
+    for (const char* type : {"Line", "Mline", "MText"}) {
+        at.push_back(summary.find("\r\n" + std::string(type) + " "));
+        ASSERT_NE(at.back(), std::string::npos) << type;
+    }
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+}
+
 // Viewports and proxies are counted in their class but stay in every difference drawing of
 // their drawing; a change to a proxy alone yields no drawing at all.
 TEST_F(CalcOutcomeTest, ViewportsAndProxiesStayInEveryDrawing) {
