@@ -62,6 +62,16 @@ protected:
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
+    static void putNumber(const wchar_t* name, DWORD number) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                                 sizeof number),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
     static std::vector<int> codes() {
         std::vector<int> out;
         for (auto& [unit, code] : hostapp::storeErrors()) {
@@ -128,6 +138,14 @@ TEST_F(SettingsStoreTest, UnusableValuesAreRepairedWithTheDefault) {
     putText(L"LastDir", std::wstring(511, L'd'));  // the longest text that fits
     ASSERT_TRUE(SH_ReadString(L"LastDir", buffer));
     EXPECT_EQ(std::wcslen(buffer), 511u);
+
+    // A number under a text's name is no text, whatever its bytes would read as.
+    SH_SetModuleDirectory(nullptr);
+    putNumber(L"VarFile", 0);
+    std::wstring text;
+    ASSERT_TRUE(SH_ReadString(L"VarFile", text));
+    EXPECT_EQ(text, L"T:\\variables.txt");
+    EXPECT_EQ(raw(L"VarFile").type, static_cast<DWORD>(REG_SZ));
 }
 
 TEST_F(SettingsStoreTest, StoredValuesComeBackUnchecked) {

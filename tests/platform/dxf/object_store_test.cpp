@@ -8,6 +8,8 @@
 
 #include "arx/db/database.h"
 #include "arx/db/drawing_writer.h"
+#include "arx/entities/entity_kinds.h"
+#include "arx/tables/block_table.h"
 #include "core/host_state.h"
 #include "drawing_objects.h"
 #include "test_files.h"
@@ -149,6 +151,52 @@ TEST_F(ObjectStoreTest, ChangedValuesAreWrittenInPlace) {
     original.byHandle.erase(hex);
     std::size_t compared = 0;
     EXPECT_EQ(compareObjects(original, saved, compared), "");
+}
+
+// The $HANDSEED of a saved file lies above every handle in it, also when entities were added
+// since the drawing was read and whether or not the header held the variable: a stale seed
+// gives the next object made in the reread drawing a handle that is already taken.
+TEST(ObjectStoreSeed, SavedSeedLiesAboveEveryHandle) {
+    const std::string r12 =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    ScratchDir dir;
+    writeFileBytes(dir.file("r12.dxf"), r12);
+    const std::pair<const char*, std::string> inputs[] = {
+        {"a header with the seed", std::string(MDLX_SHARED_DIR) + "/corpus/dxf/example_2018.dxf"},
+        {"a header without it", dir.file("r12.dxf")},
+    };
+    for (const auto& [what, in] : inputs) {
+        SCOPED_TRACE(what);
+        mdlx::host::resetHost(mdlx::host::Config());
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(winPath(in).c_str()), Acad::eOk) << db.lastFileError().reason;
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", space, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+            EXPECT_EQ(space->appendAcDbEntity(line), Acad::eOk);
+            line->close();
+        }
+        space->close();
+        const std::string out = dir.file("out.dxf");
+        ASSERT_EQ(db.saveAs(winPath(out).c_str()), Acad::eOk) << db.lastFileError().reason;
+
+        const std::string text = readFileBytes(out);
+        const std::size_t at = text.find("$HANDSEED\r\n  5\r\n");
+        ASSERT_NE(at, std::string::npos);
+        const std::uint64_t seed = std::stoull(text.substr(at + 16, 16), nullptr, 16);
+        DrawingObjects saved = readObjects(out);
+        ASSERT_TRUE(saved.ok) << saved.error;
+        std::uint64_t highest = 0;
+        for (const auto& [hex, groups] : saved.byHandle)
+            highest = std::max<std::uint64_t>(highest, std::stoull(hex, nullptr, 16));
+        EXPECT_GT(seed, highest);
+    }
 }
 
 TEST(ObjectStoreLegacy, DrawingsWithoutHandlesGetThemFromTheSeed) {
