@@ -3,6 +3,9 @@
 // ends) and the comparison of dates, references and texts.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
+
 #include "Shared/SH_registry.h"
 #include "arx/db/object_store.h"
 #include "core/fault.h"
@@ -200,16 +203,58 @@ TEST_F(CalcVariablesTest, DatesReferencesAndTexts) {
                                                      "clayer=UNCHANGED", "textstyle=UNCHANGED"}));
 }
 
+// The names the comparison knows, by how it compares them, and the aliases it takes.
+const char* const kKnownNames[] = {
+    // on and off
+    "angdir", "attreq", "blipmode", "dimalt", "dimaso", "dimlim", "dimsah", "dimsd1", "dimsd2",
+    "dimse1", "dimse2", "dimsho", "dimsoxd", "dimtih", "dimtix", "dimtofl", "dimtoh", "dimtol",
+    "dimupt", "dispSilh", "fillmode", "limcheck", "lineWeightDisplay", "mirrtext", "oleStartUp",
+    "orthomode", "plineEllipse", "plinegen", "psltscale", "qtextmode", "regenmode", "skpoly",
+    "splframe", "tilemode", "usrtimer", "visretain", "xrefEditEnabled", "worldview",
+    // 16-bit integers
+    "attmode", "aunits", "auprec", "cmljust", "delUsedObj", "dragmode", "isolines", "lunits",
+    "luprec", "maxactvp", "pdmode", "saveproxygraphics", "shadedge", "shadedif", "splinesegs",
+    "splinetype", "surftab1", "surftab2", "surftype", "surfu", "surfv", "treedepth", "unitmode",
+    "useri1", "useri2", "useri3", "useri4", "useri5",
+    // 8-bit values, colour numbers
+    "haloGap", "hideText", "intersectDisplay", "obscuredLineType", "sortEnts", "intersectColor",
+    "obscuredColor",
+    // integer dimension variables, enumerations, the decimal separator
+    "dimadec", "dimaltd", "dimalttd", "dimalttz", "dimaltu", "dimaltz", "dimatfit", "dimaunit",
+    "dimazin", "dimdec", "dimfrac", "dimjust", "dimlunit", "dimlwd", "dimlwe", "dimtad", "dimtdec",
+    "dimtmove", "dimtolj", "dimtzin", "dimzin", "insunits", "measurement", "celweight", "dimdsep",
+    // reals
+    "angbase", "celtscale", "chamfera", "chamferb", "chamferc", "chamferd", "cmlscale", "dimaltf",
+    "dimaltrnd", "dimasz", "dimcen", "dimdle", "dimdli", "dimexe", "dimexo", "dimgap", "dimlfac",
+    "dimrnd", "dimscale", "dimtfac", "dimtm", "dimtp", "dimtsz", "dimtvp", "dimtxt", "elevation",
+    "facetres", "filletrad", "ltscale", "pdsize", "plinewid", "sketchinc", "textsize", "thickness",
+    "tracewid", "userr1", "userr2", "userr3", "userr4", "userr5",
+    // colours, points, dates
+    "cecolor", "dimclrd", "dimclre", "dimclrt", "limmax", "limmin", "extmax", "extmin", "insbase",
+    "ucsorg", "ucsxdir", "ucsydir", "tdcreate", "tducreate", "tdindwg", "tdupdate", "tduupdate",
+    "tdusrtimer",
+    // references, the handle seed, texts
+    "celtype", "clayer", "dimstyle", "dimtxsty", "textstyle", "ucsBase", "ucsname", "dimldrblk",
+    "dimblk", "dimblk1", "dimblk2", "cmlstyleID", "handseed", "dimapost", "dimpost",
+    "getHyperlinkBase", "getProjectName",
+    // aliases
+    "cmlstyle", "delobj", "hyperlinkbase", "intersectioncolor", "intersectiondisplay", "lwdisplay",
+    "obscuredltype", "pellipse", "projectname", "proxygraphics", "time"};
+
 TEST_F(CalcVariablesTest, EveryKnownNameIsAccepted) {
-    // One name of each kind in another letter case, and the shipped file itself.
-    std::wstring result =
-        run("OstelMirandolexVarfile2.0\nANGDIR attmode HALOGAP intersectcolor DIMATFIT insunits "
-            "DIMDSEP "
-            "celtscale CECOLOR limmax EXTMIN tduupdate DIMBLK2 CMLSTYLEID HANDSEED dimapost "
-            "GETPROJECTNAME\n");
+    // Every known name and alias, every other one in capitals; then the shipped file.
+    ASSERT_EQ(std::size(kKnownNames), 173u + 11u);
+    std::string file = "OstelMirandolexVarfile2.0\n";
+    bool capitals = false;
+    for (std::string name : kKnownNames) {
+        if ((capitals = !capitals))
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        file += name + "\n";
+    }
+    std::wstring result = run(file.c_str());
     ASSERT_EQ(result.substr(0, 3), L"(T ") << utf8(result);
     EXPECT_EQ(count(result, L"Skipped unknown"), 0) << utf8(result);
-    EXPECT_EQ(variables().size(), 17u);
+    EXPECT_EQ(variables().size(), std::size(kKnownNames));
     SH_WriteString(L"VarFile", L"M:\\variables.txt");
     result = lisp(L"(MDLX_CALC_NEW \"C:\\\\dwg\\\\old.dxf\" \"C:\\\\dwg\\\\new.dxf\")");
     ASSERT_EQ(result.substr(0, 3), L"(T ") << utf8(result);

@@ -2,17 +2,45 @@
 // chained through both modules.
 #include <gtest/gtest.h>
 
+#include "Shared/SH_product.h"
+#include "arx/applications.h"
 #include "arx/command_line.h"
+#include "arx/command_stack.h"
 #include "arx/documents.h"
 #include "arx/lisp_runtime.h"
+#include "core/text.h"
 #include "host/driver.h"
 #include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/message_box.h"
 
 namespace mdlx::test {
 namespace {
 
 using mfc::user;
+
+// The stand-in basic comparison: how often it ran and the error box it shows (none when
+// empty).
+struct StandIn {
+    std::wstring error;
+    int runs = 0;
+} standIn;
+
+void StandInBasicCommand() {
+    ++standIn.runs;
+    if (!standIn.error.empty())
+        MessageBoxW(nullptr, standIn.error.c_str(), MDLX_ERROR_CAPTION, MB_OK | MB_ICONERROR);
+}
+
+// An application of the test's own: it registers the stand-in under the basic comparison's
+// name in a group of its own, which the host searches before the UI module's.
+AcRx::AppRetCode StandInEntry(AcRx::AppMsgCode msg, void*) {
+    if (msg == AcRx::kInitAppMsg &&
+        acedRegCmds->addCommand(L"MDLX_TEST", L"MDLX_UI_FAST", L"MDLX_UI_FAST", ACRX_CMD_MODAL,
+                                StandInBasicCommand) != Acad::eOk)
+        return AcRx::kRetError;
+    return AcRx::kRetOK;
+}
 
 class UiDriverTest : public UiHostTest {
 protected:
@@ -45,30 +73,45 @@ TEST_F(UiDriverTest, ARefusedPathEndsTheRunWithTheDialogsMessage) {
 
 TEST_F(UiDriverTest, DetailedComparisonRunsTheCalcModuleOnTheStoredPaths) {
     std::wstring result, warnings;
-    const bool ok = hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf",
-                                              false, &result, &warnings);
+    ASSERT_TRUE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf", false,
+                                          &result, &warnings))
+        << utf8(result);
     EXPECT_EQ(storedText(L"LastOldFile"), L"C:\\dwg\\old.dxf");
     EXPECT_EQ(storedText(L"LastNewFile"), L"C:\\dwg\\new.dxf");
     EXPECT_EQ(storedInt(L"CompType"), 0);
-    if (ok) {
-        ASSERT_FALSE(result.empty());
-        EXPECT_EQ(result.back(), L'\\');
-        EXPECT_EQ(storedText(L"LastDir"), result);
-    } else {
-        // The calc module's failure text reaches the user through MDLX_UI_ALERT.
-        ASSERT_FALSE(result.empty());
-        ASSERT_FALSE(boxes().empty());
-        EXPECT_EQ(boxes().back(), L"Mirandolex|" + result);
-    }
+    // A fresh registry puts the job directory in the host's temporary folder.
+    EXPECT_EQ(result, L"C:\\tmp\\old.CMP\\");
+    EXPECT_EQ(storedText(L"LastDir"), result);
+    EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(UiDriverTest, BasicComparisonRunsTheBasicCommand) {
+TEST_F(UiDriverTest, TheCalcModulesFailureReachesTheUserThroughTheAlert) {
+    writeFile(temp.file("c/dwg/bad.dxf"), "no drawing\n");
     std::wstring result;
-    // The basic comparison is not in this build yet: its error box is the run's failure.
-    EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf", true,
-                                           &result));
-    EXPECT_EQ(storedInt(L"CompType"), 1);
-    EXPECT_EQ(result, L"The basic comparison is not available in this build.");
+    EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\bad.dxf",
+                                           false, &result));
+    EXPECT_EQ(
+        result,
+        L"Reading new drawing failed.\nIf the file is open in AutoCAD please close it first.");
+    EXPECT_EQ(boxes(), std::vector<std::wstring>{L"Mirandolex|" + result});
+}
+
+// The basic comparison is the UI module's command MDLX_UI_FAST, here a stand-in of the
+// test's own registered over it: the run succeeds unless the command shows an error box,
+// whose text is then the run's failure.
+TEST_F(UiDriverTest, BasicComparisonRunsTheBasicCommand) {
+    arx::Application* app = arx::addApplication(L"standin.arx", "", StandInEntry, nullptr);
+    ASSERT_EQ(arx::sendMessage(app, AcRx::kInitAppMsg, app), AcRx::kRetOK);
+    for (const wchar_t* error : {L"", L"The drawings cannot be overlaid."}) {
+        standIn = {error, 0};
+        std::wstring result = L"x";
+        const bool ok = hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf",
+                                                  L"C:\\dwg\\new.dxf", true, &result);
+        EXPECT_EQ(standIn.runs, 1) << utf8(error);
+        EXPECT_EQ(ok, *error == L'\0') << utf8(error);
+        EXPECT_EQ(result, error);
+        EXPECT_EQ(storedInt(L"CompType"), 1);
+    }
 }
 
 }  // namespace
