@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
+
+#include "win/registry.h"
 
 namespace mdlx::cli {
 namespace {
@@ -91,7 +94,13 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "mdlx: unknown command '%s'\n%s", command.c_str(), kUsage);
         return 2;
     }
-    return it->second(opts, args);
+    const int status = it->second(opts, args);
+    // A registry failure that no box or message has shown (an AutoLISP call that failed on
+    // it, ...) is told here, once.
+    const std::string registryFailure = win::takeRegistryFailure();
+    if (!registryFailure.empty())
+        std::fprintf(stderr, "mdlx: registry: %s\n", registryFailure.c_str());
+    return status;
 }
 
 }  // namespace mdlx::cli

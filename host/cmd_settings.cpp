@@ -10,15 +10,20 @@
 #include "host/commands.h"
 #include "host/host_config.h"
 #include "host/store_report.h"
+#include "win/registry.h"
 
 namespace mdlx::cli {
 namespace {
 
+// The store's first report, and why the registry failed when the platform knows it.
 std::string storeFailure() {
     const auto& errors = hostapp::storeErrors();
-    if (errors.empty()) return "the settings store failed";
-    return "settings store failure " + std::to_string(errors.front().second) + " in " +
-           utf8(errors.front().first);
+    std::string text = errors.empty()
+                           ? "the settings store failed"
+                           : "settings store failure " + std::to_string(errors.front().second) +
+                                 " in " + utf8(errors.front().first);
+    const std::string reason = win::takeRegistryFailure();
+    return reason.empty() ? text : text + "\n  " + reason;
 }
 
 bool printSetting(const settings::Setting& s) {

@@ -1,6 +1,8 @@
 // Fault injection table: named points with a call counter and an armed window.
 #include "core/fault.h"
 
+#include <unistd.h>
+
 #include <map>
 
 namespace mdlx::fault {
@@ -11,6 +13,7 @@ struct Point {
     int firstFailing = 0;  // 0: not armed
     int count = 0;
     int fired = 0;
+    int exitStatus = -1;  // >= 0: the failing call ends the process instead
 };
 
 std::map<std::string, Point>& table() {
@@ -27,6 +30,11 @@ void arm(const std::string& point, int nth, int count) {
     p.count = count < 1 ? 1 : count;
 }
 
+void armExit(const std::string& point, int nth, int status) {
+    arm(point, nth, 1);
+    table()[point].exitStatus = status < 0 ? 0 : status;
+}
+
 void disarmAll() {
     table().clear();
 }
@@ -41,6 +49,7 @@ bool shouldFail(const char* point) {
     if (p.firstFailing == 0) return false;
     if (p.calls >= p.firstFailing && p.calls < p.firstFailing + p.count) {
         ++p.fired;
+        if (p.exitStatus >= 0) ::_exit(p.exitStatus);
         return true;
     }
     return false;

@@ -14,6 +14,11 @@ namespace mdlx::fault {
 // it fail. Arming a point again replaces its earlier arming and resets its call counter.
 void arm(const std::string& point, int nth = 1, int count = 1);
 
+// Makes the `nth` next call of `point` end the process at once with _exit(status), as a
+// crash at that moment would: nothing after it runs, no destructor, no clean-up. For tests
+// that end a child process at a chosen step.
+void armExit(const std::string& point, int nth, int status);
+
 // Removes every arming and every counter.
 void disarmAll();
 

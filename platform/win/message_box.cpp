@@ -2,7 +2,9 @@
 #include "win/message_box.h"
 
 #include "core/fault.h"
+#include "core/text.h"
 #include "mfc/user.h"
+#include "win/registry.h"
 #include "win/window_messages.h"
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -10,8 +12,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    return mdlx::mfc::user().messageBox(owner, text ? text : L"", caption ? caption : L"Error",
-                                        type);
+    // A module that reports a failed registry call knows only that it failed; the reason
+    // the host knows (a read-only file, a full disk) is shown with the box that reports it.
+    std::wstring shown = text ? text : L"";
+    const std::string registryFailure = mdlx::win::takeRegistryFailure();
+    if (!registryFailure.empty()) shown += L"\n\n" + mdlx::wide(registryFailure);
+    return mdlx::mfc::user().messageBox(owner, shown, caption ? caption : L"Error", type);
 }
 
 namespace mdlx::win {

@@ -36,6 +36,8 @@ constexpr UINT MB_TOPMOST = 0x40000;
 // Shows `text` under `caption` (null: "Error") with the buttons and icon of `type`, owned by
 // `owner` (may be null), and answers the button the user pressed (IDOK, IDCANCEL, IDYES,
 // ...). 0 when the box cannot be shown: fault "MessageBoxW", with ERROR_NOT_ENOUGH_MEMORY.
+// When a registry call failed on the current user's hive file since the last box, the box
+// also shows why (win::takeRegistryFailure), below the text.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 #define MessageBox MessageBoxW
 

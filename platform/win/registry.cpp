@@ -1,5 +1,5 @@
-// The registry calls: handles, access checks, Windows sizes of texts, and saving the
-// current user's hive after every change.
+// The registry calls: handles, access checks, Windows sizes of texts, and the hives behind
+// them (the current user's kept in the host's hive file, shared with other processes).
 #include "win/registry.h"
 
 #include <cstring>
@@ -7,25 +7,24 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "win/registry_file.h"
 #include "win/registry_hive.h"
+#include "win/registry_store.h"
 
 namespace mdlx::win {
 namespace {
 
 enum class Hive { ClassesRoot, CurrentUser, LocalMachine };
 
+// A handle names its key by path, not by a node of the tree: the current user's tree is
+// read again whenever another process changed the file.
 struct OpenKey {
     Hive hive;
-    reg::Key* key;
+    std::vector<std::wstring> path;  // below the hive's root
     REGSAM access;
 };
 
 struct RegistryState {
-    reg::Key classesRoot, currentUser, localMachine;
-    std::string file;
-    bool mayWrite = true;
-    std::vector<std::string> problems;
+    reg::HiveStore classesRoot, currentUser, localMachine;
     std::map<std::uintptr_t, OpenKey> handles;
     std::uintptr_t next = 0x2000;
 };
@@ -33,6 +32,17 @@ struct RegistryState {
 RegistryState& state() {
     static RegistryState s;
     return s;
+}
+
+reg::HiveStore& store(Hive hive) {
+    switch (hive) {
+        case Hive::ClassesRoot:
+            return state().classesRoot;
+        case Hive::CurrentUser:
+            return state().currentUser;
+        default:
+            return state().localMachine;
+    }
 }
 
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK |
@@ -53,11 +63,11 @@ REGSAM effectiveAccess(REGSAM sam) {
 bool resolve(HKEY hKey, OpenKey& out) {
     const auto id = reinterpret_cast<std::uintptr_t>(hKey);
     if (hKey == HKEY_CLASSES_ROOT) {
-        out = {Hive::ClassesRoot, &state().classesRoot, KEY_READ};
+        out = {Hive::ClassesRoot, {}, KEY_READ};
     } else if (hKey == HKEY_CURRENT_USER) {
-        out = {Hive::CurrentUser, &state().currentUser, KEY_ALL_ACCESS};
+        out = {Hive::CurrentUser, {}, KEY_ALL_ACCESS};
     } else if (hKey == HKEY_LOCAL_MACHINE) {
-        out = {Hive::LocalMachine, &state().localMachine, KEY_ALL_ACCESS};
+        out = {Hive::LocalMachine, {}, KEY_ALL_ACCESS};
     } else {
         auto it = state().handles.find(id);
         if (it == state().handles.end()) return false;
@@ -70,20 +80,23 @@ bool isRoot(HKEY hKey) {
     return hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE;
 }
 
-HKEY issue(const OpenKey& key) {
+HKEY issue(OpenKey key) {
     RegistryState& s = state();
     std::uintptr_t id = s.next;
     s.next += 8;
-    s.handles[id] = key;
+    s.handles[id] = std::move(key);
     return reinterpret_cast<HKEY>(id);
 }
 
-// Saves the current user's hive after a change to it. False when the file could not be
-// replaced; the caller then undoes its change.
-bool persist(Hive hive) {
-    RegistryState& s = state();
-    if (hive != Hive::CurrentUser || s.file.empty() || !s.mayWrite) return true;
-    return reg::saveHive(s.file, s.currentUser, s.problems);
+// The key at `path` below `root`, or null.
+const reg::Key* walk(const reg::Key& root, const std::vector<std::wstring>& path) {
+    const reg::Key* key = &root;
+    for (const auto& part : path)
+        if (!(key = key->subkey(part))) return nullptr;
+    return key;
+}
+reg::Key* walk(reg::Key& root, const std::vector<std::wstring>& path) {
+    return const_cast<reg::Key*>(walk(static_cast<const reg::Key&>(root), path));
 }
 
 // The stored bytes of a value set by a module: texts are taken from the wchar_t array up to
@@ -106,13 +119,9 @@ std::vector<BYTE> storedBytes(DWORD type, const BYTE* data, DWORD cbData) {
 void resetRegistry(const host::Config& cfg) {
     RegistryState& s = state();
     s.handles.clear();
-    s.classesRoot.clear();
-    s.currentUser.clear();
-    s.localMachine.clear();
-    s.problems.clear();
-    s.file = cfg.registryFile;
-    s.mayWrite = true;
-    if (!s.file.empty()) s.mayWrite = reg::loadHive(s.file, s.currentUser, s.problems).mayWrite;
+    s.classesRoot.reset({});
+    s.localMachine.reset({});
+    s.currentUser.reset(cfg.registryFile);
 }
 
 const bool registered = (host::registerReset(20, resetRegistry), true);
@@ -120,12 +129,16 @@ const bool registered = (host::registerReset(20, resetRegistry), true);
 }  // namespace
 
 std::vector<std::string> registryProblems() {
-    return state().problems;
+    return state().currentUser.problems();
+}
+
+std::string takeRegistryFailure() {
+    return state().currentUser.takeFailure();
 }
 
 void setClassesRootValue(const std::wstring& keyPath, const std::wstring& valueName, DWORD type,
                          const std::wstring& text) {
-    reg::Key* key = &state().classesRoot;
+    reg::Key* key = &state().classesRoot.memoryRoot();
     for (const auto& part : reg::splitKeyPath(keyPath)) key = &key->addSubkey(part);
     if (type == REG_DWORD) {
         const unsigned long d = std::wcstoul(text.c_str(), nullptr, 0);
@@ -156,28 +169,38 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSA
     const REGSAM access = mdlx::win::effectiveAccess(samDesired);
     const bool readOnlyHive = parent.hive == Hive::ClassesRoot;
     if (readOnlyHive && (access & mdlx::win::kWriteRights)) return ERROR_ACCESS_DENIED;
+    const bool mayCreate =
+        !readOnlyHive && (mdlx::win::isRoot(hKey) || (parent.access & KEY_CREATE_SUB_KEY));
 
-    reg::Key* key = parent.key;
-    reg::Key* firstCreated = nullptr;
-    for (const auto& part : reg::splitKeyPath(lpSubKey)) {
-        if (reg::Key* existing = key->subkey(part)) {
-            key = existing;
-            continue;
-        }
-        if (readOnlyHive || (!mdlx::win::isRoot(hKey) && !(parent.access & KEY_CREATE_SUB_KEY))) {
-            if (firstCreated) firstCreated->parent()->removeSubkey(firstCreated);
-            return ERROR_ACCESS_DENIED;
-        }
-        key = &key->addSubkey(part);
-        if (!firstCreated) firstCreated = key;
+    const std::vector<std::wstring> parts = reg::splitKeyPath(lpSubKey);
+    std::vector<std::wstring> path = parent.path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    reg::HiveStore& hive = mdlx::win::store(parent.hive);
+    LSTATUS status;
+    const reg::Key* root = hive.current(status);
+    if (!root) return status;
+    if (!mdlx::win::walk(*root, parent.path)) return ERROR_KEY_DELETED;
+    bool created = false;
+    if (!mdlx::win::walk(*root, path)) {
+        status = hive.update([&](reg::Key& now, bool& changed) -> LSTATUS {
+            reg::Key* key = mdlx::win::walk(now, parent.path);
+            if (!key) return ERROR_KEY_DELETED;
+            for (const auto& part : parts) {
+                if (reg::Key* existing = key->subkey(part)) {
+                    key = existing;
+                    continue;
+                }
+                // Only the first missing key can be refused: all below it are new.
+                if (!mayCreate) return ERROR_ACCESS_DENIED;
+                key = &key->addSubkey(part);
+                changed = created = true;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (status != ERROR_SUCCESS) return status;
     }
-    if (firstCreated && !mdlx::win::persist(parent.hive)) {
-        firstCreated->parent()->removeSubkey(firstCreated);
-        return ERROR_CANTWRITE;
-    }
-    *phkResult = mdlx::win::issue({parent.hive, key, access});
-    if (lpdwDisposition)
-        *lpdwDisposition = firstCreated ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *phkResult = mdlx::win::issue({parent.hive, std::move(path), access});
+    if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
 }
 
@@ -186,15 +209,17 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     OpenKey parent;
     if (!mdlx::win::resolve(hKey, parent)) return ERROR_INVALID_HANDLE;
-    reg::Key* key = parent.key;
-    for (const auto& part : reg::splitKeyPath(lpSubKey ? lpSubKey : L"")) {
-        key = key->subkey(part);
-        if (!key) return ERROR_FILE_NOT_FOUND;
-    }
+    LSTATUS status;
+    const reg::Key* root = mdlx::win::store(parent.hive).current(status);
+    if (!root) return status;
+    if (!mdlx::win::walk(*root, parent.path)) return ERROR_KEY_DELETED;
+    std::vector<std::wstring> path = parent.path;
+    for (const auto& part : reg::splitKeyPath(lpSubKey ? lpSubKey : L"")) path.push_back(part);
+    if (!mdlx::win::walk(*root, path)) return ERROR_FILE_NOT_FOUND;
     const REGSAM access = mdlx::win::effectiveAccess(samDesired);
     if (parent.hive == Hive::ClassesRoot && (access & mdlx::win::kWriteRights))
         return ERROR_ACCESS_DENIED;
-    *phkResult = mdlx::win::issue({parent.hive, key, access});
+    *phkResult = mdlx::win::issue({parent.hive, std::move(path), access});
     return ERROR_SUCCESS;
 }
 
@@ -205,7 +230,12 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
     OpenKey open;
     if (!mdlx::win::resolve(hKey, open)) return ERROR_INVALID_HANDLE;
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    const reg::Value* value = open.key->value(lpValueName ? lpValueName : L"");
+    LSTATUS status;
+    const reg::Key* root = mdlx::win::store(open.hive).current(status);
+    if (!root) return status;
+    const reg::Key* key = mdlx::win::walk(*root, open.path);
+    if (!key) return ERROR_KEY_DELETED;
+    const reg::Value* value = key->value(lpValueName ? lpValueName : L"");
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (lpType) *lpType = value->type;
     if (!lpcbData) return ERROR_SUCCESS;
@@ -237,21 +267,17 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
         return ERROR_ACCESS_DENIED;
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
     const std::wstring name = lpValueName ? lpValueName : L"";
-    std::vector<BYTE> bytes =
+    const std::vector<BYTE> bytes =
         lpData ? mdlx::win::storedBytes(dwType, lpData, cbData) : std::vector<BYTE>();
-
-    reg::Value* existing = open.key->value(name);
-    const bool had = existing != nullptr;
-    reg::Value before = had ? *existing : reg::Value{};
-    open.key->setValue(name, dwType, std::move(bytes));
-    if (!mdlx::win::persist(open.hive)) {
-        if (had)
-            open.key->setValue(name, before.type, before.data);
-        else
-            open.key->removeValue(name);
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    return mdlx::win::store(open.hive).update([&](reg::Key& root, bool& changed) -> LSTATUS {
+        reg::Key* key = mdlx::win::walk(root, open.path);
+        if (!key) return ERROR_KEY_DELETED;
+        const reg::Value* existing = key->value(name);
+        if (existing && existing->type == dwType && existing->data == bytes) return ERROR_SUCCESS;
+        key->setValue(name, dwType, bytes);
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
@@ -261,16 +287,21 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     if (!(open.access & KEY_SET_VALUE) || open.hive == Hive::ClassesRoot)
         return ERROR_ACCESS_DENIED;
     const std::wstring name = lpValueName ? lpValueName : L"";
-    const size_t position = open.key->valuePosition(name);
-    reg::Value* value = open.key->value(name);
-    if (!value) return ERROR_FILE_NOT_FOUND;
-    reg::Value removed = *value;
-    open.key->removeValue(name);
-    if (!mdlx::win::persist(open.hive)) {
-        open.key->insertValue(position, std::move(removed));
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    reg::HiveStore& hive = mdlx::win::store(open.hive);
+    // A value that is not there needs no change, and no lock.
+    LSTATUS status;
+    const reg::Key* root = hive.current(status);
+    if (!root) return status;
+    const reg::Key* current = mdlx::win::walk(*root, open.path);
+    if (!current) return ERROR_KEY_DELETED;
+    if (!current->value(name)) return ERROR_FILE_NOT_FOUND;
+    return hive.update([&](reg::Key& now, bool& changed) -> LSTATUS {
+        reg::Key* key = mdlx::win::walk(now, open.path);
+        if (!key) return ERROR_KEY_DELETED;
+        if (!key->removeValue(name)) return ERROR_FILE_NOT_FOUND;
+        changed = true;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS RegCloseKey(HKEY hKey) {

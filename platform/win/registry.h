@@ -1,10 +1,15 @@
 // The Win32 registry: keys, typed values, handles and access rights.
 //
-// Three hives: HKEY_CURRENT_USER, kept in the host's hive file (host::Config::registryFile,
-// loaded at each host reset, rewritten atomically after every change; empty: memory only);
-// HKEY_LOCAL_MACHINE, in memory; and HKEY_CLASSES_ROOT, read-only to callers and filled by
-// the host with setClassesRootValue. Key paths and value names compare without regard to
-// case and keep the spelling they were created with.
+// Three hives: HKEY_CURRENT_USER, kept in the host's hive file (host::Config::registryFile;
+// empty: memory only); HKEY_LOCAL_MACHINE, in memory; and HKEY_CLASSES_ROOT, read-only to
+// callers and filled by the host with setClassesRootValue. Key paths and value names compare
+// without regard to case and keep the spelling they were created with.
+//
+// The hive file is shared by every process of the user, as the registry is on Windows: each
+// call sees the file as it is at that moment, and each change alters the one key or value it
+// names in the file as it is then, under a lock between processes, and is saved before the
+// call returns (see win/registry_store.h). A handle stays on its key whatever other processes
+// do; should the key be gone, calls on it give ERROR_KEY_DELETED.
 //
 // Texts (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) are passed as wchar_t arrays but their byte
 // counts are those of Windows, UTF-16 units times two: a module sets a text with
@@ -13,7 +18,9 @@
 // Every call returns ERROR_SUCCESS or the Win32 error code of its failure; every call can
 // be made to fail by fault injection under its own name (it then returns
 // ERROR_ACCESS_DENIED, and RegCloseKey ERROR_INVALID_HANDLE). A change that cannot be saved
-// to the hive file is undone and gives ERROR_CANTWRITE.
+// to the hive file is not made: it gives ERROR_ACCESS_DENIED when the file is read-only or
+// may not be written, ERROR_CANTWRITE otherwise (full disk, ...). Every call on the current
+// user's hive gives ERROR_ACCESS_DENIED or ERROR_CANTREAD while its file cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +54,8 @@ constexpr REGSAM KEY_READ = 0x20019;
 constexpr REGSAM KEY_WRITE = 0x20006;
 constexpr REGSAM KEY_EXECUTE = 0x20019;
 constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+constexpr LONG ERROR_KEY_DELETED = 1018;
 
 constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_OPTION_VOLATILE = 1;
@@ -82,9 +91,16 @@ LSTATUS RegCloseKey(HKEY hKey);
 
 namespace mdlx::win {
 
-// What went wrong with the hive file since the last host reset: a damaged or unreadable
-// file ("FILE:LINE: message"; the file is kept as FILE.bad) or a failed save.
+// What went wrong with the hive file since the last host reset, one message each: a file
+// that cannot be read, the unreadable lines of a damaged file ("FILE:LINE: message") and
+// where its copy was kept (FILE.bad), a change that could not be saved.
 std::vector<std::string> registryProblems();
+
+// Why the last registry call that failed on the hive file failed ("FILE: the registry file
+// is read-only; the change was not saved", "...: writing failed (No space left on device)"),
+// or empty. Taking it clears it: the host shows it once, with the box that reports the
+// failure.
+std::string takeRegistryFailure();
 
 // Sets a value of HKEY_CLASSES_ROOT for the host (keys are made as needed). `text` is
 // stored as a text for REG_SZ and REG_EXPAND_SZ and parsed as a number (decimal or 0x hex)

@@ -196,7 +196,7 @@ struct LineReader {
 
 bool parseKeyLine(LineReader& r, Key& root, Key*& current) {
     std::wstring inner = r.text.substr(1, r.text.size() - 2);
-    Key* key = &root;
+    std::vector<std::wstring> names;
     LineReader part;
     for (const std::wstring& component : splitKeyPath(inner)) {
         std::wstring name;
@@ -212,8 +212,11 @@ bool parseKeyLine(LineReader& r, Key& root, Key*& current) {
             name += c;
             i = part.pos - 1;
         }
-        key = &key->addSubkey(name);
+        names.push_back(name);
     }
+    // Keys are made only once the whole line has been read.
+    Key* key = &root;
+    for (const std::wstring& name : names) key = &key->addSubkey(name);
     current = key;
     return true;
 }
@@ -287,12 +290,13 @@ std::string serialise(const Key& root) {
     return out;
 }
 
-bool parse(const std::string& text, Key& root, int& errorLine, std::string& message) {
+std::vector<LineFault> parse(const std::string& text, Key& root) {
     root.clear();
+    std::vector<LineFault> faults;
     Key* current = nullptr;
+    int lostKeyLine = 0;  // the key line that could not be read, while its values follow
     size_t start = 0;
     int lineNumber = 0;
-    bool headerSeen = false;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -300,19 +304,18 @@ bool parse(const std::string& text, Key& root, int& errorLine, std::string& mess
         start = end + 1;
         ++lineNumber;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        if (raw.find('\0') != std::string::npos) {
-            errorLine = lineNumber;
-            message = "a NUL byte in the text";
-            root.clear();
-            return false;
-        }
         LineReader r;
         r.text = wide(raw);
         bool ok = true;
-        if (!headerSeen) {
+        if (raw.find('\0') != std::string::npos) {
+            ok = r.fail("a NUL byte in the text");
+            if (!r.atEnd() && r.text[r.pos] == L'[') {
+                lostKeyLine = lineNumber;
+                current = nullptr;
+            }
+        } else if (lineNumber == 1) {
             ok = raw == kHeader || r.fail("not a registry hive file (expected the first line \"" +
                                           std::string(kHeader) + "\")");
-            headerSeen = true;
         } else if (r.atEnd() || r.text[r.pos] == L';') {
             continue;
         } else if (r.text[r.pos] == L'[') {
@@ -321,22 +324,20 @@ bool parse(const std::string& text, Key& root, int& errorLine, std::string& mess
             r.text = r.text.substr(r.pos);
             ok = (r.text.size() >= 2 && r.text.back() == L']') ? parseKeyLine(r, root, current)
                                                                : r.fail("key line without ']'");
+            lostKeyLine = ok ? 0 : lineNumber;
+            if (!ok) current = nullptr;
+        } else if (lostKeyLine) {
+            ok = r.fail("a value of the key line " + std::to_string(lostKeyLine) +
+                        ", which cannot be read");
         } else {
             ok = parseValueLine(r, current);
         }
-        if (!ok) {
-            errorLine = lineNumber;
-            message = r.error;
-            root.clear();
-            return false;
-        }
+        if (!ok) faults.push_back({lineNumber, r.error});
     }
-    if (!headerSeen) {
-        errorLine = 1;
-        message = "empty file (expected the first line \"" + std::string(kHeader) + "\")";
-        return false;
-    }
-    return true;
+    if (lineNumber == 0)
+        faults.push_back(
+            {1, "empty file (expected the first line \"" + std::string(kHeader) + "\")"});
+    return faults;
 }
 
 }  // namespace mdlx::win::reg

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/registry_hive.h"
 
@@ -25,8 +26,18 @@ namespace mdlx::win::reg {
 
 std::string serialise(const Key& root);
 
-// Reads a whole hive into `root` (which is cleared first). On a fault in the text, returns
-// false with the 1-based line and a message; `root` is then left empty.
-bool parse(const std::string& text, Key& root, int& errorLine, std::string& message);
+// A line of a hive text that could not be read: its 1-based number and what is wrong.
+struct LineFault {
+    int line;
+    std::string message;
+};
+
+// Reads a hive text into `root` (which is cleared first), keeping every line that can be
+// read, and answers the lines that cannot, in order (none for a sound text). A line that
+// cannot be read is left out and the reading goes on with the next; the values below a key
+// line that cannot be read have no key to go to and are left out too, each named. A value
+// named twice in a key keeps its first line. A text without the format line, or an empty
+// one, is a fault of line 1.
+std::vector<LineFault> parse(const std::string& text, Key& root);
 
 }  // namespace mdlx::win::reg

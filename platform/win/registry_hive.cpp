@@ -45,6 +45,12 @@ Value* Key::value(const std::wstring& name) {
     return nullptr;
 }
 
+const Value* Key::value(const std::wstring& name) const {
+    for (const auto& v : values_)
+        if (sameName(v.name, name)) return &v;
+    return nullptr;
+}
+
 void Key::setValue(const std::wstring& name, DWORD type, std::vector<BYTE> data) {
     if (Value* v = value(name)) {
         v->type = type;
@@ -65,11 +71,6 @@ bool Key::removeValue(const std::wstring& name) {
     if (i == values_.size()) return false;
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(i));
     return true;
-}
-
-void Key::insertValue(size_t position, Value value) {
-    if (position > values_.size()) position = values_.size();
-    values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
 }
 
 void Key::clear() {

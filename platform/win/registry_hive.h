@@ -39,14 +39,12 @@ public:
     const std::vector<std::unique_ptr<Key>>& subkeys() const { return subkeys_; }
 
     Value* value(const std::wstring& name);
+    const Value* value(const std::wstring& name) const;
     const std::vector<Value>& values() const { return values_; }
     // Sets (replacing a value of the same name, whose spelling is kept) or adds a value.
     void setValue(const std::wstring& name, DWORD type, std::vector<BYTE> data);
     // Removes the value; false when there is none.
     bool removeValue(const std::wstring& name);
-    // Puts back a value at a position (used to undo a removal).
-    void insertValue(size_t position, Value value);
-    size_t valuePosition(const std::wstring& name) const;
 
     void clear();
 
@@ -55,6 +53,8 @@ private:
     Key* parent_;
     std::vector<std::unique_ptr<Key>> subkeys_;
     std::vector<Value> values_;
+
+    size_t valuePosition(const std::wstring& name) const;
 };
 
 // Splits a key path on '\' (empty components are skipped).

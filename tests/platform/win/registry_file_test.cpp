@@ -1,21 +1,31 @@
 // The current user's hive file: values survive a host reset byte for byte, the file is
-// readable text, a crash before the rename leaves the old file, and a damaged file is read
-// as an empty hive, reported with its line and kept aside.
+// readable text, a failed save changes nothing and leaves no temporary file, a read-only
+// file is never replaced, a file that cannot be read is left where it is, a damaged file
+// keeps every line that can be read, and the reason of a failure reaches the user once.
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/fault.h"
+#include "core/text.h"
+#include "mfc/user.h"
 #include "platform/win/win_fixture.h"
+#include "win/message_box.h"
 #include "win/registry.h"
 
 namespace mdlx::test {
 namespace {
 
+using namespace std::string_literals;
+
 const wchar_t* const kSettingsKey = L"Software\\Ostel\\Mirandolex\\R2013";
+const std::string kHeader = "MDLX registry hive 1\n";
 
 class RegistryFileTest : public WinTest {
 protected:
@@ -37,6 +47,9 @@ protected:
     static LSTATUS setDword(HKEY key, const wchar_t* name, DWORD value) {
         return set(key, name, REG_DWORD, &value, 4);
     }
+    static LSTATUS setText(HKEY key, const wchar_t* name, const std::wstring& text) {
+        return set(key, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
+    }
     // The type and raw bytes as a module reads them, or nothing when missing.
     static std::pair<DWORD, std::vector<BYTE>> query(HKEY key, const wchar_t* name) {
         DWORD type = 0, size = 0;
@@ -46,6 +59,38 @@ protected:
         EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, data.data(), &size), ERROR_SUCCESS);
         data.resize(type == REG_SZ || type == REG_EXPAND_SZ ? size / 2 * sizeof(wchar_t) : size);
         return {type, data};
+    }
+    // The number stored under `keyPath`\`name`, or nothing when the key or value is missing.
+    static std::optional<DWORD> dwordAt(const wchar_t* keyPath, const wchar_t* name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::nullopt;
+        DWORD value = 0, size = 4, type = 0;
+        LSTATUS status =
+            RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+        if (status != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
+        return value;
+    }
+    // Files beside the hive whose names say they are temporary.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(root()))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                out.push_back(entry.path().filename().string());
+        return out;
+    }
+    static unsigned mode(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    static bool contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+    static bool hasProblem(const std::string& message) {
+        for (const auto& p : win::registryProblems())
+            if (p == message) return true;
+        return false;
     }
     std::string file_;
 };
@@ -96,13 +141,14 @@ TEST_F(RegistryFileTest, ValuesSurviveAHostResetByteForByte) {
               ERROR_SUCCESS);
 
     const std::string text = readFile(file_);
-    EXPECT_EQ(text.rfind("MDLX registry hive 1\n", 0), 0u);
-    EXPECT_NE(text.find("[Software\\Ostel\\Mirandolex\\R2013]\n"), std::string::npos);
-    EXPECT_NE(text.find("\"Maxdirs\" = dword 0x00000009\n"), std::string::npos);
-    EXPECT_NE(text.find("\"Empty\" = sz \"\"\n"), std::string::npos);
-    EXPECT_NE(text.find("= sz \"C:\\\\dwg\\\\old \\\"plan\\\"\\n\xC3\xA9\xE4\xB8\xAD.dwg\"\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("\"Odd\" = hex(3) 00,01,ff\n"), std::string::npos);
+    EXPECT_EQ(text.rfind(kHeader, 0), 0u);
+    EXPECT_TRUE(contains(text, "[Software\\Ostel\\Mirandolex\\R2013]\n"));
+    EXPECT_TRUE(contains(text, "\"Maxdirs\" = dword 0x00000009\n"));
+    EXPECT_TRUE(contains(text, "\"Empty\" = sz \"\"\n"));
+    EXPECT_TRUE(
+        contains(text, "= sz \"C:\\\\dwg\\\\old \\\"plan\\\"\\n\xC3\xA9\xE4\xB8\xAD.dwg\"\n"));
+    EXPECT_TRUE(contains(text, "\"Odd\" = hex(3) 00,01,ff\n"));
+    EXPECT_EQ(mode(file_), 0600u);  // the user's alone
 }
 
 TEST_F(RegistryFileTest, FirstSpellingOfANameIsKept) {
@@ -110,29 +156,61 @@ TEST_F(RegistryFileTest, FirstSpellingOfANameIsKept) {
     ASSERT_EQ(setDword(key, L"ViewAddColor", 3), ERROR_SUCCESS);
     ASSERT_EQ(setDword(key, L"VIEWADDCOLOR", 4), ERROR_SUCCESS);
     const std::string text = readFile(file_);
-    EXPECT_NE(text.find("\"ViewAddColor\" = dword 0x00000004"), std::string::npos);
-    EXPECT_EQ(text.find("VIEWADDCOLOR"), std::string::npos);
+    EXPECT_TRUE(contains(text, "\"ViewAddColor\" = dword 0x00000004"));
+    EXPECT_FALSE(contains(text, "VIEWADDCOLOR"));
 }
 
-TEST_F(RegistryFileTest, CrashBeforeTheRenameLeavesTheOldFile) {
+// Each step of a save failing as the system call fails: the call answers the failure, the
+// file and the registry keep the old value, no temporary file is left, and the reason is
+// there once for the user.
+TEST_F(RegistryFileTest, FailedSaveChangesNothingAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* point;
+        LSTATUS status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"registry.lock", ERROR_CANTWRITE,
+         ": the registry could not be locked for a change (No locks available)"},
+        {"registry.read", ERROR_ACCESS_DENIED,
+         ": the registry file cannot be read (Permission denied)"},
+        {"registry.create", ERROR_ACCESS_DENIED,
+         ": the registry change could not be saved: no temporary file could be made beside it "
+         "(Permission denied)"},
+        {"registry.write", ERROR_CANTWRITE,
+         ": the registry change could not be saved: writing failed (No space left on device)"},
+        {"registry.sync", ERROR_CANTWRITE,
+         ": the registry change could not be saved: writing to the disk failed (Input/output "
+         "error)"},
+        {"registry.rename", ERROR_CANTWRITE,
+         ": the registry change could not be saved: the file could not be replaced "
+         "(Input/output error)"},
+    };
     HKEY key = settings();
     ASSERT_EQ(setDword(key, L"AutoDelFile", 1), ERROR_SUCCESS);
     const std::string old = readFile(file_);
-    fault::arm("registry.rename");
-    EXPECT_EQ(setDword(key, L"AutoDelFile", 2), ERROR_CANTWRITE);
-    EXPECT_EQ(fault::fired("registry.rename"), 1);
-    EXPECT_EQ(readFile(file_), old);
-    EXPECT_NE(readFile(file_ + ".tmp").find("0x00000002"), std::string::npos);
-    EXPECT_EQ(query(key, L"AutoDelFile").second, (std::vector<BYTE>{1, 0, 0, 0}));  // undone
-    ASSERT_FALSE(win::registryProblems().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        fault::arm(c.point);
+        EXPECT_EQ(setDword(key, L"AutoDelFile", 2), c.status);
+        EXPECT_EQ(fault::fired(c.point), 1);
+        EXPECT_EQ(readFile(file_), old);
+        EXPECT_EQ(temporaries(), std::vector<std::string>());
+        EXPECT_EQ(query(key, L"AutoDelFile").second, (std::vector<BYTE>{1, 0, 0, 0}));
+        EXPECT_EQ(win::takeRegistryFailure(), file_ + c.reason);
+        EXPECT_EQ(win::takeRegistryFailure(), "");
+        EXPECT_TRUE(hasProblem(file_ + c.reason));
+    }
 
+    // Removing a value and making a key fail the same way.
     fault::arm("registry.rename");
     EXPECT_EQ(RegDeleteValueW(key, L"AutoDelFile"), ERROR_CANTWRITE);
     HKEY created = nullptr;
-    fault::arm("registry.rename");
+    fault::arm("registry.write");
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_WRITE,
                               nullptr, &created, nullptr),
               ERROR_CANTWRITE);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
     resetHost(file_);
     key = settings();
     EXPECT_EQ(query(key, L"AutoDelFile").second, (std::vector<BYTE>{1, 0, 0, 0}));
@@ -140,120 +218,247 @@ TEST_F(RegistryFileTest, CrashBeforeTheRenameLeavesTheOldFile) {
               ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryFileTest, DamagedFileIsReadAsEmptyReportedAndKeptAside) {
-    const std::string header = "MDLX registry hive 1\n";
-    const std::pair<std::string, int> cases[] = {
-        {"", 1},
-        {"garbage\n[A]\n", 1},
-        {header + "\"x\" = sz \"a\"\n", 2},
-        {header + "[A]\n\"x\" = dword 0xZZ\n", 3},
-        {header + "; comment\n\n[A]\n\"x\" = sz \"unterminated\n", 5},
-        {header + "[A]\n\"x\" = hex(3) 0g\n", 3},
-        {header + "[A]\n\"v\" = dword 0x1\n\"V\" = dword 0x2\n", 4},
-        {header + "[A\n", 2},
-        {header + "[A]\n\"x\" = qword 1\n", 3},
-        {header + "[A]\n\"x\" = sz \"\\q\"\n", 3},
-        {header + "[A]\n\"x\" = sz \"ok\" trailing\n", 3},
-        {header + std::string("[A]\n\"x\" = sz \"a\0b\"\n", 19), 3},
-    };
-    for (const auto& [content, line] : cases) {
-        SCOPED_TRACE(content);
-        std::filesystem::remove(file_ + ".bad");
-        writeFile(file_, content);
-        resetHost(file_);
-        const auto problems = win::registryProblems();
-        ASSERT_GE(problems.size(), 2u);
-        EXPECT_EQ(problems[0].rfind(file_ + ":" + std::to_string(line) + ": ", 0), 0u)
-            << problems[0];
-        EXPECT_NE(problems[1].find(file_ + ".bad"), std::string::npos);
-        EXPECT_FALSE(exists(file_));
-        EXPECT_EQ(readFile(file_ + ".bad"), content);
-        HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    }
-    // The next change writes a good file beside the kept one; a second damage goes to .bad.2.
+// Past the process's file-size limit a write fails with EFBIG (SIGXFSZ ignored, as the host
+// does): reported like a full disk, nothing left behind. In a child, whose limit it is.
+TEST_F(RegistryFileTest, WritePastTheFileSizeLimitFailsCleanly) {
     HKEY key = settings();
     ASSERT_EQ(setDword(key, L"Maxdirs", 9), ERROR_SUCCESS);
+    const std::string old = readFile(file_);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        if (setText(key, L"LastDir", std::wstring(8000, L'd')) != ERROR_CANTWRITE) _exit(11);
+        const std::string failure = win::takeRegistryFailure();
+        if (failure != file_ +
+                           ": the registry change could not be saved: writing failed (File "
+                           "too large)")
+            _exit(12);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(file_), old);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
+}
+
+TEST_F(RegistryFileTest, ReadOnlyFileIsReadButNeverReplaced) {
+    HKEY key = settings();
+    ASSERT_EQ(setDword(key, L"Maxdirs", 9), ERROR_SUCCESS);
+    // A writable file keeps its permission bits through a change.
+    ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
+    ASSERT_EQ(setDword(key, L"Maxdirs", 8), ERROR_SUCCESS);
+    EXPECT_EQ(mode(file_), 0640u);
+
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    const std::string old = readFile(file_);
+    const std::string refused =
+        file_ + ": the registry file is read-only; the change was not saved";
+    EXPECT_EQ(setDword(key, L"Maxdirs", 10), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(win::takeRegistryFailure(), refused);
+    EXPECT_EQ(RegDeleteValueW(key, L"Maxdirs"), ERROR_ACCESS_DENIED);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &created, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(readFile(file_), old);
+    EXPECT_EQ(mode(file_), 0444u);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
+    EXPECT_EQ(query(key, L"Maxdirs").second, (std::vector<BYTE>{8, 0, 0, 0}));
     resetHost(file_);
     EXPECT_TRUE(win::registryProblems().empty());
-    writeFile(file_, "damaged again");
+    EXPECT_EQ(dwordAt(kSettingsKey, L"Maxdirs"), 8u);
+}
+
+// The module's box says that a registry call failed; the box also says why, once.
+TEST_F(RegistryFileTest, TheReasonOfAFailureIsShownWithTheNextBoxOnce) {
+    HKEY key = settings();
+    ASSERT_EQ(setDword(key, L"Maxdirs", 9), ERROR_SUCCESS);
+    fault::arm("registry.write");
+    ASSERT_EQ(setDword(key, L"Maxdirs", 10), ERROR_CANTWRITE);
+    MessageBoxW(nullptr, L"It failed.", L"Mirandolex error", MB_ICONERROR);
+    MessageBoxW(nullptr, L"Again.", L"Mirandolex error", MB_ICONERROR);
+    const auto& boxes = mfc::user().messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"It failed.\n\n" + wide(file_) +
+                                 L": the registry change could not be saved: writing failed (No "
+                                 L"space left on device)");
+    EXPECT_EQ(boxes[1].text, L"Again.");
+}
+
+// A file that cannot be read is not damaged: it stays where it is, as it is, and the calls
+// on the hive fail (saying why) until it can be read again.
+TEST_F(RegistryFileTest, UnreadableFileIsLeftWhereItIs) {
+    std::filesystem::create_directory(file_);
     resetHost(file_);
-    EXPECT_EQ(readFile(file_ + ".bad.2"), "damaged again");
+    EXPECT_EQ(
+        win::registryProblems(),
+        std::vector<std::string>{file_ + ": the registry file cannot be read (Is a directory)"});
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
+              ERROR_CANTREAD);
+    EXPECT_EQ(win::takeRegistryFailure(),
+              file_ + ": the registry file cannot be read (Is a directory)");
+    EXPECT_TRUE(std::filesystem::is_directory(file_));
+    EXPECT_FALSE(exists(file_ + ".bad"));
+    std::filesystem::remove(file_);
+
+    // A file its user may not read: the reader here is another user (when the tests run as
+    // root, whom permissions do not bind) in a folder where it could move the file.
+    writeFile(file_, kHeader + "[A]\n\"x\" = dword 0x7\n");
+    const std::string old = readFile(file_);
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(chmod(root().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(file_.c_str(), 0600), 0);
+    } else {
+        ASSERT_EQ(chmod(file_.c_str(), 0), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (asRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        resetHost(file_);
+        const std::string message =
+            file_ + ": the registry file cannot be read (Permission denied)";
+        if (win::registryProblems() != std::vector<std::string>{message}) _exit(11);
+        HKEY k = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"A", 0, KEY_READ, &k) != ERROR_ACCESS_DENIED)
+            _exit(12);
+        DWORD seven = 7;
+        if (RegSetValueExW(HKEY_CURRENT_USER, L"y", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&seven), 4) != ERROR_ACCESS_DENIED)
+            _exit(13);
+        if (win::takeRegistryFailure() != message) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(chmod(file_.c_str(), 0600), 0);
+    EXPECT_EQ(readFile(file_), old);
+    EXPECT_FALSE(exists(file_ + ".bad"));
+    resetHost(file_);
+    EXPECT_EQ(dwordAt(L"A", L"x"), 7u);
+}
+
+// A damaged file keeps every line that can be read: the unreadable ones are named with
+// their line numbers, a copy of the file is kept aside, and the readable part is written
+// back, so the next reader finds a sound file.
+TEST_F(RegistryFileTest, DamagedFileKeepsEveryReadableLine) {
+    struct Kept {
+        const wchar_t* key;
+        const wchar_t* name;
+        std::optional<DWORD> value;  // nothing: must be gone
+    };
+    struct Case {
+        std::string content;
+        std::vector<int> badLines;
+        std::vector<Kept> kept;
+    };
+    const Case cases[] = {
+        {kHeader + "[A]\n\"x\" = dword 0x1\n\"y\" = dword 0xZZ\n\"z\" = dword 0x3\n",
+         {4},
+         {{L"A", L"x", 1}, {L"A", L"y", {}}, {L"A", L"z", 3}}},
+        {"garbage\n[A]\n\"x\" = dword 0x2\n", {1}, {{L"A", L"x", 2}}},
+        {kHeader + "\"x\" = dword 0x1\n[A]\n\"y\" = dword 0x4\n", {2}, {{L"A", L"y", 4}}},
+        {kHeader + "[A\n\"x\" = dword 0x1\n[B]\n\"y\" = dword 0x2\n",
+         {2, 3},
+         {{L"A", L"x", {}}, {L"B", L"y", 2}}},
+        {kHeader + "[A]\n\"v\" = dword 0x1\n\"V\" = dword 0x2\n", {4}, {{L"A", L"v", 1}}},
+        {kHeader + "; comment\n\n[A]\n\"x\" = dword 0x5\n\"y\" = sz \"cut off",
+         {6},
+         {{L"A", L"x", 5}}},
+        {kHeader + "[A]\n\"x\" = sz \"a\0b\"\n\"y\" = dword 0x6\n"s, {3}, {{L"A", L"y", 6}}},
+        {kHeader + "[A%{zz}]\n\"x\" = dword 0x1\n", {2, 3}, {}},
+        {kHeader + "[A]\n\"x\" = qword 1\n\"y\" = hex(3) 0g\n\"z\" = sz \"\\q\"\n"
+                   "\"w\" = sz \"ok\" trailing\n\"u\" = dword 0x7\n",
+         {3, 4, 5, 6},
+         {{L"A", L"u", 7}}},
+        {"", {1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::filesystem::remove(file_ + ".bad");
+        writeFile(file_, c.content);
+        resetHost(file_);
+        const auto problems = win::registryProblems();
+        ASSERT_EQ(problems.size(), c.badLines.size() + 1);
+        for (size_t i = 0; i < c.badLines.size(); ++i)
+            EXPECT_EQ(problems[i].rfind(file_ + ":" + std::to_string(c.badLines[i]) + ": ", 0), 0u)
+                << problems[i];
+        EXPECT_EQ(problems.back(), file_ + ": the damaged registry file was kept as " + file_ +
+                                       ".bad; every line that could be read was kept");
+        EXPECT_EQ(readFile(file_ + ".bad"), c.content);
+        EXPECT_EQ(win::takeRegistryFailure(), "");  // no call failed
+        for (const Kept& k : c.kept) EXPECT_EQ(dwordAt(k.key, k.name), k.value);
+        resetHost(file_);  // the file written back is sound and holds the same
+        EXPECT_TRUE(win::registryProblems().empty());
+        for (const Kept& k : c.kept) EXPECT_EQ(dwordAt(k.key, k.name), k.value);
+    }
+    // A second damage is kept beside the first; beyond five bad lines they are counted.
+    std::string many = kHeader + "[A]\n";
+    for (int i = 0; i < 7; ++i) many += "bad\n";
+    writeFile(file_, many);
+    resetHost(file_);
+    const auto problems = win::registryProblems();
+    ASSERT_EQ(problems.size(), 7u);
+    EXPECT_EQ(problems[4].rfind(file_ + ":7: ", 0), 0u);
+    EXPECT_EQ(problems[5], file_ + ": 2 more lines cannot be read");
+    EXPECT_EQ(readFile(file_ + ".bad.2"), many);
     EXPECT_TRUE(exists(file_ + ".bad"));
 }
 
-TEST_F(RegistryFileTest, UnreadableFileIsReportedAndKeptAside) {
-    std::filesystem::create_directory(file_);
+// A damaged file that cannot be replaced (read-only, or no copy of it can be kept) stays as
+// it is; its readable lines serve the reads, and changes fail.
+TEST_F(RegistryFileTest, DamagedFileThatCannotBeReplacedIsLeftAsItIs) {
+    const std::string damaged = kHeader + "[A]\n\"x\" = dword 0x1\n\"y\" = dword 0xZZ\n";
+    writeFile(file_, damaged);
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
     resetHost(file_);
-    const auto problems = win::registryProblems();
-    ASSERT_FALSE(problems.empty());
-    EXPECT_NE(problems[0].find(file_ + ": the registry file cannot be read"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_directory(file_ + ".bad"));
-    HKEY key = settings();
-    EXPECT_EQ(setDword(key, L"Maxdirs", 9), ERROR_SUCCESS);
-    EXPECT_TRUE(std::filesystem::is_regular_file(file_));
+    EXPECT_TRUE(hasProblem(file_ + ":4: bad dword: expected 0x and up to 8 hex digits"));
+    EXPECT_TRUE(hasProblem(file_ + ": the registry file is read-only; the damaged file is left "
+                                   "as it is and its readable lines are used"));
+    EXPECT_EQ(dwordAt(L"A", L"x"), 1u);
+    EXPECT_EQ(readFile(file_), damaged);
+    EXPECT_FALSE(exists(file_ + ".bad"));
+
+    // Damaged while in use, and no copy can be kept: neither the reading nor the change that
+    // follows overwrites it.
+    ASSERT_EQ(chmod(file_.c_str(), 0600), 0);
+    resetHost(file_);
+    const std::string again = kHeader + "[A]\n\"x\" = dword 0x2\n\"y\" = dword 0xZZ\n";
+    writeFile(file_, again);
+    fault::arm("registry.keep", 1, 2);
+    EXPECT_EQ(dwordAt(L"A", L"x"), 2u);
+    EXPECT_TRUE(hasProblem(file_ + ": no copy of the damaged registry file could be kept "
+                                   "(Permission denied); the damaged file is left as it is and "
+                                   "its readable lines are used"));
+    EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, L"z", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(L"\1"), 4),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(fault::fired("registry.keep"), 2);
+    EXPECT_EQ(readFile(file_), again);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
 }
 
 TEST_F(RegistryFileTest, MissingFileIsAnEmptyHiveWithoutProblems) {
     resetHost(root() + "/none/hive.reg");
     EXPECT_TRUE(win::registryProblems().empty());
     HKEY key = nullptr;
-    // The folder does not exist: the change cannot be saved and is undone.
+    // The folder does not exist: the change cannot be saved and is not made.
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr,
                               &key, nullptr),
               ERROR_CANTWRITE);
     EXPECT_FALSE(win::registryProblems().empty());
-}
-
-// A writer killed at any moment leaves a file that loads completely: the old one or the new.
-// The child reports each completed save through a pipe; the parent kills it after a growing
-// number of saves, so the kill falls somewhere in the next ones.
-TEST_F(RegistryFileTest, WriterKilledAtAnyMomentLeavesAWholeFile) {
-    HKEY key = settings();
-    ASSERT_EQ(setDword(key, L"Counter", 0), ERROR_SUCCESS);
-    const std::wstring filler(20000, L'x');
-    for (DWORD round = 1; round <= 12; ++round) {
-        SCOPED_TRACE(round);
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(progress[0]);
-            for (DWORD n = 1;; ++n) {
-                HKEY k = nullptr;
-                if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE,
-                                    nullptr, &k, nullptr) != ERROR_SUCCESS)
-                    _exit(2);
-                const std::wstring text = filler + std::to_wstring(n);
-                RegSetValueExW(k, L"Filler", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                               static_cast<DWORD>((text.size() + 1) * 2));
-                if (RegSetValueExW(k, L"Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n),
-                                   4) != ERROR_SUCCESS)
-                    _exit(3);
-                RegCloseKey(k);
-                char done = 1;
-                if (write(progress[1], &done, 1) != 1) _exit(4);
-            }
-        }
-        close(progress[1]);
-        char done;
-        for (DWORD saves = 0; saves < round; ++saves) ASSERT_EQ(read(progress[0], &done, 1), 1);
-        kill(child, SIGKILL);
-        close(progress[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        resetHost(file_);
-        ASSERT_TRUE(win::registryProblems().empty()) << win::registryProblems()[0];
-        key = settings();
-        DWORD counter = 0, size = 4;
-        EXPECT_EQ(RegQueryValueExW(key, L"Counter", nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(&counter), &size),
-                  ERROR_SUCCESS);
-        EXPECT_GE(counter, round);
-        RegCloseKey(key);
-    }
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace
