@@ -370,6 +370,19 @@ TEST_F(XrefTest, CustomEntitiesStopTheBindBeforeAnythingChanges) {
     EXPECT_TRUE(entitiesOf(host, L"MDLX_ODL").empty());
     EXPECT_TRUE(hasRecord(L"LAYER", L"MDLX_ODL|WALLS"));
     EXPECT_FALSE(hasRecord(L"LAYER", L"MDLX_ODL$0$WALLS"));
+    // Saved unbound, the drawing keeps an overlay that other readers take as one.
+    ASSERT_EQ(host->saveAs(L"C:\\job\\unbound.dxf"), Acad::eOk);
+    std::string out = runEzdxf(R"(
+import sys, ezdxf
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+blk = doc.blocks.get("MDLX_ODL")
+print("errors", len(auditor.errors), "overlay", blk.block.is_xref_overlay, blk.block.dxf.xref_path)
+print("layer", doc.layers.get("MDLX_ODL|WALLS").dxf.flags)
+)",
+                               {temp.path() + "/job/unbound.dxf"});
+    EXPECT_NE(out.find("errors 0 overlay True C:\\job\\MDLX_ODL.DWG"), std::string::npos) << out;
+    EXPECT_NE(out.find("layer 52"), std::string::npos) << out;  // locked, dependent, resolved
 }
 
 TEST_F(XrefTest, BindRefusalsAndDetach) {
