@@ -182,7 +182,9 @@ long long AcDbBlockTableRecord::blockFlags() const {
 AcDb::XrefStatus AcDbBlockTableRecord::xrefStatus() const {
     long long f = blockFlags();
     if ((f & (4 | 8)) == 0) return AcDb::kXrfNotAnXref;
-    if (xrefDatabases().count(record()) != 0 || (f & 32) != 0) return AcDb::kXrfResolved;
+    // Resolved only when the host has loaded the drawing; the file's flag 32 says what was
+    // the case when it was saved, not now.
+    if (xrefDatabases().count(record()) != 0) return AcDb::kXrfResolved;
     return AcDb::kXrfUnresolved;
 }
 

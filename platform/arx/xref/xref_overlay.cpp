@@ -20,7 +20,7 @@
 namespace mdlx::arx::xref {
 namespace {
 
-constexpr long long kAnonymous = 1, kAttached = 4, kOverlaid = 8, kDependent = 16, kResolved = 32;
+constexpr long long kAttached = 4, kOverlaid = 8, kDependent = 16, kResolved = 32;
 
 // The external drawing's symbols in the host as "NAME|SYMBOL", dependent and resolved;
 // its named blocks likewise, as definitions without entities of their own.
@@ -110,7 +110,8 @@ Acad::ErrorStatus addXref(const char* point, bool overlay, const wchar_t* path,
 
     AcGePoint3d base = view::headerPoint(*xdb, "$INSBASE", AcGePoint3d());
     double basePoint[3] = {base.x, base.y, base.z};
-    setBlockBegin(*host, id.record(), (overlay ? kOverlaid : kAttached) | kResolved, utf8(path),
+    // Every external reference has flag 4; an overlay has 8 as well.
+    setBlockBegin(*host, id.record(), kAttached | (overlay ? kOverlaid : 0) | kResolved, utf8(path),
                   basePoint);
     addDependentSymbols(*xdb, *host, name8);
     keep(id.record(), std::move(xdb));

@@ -177,6 +177,7 @@ TEST_F(XrefTest, OverlayReadsTheFileIntoItsOwnDatabaseNamedAfterIt) {
     EXPECT_STREQ(name, L"MDLX_OUN");
     EXPECT_EQ(btr->xrefStatus(), AcDb::kXrfResolved);
     EXPECT_TRUE(btr->isFromOverlayReference());
+    EXPECT_TRUE(btr->isFromExternalReference());
     AcDbDatabase* xdb = btr->xrefDatabase();
     btr->close();
     ASSERT_NE(xdb, nullptr);
@@ -333,6 +334,7 @@ TEST_F(XrefTest, NestedAttachmentsAreBoundWithTheirParentAndOverlaysLeftOut) {
     inner->close();
     ASSERT_EQ(acdbOpenObject(inner, blockId(xdb, L"Z"), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(inner->xrefDatabase(), nullptr);
+    EXPECT_EQ(inner->xrefStatus(), AcDb::kXrfUnresolved);
     inner->close();
 
     ASSERT_EQ(acedXrefBind(L"X"), Acad::eOk);
