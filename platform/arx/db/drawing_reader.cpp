@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "arx/db/complex_entities.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_upgrade.h"
 #include "arx/dxf/section_loader.h"
@@ -236,6 +237,7 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
     store->readFromBinary = loaded.binary;
     if (!checkAndLink(*store, builder, error)) return nullptr;
     if (store->version < "AC1015" && !upgradeLegacyLayout(*store, error)) return nullptr;
+    linkSubEntities(*store);
     error = FileError();
     return store;
 }

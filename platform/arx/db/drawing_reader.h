@@ -4,7 +4,8 @@
 // only the whole file can show: every handle valid and used once, every owner present and
 // no object owning itself through others. Objects that lack a handle get one from the
 // handle seed, and their groups then carry it. Drawings of releases before 2000 are brought
-// to the object layout of later releases (see legacy_upgrade.h).
+// to the object layout of later releases (see legacy_upgrade.h). The sub-entities of complex
+// entities are then owned by their parent (see complex_entities.h).
 #pragma once
 
 #include <memory>

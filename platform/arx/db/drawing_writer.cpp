@@ -13,8 +13,19 @@
 namespace mdlx::db {
 namespace {
 
-// For each record whether it is written: not erased, not a placeholder, and its owner chain
-// is written too.
+// Whether `r` is left out for what it is itself: a placeholder, or erased. The SEQEND of a
+// complex entity goes with its parent whatever its own flag, since a parent written without
+// it would make a broken file.
+bool leftOutItself(const ObjectRecord* r) {
+    if ((r->flags & ObjectRecord::kPlaceholder) != 0) return true;
+    if (!r->erased()) return false;
+    const bool closesParent = r->owner != nullptr && r->type() == "SEQEND" &&
+                              (r->owner->type() == "POLYLINE" || r->owner->type() == "INSERT");
+    return !closesParent;
+}
+
+// For each record whether it is written: not left out itself, and its owner chain is written
+// too (sub-entities are owned by their parent, see complex_entities.h).
 std::vector<bool> keptRecords(const ObjectStore& store) {
     const std::size_t n = store.size();
     std::vector<std::uint8_t> state(n, 0);  // 0 unknown, 1 kept, 2 left out, 3 being decided
@@ -30,7 +41,7 @@ std::vector<bool> keptRecords(const ObjectStore& store) {
                 break;
             }
             if (s == 3) break;  // a cycle cannot be read in; treat as kept
-            if (r->erased() || (r->flags & ObjectRecord::kPlaceholder) != 0) {
+            if (leftOutItself(r)) {
                 verdict = 2;
                 path.push_back(r);
                 break;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "arx/db/complex_entities.h"
 #include "arx/db/database.h"
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
@@ -127,25 +128,12 @@ void StoreIndex::build() {
         owner_[child->index] = owner;
         if (owner != nullptr) children_[owner].push_back(child);
     };
-    // Entities of one block or section; vertex and attribute runs belong to their head.
-    ObjectRecord* sequenceHead = nullptr;
+    // Entities of one block or section; sub-entities belong to their parent by file order,
+    // by the rule the reader linked them with (complex_entities.h).
+    db::SequenceScan sequence;
     auto entity = [&](ObjectRecord* r, ObjectRecord* btr) {
-        std::string_view type = r->type();
-        if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
-            if (sequenceHead != nullptr) {
-                adopt(r, sequenceHead);
-                if (type == "SEQEND") sequenceHead = nullptr;
-                return;
-            }
-        }
-        sequenceHead = nullptr;
-        adopt(r, btr);
-        if (type == "POLYLINE") sequenceHead = r;
-        if (type == "INSERT") {
-            long long follows = 0;
-            std::string_view v = recordValue(*r, 66);
-            if (!v.empty() && dxf::parseInteger(v, follows) && follows != 0) sequenceHead = r;
-        }
+        ObjectRecord* parent = sequence.parentOf(r);
+        adopt(r, parent != nullptr ? parent : btr);
     };
 
     auto& sections = store_->sections();
@@ -153,7 +141,7 @@ void StoreIndex::build() {
         const std::string& name = sections[s].name;
         ObjectRecord* table = nullptr;
         ObjectRecord* btr = nullptr;
-        sequenceHead = nullptr;
+        sequence.reset();
         for (std::size_t p = 0; p < sections[s].objects.size(); ++p) {
             ObjectRecord* r = sections[s].objects[p];
             place_[r->index] = Place{static_cast<std::int32_t>(s), static_cast<std::uint32_t>(p)};
@@ -181,7 +169,7 @@ void StoreIndex::build() {
                     btr = isBlockRecord(r->owner) ? r->owner : blockRecord(recordValue(*r, 2));
                     owner_[r->index] = btr;
                     if (btr != nullptr) blockBegin_[btr] = r;
-                    sequenceHead = nullptr;
+                    sequence.reset();
                 } else if (type == "ENDBLK") {
                     owner_[r->index] = btr;
                     if (btr != nullptr) blockEnd_[btr] = r;
