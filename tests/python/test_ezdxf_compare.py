@@ -8,6 +8,8 @@ sources hold (unchanged and changed on both sides, erased in the old, added in t
 each entity must be in the drawings of its class as ezdxf's own reading of the two sources
 decides it: an entity whose handle the other model space holds with the same class is
 unchanged or changed, any other is erased (old) or added (new).
+Each drawing must hold its polylines and attributed references whole, and no object whose
+owner it does not hold (complex_entities.py).
 
 usage: test_ezdxf_compare.py MDLX CORPUS_DIR   (exits non-zero on any failure)
 """
@@ -24,6 +26,7 @@ from ezdxf.lldxf.validator import is_binary_dxf_file
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from dxf_tags import objects_by_handle  # noqa: E402
+from complex_entities import complex_entity_failures  # noqa: E402
 
 PRECISION = 1e-5  # the default of the comparison precision, which a fresh registry has
 # Consecutive pairs the corpus pair list holds by the MANIFEST: a shorter list (a thinned or
@@ -254,6 +257,11 @@ def check_pair(mdlx, old, new, failures):
             extra = errors - sources[side][1]
             if extra:
                 failures.append(f"{name}: {os.path.basename(path)} audit: {sorted(extra)[:3]}")
+            source = old if side == "O" else new
+            paired = has_handles(source)
+            failures += complex_entity_failures(f"{name}: {os.path.basename(path)}", path, doc,
+                                                source if paired else None,
+                                                sources[side][0] if paired else None)
             seen[side] |= top_handles(doc)
             drawings[os.path.basename(path)[5:8]] = top_handles(doc)
         for side, source in (("O", old), ("N", new)):
