@@ -23,7 +23,7 @@ struct ObjectRecord {
 
     AcDbDatabase* database = nullptr;
     std::uint64_t handle = 0;       // 0: the object has none (a CLASS, an ENDTAB)
-    ObjectRecord* owner = nullptr;  // null: none, or not resolved
+    ObjectRecord* owner = nullptr;  // null: none, or not resolved; a sub-entity's: its parent
     std::string_view groups;        // the encoded run, in the store's arena
     std::uint32_t index = 0;        // position in the store, for per-object side tables
     std::uint32_t line = 0;         // where it began in the file it was read from
