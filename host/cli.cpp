@@ -30,6 +30,9 @@ const char* const kUsage =
     "                      this build yet: it says so and the status is 1)\n"
     "  command NAME        run a command of the modules (e.g. MDLX_UI_ABT); prints what the\n"
     "                      user sees; status 1 when it ended with an error box\n"
+    "  render DRAWING OUT [--size WxH]  draw the model space of a drawing (any DXF),\n"
+    "                      framed to its extents, as OUT.svg, OUT.png or OUT.pdf (default size\n"
+    "                      1600x1200); prints how many entities of each type were left out\n"
     "  help                print this text\n"
     "\n"
     "Reports are shown by viewers/notepad beside mdlx (with $PAGER on a terminal).\n"
@@ -84,7 +87,8 @@ int run(int argc, char** argv) {
     Args args(argv + i, argv + argc);
     static const std::map<std::string, int (*)(const Options&, const Args&)> table = {
         {"version", cmdVersion}, {"lisp", cmdLisp},       {"settings", cmdSettings},
-        {"resave", cmdResave},   {"compare", cmdCompare}, {"command", cmdCommand}};
+        {"resave", cmdResave},   {"compare", cmdCompare}, {"command", cmdCommand},
+        {"render", cmdRender}};
     if (command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

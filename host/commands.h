@@ -17,5 +17,6 @@ int cmdSettings(const Options& opts, const Args& args);
 int cmdResave(const Options& opts, const Args& args);
 int cmdCompare(const Options& opts, const Args& args);
 int cmdCommand(const Options& opts, const Args& args);
+int cmdRender(const Options& opts, const Args& args);
 
 }  // namespace mdlx::cli

@@ -1,0 +1,182 @@
+// Lines, circles, arcs, points, filled solids and traces, 3D faces, and the polylines of
+// both kinds with their bulges. Curves are drawn as chains of short lines in the entity's
+// own plane and mapped to the world from there.
+#include <algorithm>
+#include <cmath>
+
+#include "arx/objects/group_list.h"
+#include "render/scene.h"
+
+namespace mdlx::render {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Xform entityFrame(const arx::GroupList& g, const Xform& toWorld) {
+    AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+    return toWorld.then(Xform::ocs(AcGeVector3d(n.x, n.y, n.z)));
+}
+
+int segmentsFor(double sweep) {
+    return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * 128)), 2, 128);
+}
+
+// Points of the arc around `c` with radius `r` from angle `a0` through the signed `sweep`
+// (counter-clockwise when positive), at height `z`; the start point is left out.
+void appendArc(std::vector<AcGePoint3d>& out, double cx, double cy, double z, double r,
+               double a0, double sweep) {
+    int n = segmentsFor(sweep);
+    for (int i = 1; i <= n; ++i) {
+        double a = a0 + sweep * i / n;
+        out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
+    }
+}
+
+// The points from `p` to `q` along the segment of bulge `b` (the tangent of a quarter of
+// the included angle, counter-clockwise when positive); `p` is left out.
+void appendBulge(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, const AcGePoint3d& q,
+                 double b) {
+    double dx = q.x - p.x, dy = q.y - p.y, chord = std::hypot(dx, dy);
+    if (std::fabs(b) < 1e-12 || chord == 0 || !std::isfinite(b)) {
+        out.push_back(q);
+        return;
+    }
+    double sweep = 4 * std::atan(b);
+    double r = chord / (2 * std::sin(std::fabs(sweep) / 2));
+    // The centre lies left of the chord for a counter-clockwise arc of less than a half
+    // turn; at distance r cos(sweep/2) from the chord's middle, signed with the sweep.
+    double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    double lx = -dy / chord, ly = dx / chord;
+    double d = r * std::cos(sweep / 2) * (sweep > 0 ? 1 : -1);
+    double cx = mx + lx * d, cy = my + ly * d;
+    double a0 = std::atan2(p.y - cy, p.x - cx);
+    appendArc(out, cx, cy, p.z, r, a0, sweep);
+    out.back() = q;
+}
+
+std::vector<AcGePoint3d> mapped(const Xform& f, std::vector<AcGePoint3d> pts) {
+    for (auto& p : pts) p = f.apply(p);
+    return pts;
+}
+
+bool drawOcsPoints(Scene& s, const Xform& f, std::vector<AcGePoint3d> pts, bool closed,
+                   const Rgb& colour) {
+    return s.painter.polyline(mapped(f, std::move(pts)), closed, colour);
+}
+
+}  // namespace
+
+bool drawLine(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+              const Xform& toWorld, const Rgb& colour) {
+    if (!g.has(10) || !g.has(11)) return false;
+    return s.painter.polyline({toWorld.apply(g.point(10)), toWorld.apply(g.point(11))}, false,
+                              colour);
+}
+
+bool drawCircle(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+                const Xform& toWorld, const Rgb& colour) {
+    AcGePoint3d c = g.point(10);
+    double r = g.real(40);
+    if (!(r > 0)) return false;
+    std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r, c.y, c.z)};
+    appendArc(pts, c.x, c.y, c.z, r, 0, 2 * kPi);
+    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), true, colour);
+}
+
+bool drawArc(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+             const Xform& toWorld, const Rgb& colour) {
+    AcGePoint3d c = g.point(10);
+    double r = g.real(40);
+    if (!(r > 0)) return false;
+    double a0 = g.real(50) * kPi / 180, a1 = g.real(51) * kPi / 180;
+    double sweep = std::fmod(a1 - a0, 2 * kPi);
+    if (sweep <= 0) sweep += 2 * kPi;
+    std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z)};
+    appendArc(pts, c.x, c.y, c.z, r, a0, sweep);
+    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
+}
+
+bool drawPoint(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+               const Xform& toWorld, const Rgb& colour) {
+    return s.painter.dot(toWorld.apply(g.point(10)), colour);
+}
+
+bool drawSolid(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+               const Xform& toWorld, const Rgb& colour) {
+    if (!g.has(10) || !g.has(11) || !g.has(12)) return false;
+    AcGePoint3d p3 = g.has(13) ? g.point(13) : g.point(12);
+    // The corners run 1, 2, 4, 3 around the outline.
+    std::vector<AcGePoint3d> pts{g.point(10), g.point(11), p3, g.point(12)};
+    return s.painter.fill(mapped(entityFrame(g, toWorld), std::move(pts)), colour);
+}
+
+bool drawFace(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+              const Xform& toWorld, const Rgb& colour) {
+    if (!g.has(10) || !g.has(11) || !g.has(12)) return false;
+    AcGePoint3d c[4] = {g.point(10), g.point(11), g.point(12),
+                        g.has(13) ? g.point(13) : g.point(12)};
+    long long hidden = g.integer(70, {}, 0);
+    bool any = false;
+    for (int e = 0; e < 4; ++e) {
+        if (hidden & (1 << e)) continue;
+        any = s.painter.polyline({toWorld.apply(c[e]), toWorld.apply(c[(e + 1) % 4])}, false,
+                                 colour) ||
+              any;
+    }
+    return any || hidden == 15;
+}
+
+bool drawLwPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+                    const Xform& toWorld, const Rgb& colour) {
+    double elevation = g.real(38);
+    std::vector<AcGePoint3d> verts;
+    std::vector<double> bulges;
+    const auto& items = g.items();
+    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
+        int code = items[i].code;
+        double v = std::atof(items[i].value.c_str());
+        if (code == 10) {
+            verts.emplace_back(v, 0, elevation);
+            bulges.push_back(0);
+        } else if (code == 20 && !verts.empty()) {
+            verts.back().y = v;
+        } else if (code == 42 && !bulges.empty()) {
+            bulges.back() = v;
+        }
+    }
+    if (verts.empty()) return false;
+    bool closed = (g.integer(70, {}, 0) & 1) != 0;
+    std::vector<AcGePoint3d> pts{verts[0]};
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i) appendBulge(pts, verts[i], verts[i + 1], bulges[i]);
+    if (closed && verts.size() > 1) appendBulge(pts, verts.back(), verts[0], bulges.back());
+    if (pts.size() == 1) return s.painter.dot(entityFrame(g, toWorld).apply(pts[0]), colour);
+    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
+}
+
+bool drawPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>& sub,
+                  const Xform& toWorld, const Rgb& colour) {
+    long long flags = g.integer(70, {}, 0);
+    // Polygon meshes and polyface meshes are not drawn yet.
+    if (flags & (16 | 64)) return false;
+    bool is3d = (flags & 8) != 0;
+    double elevation = g.point(10).z;
+    std::vector<AcGePoint3d> verts;
+    std::vector<double> bulges;
+    for (const auto& v : sub) {
+        // Spline frame control points are not on the curve.
+        if (v.integer(70, {}, 0) & 16) continue;
+        AcGePoint3d p = v.point(10);
+        if (!is3d && !v.has(30)) p.z = elevation;
+        verts.push_back(p);
+        bulges.push_back(is3d ? 0.0 : v.real(42));
+    }
+    if (verts.empty()) return false;
+    std::vector<AcGePoint3d> pts{verts[0]};
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i) appendBulge(pts, verts[i], verts[i + 1], bulges[i]);
+    if ((flags & 1) && verts.size() > 1) appendBulge(pts, verts.back(), verts[0], bulges.back());
+    Xform f = is3d ? toWorld : entityFrame(g, toWorld);
+    if (pts.size() == 1) return s.painter.dot(f.apply(pts[0]), colour);
+    return drawOcsPoints(s, f, std::move(pts), false, colour);
+}
+
+}  // namespace mdlx::render

@@ -1,0 +1,61 @@
+// The one drawing path every output format goes through: world-coordinate geometry put on
+// a cairo context through the view (the plan view of the world XY plane, framed to a box).
+//
+// Input that cairo would refuse (points that are not finite, a degenerate text frame, text
+// that is not UTF-8) is refused here instead, so that one bad entity can never put the
+// context into an error state and spoil the rest of the picture: the calls answer false.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arx/ge/geometry.h"
+#include "render/palette.h"
+
+typedef struct _cairo cairo_t;
+
+namespace mdlx::render {
+
+// Where a text's insertion point lies on its box: horizontally 0 left, 1 centre, 2 right;
+// vertically 0 baseline, 1 bottom, 2 middle, 3 top.
+struct TextAlign {
+    int horizontal = 0;
+    int vertical = 0;
+};
+
+class Painter {
+public:
+    // Shows the world box [min, max] (x and y) centred in a `width` x `height` area with a
+    // small margin, on a light background.
+    Painter(cairo_t* cr, double width, double height, const AcGePoint3d& min,
+            const AcGePoint3d& max);
+
+    void background();
+    bool polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour);
+    bool fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour);
+    bool dot(const AcGePoint3d& p, const Rgb& colour);
+    // One line of text whose baseline starts at `origin` (world), running along `xdir` with
+    // `ydir` as up; both world vectors, one text unit long. `height` is the height of
+    // capitals in text units. The box of the text is placed by `align` around `origin`.
+    bool text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const AcGeVector3d& ydir,
+              const std::string& utf8, double height, TextAlign align, const Rgb& colour);
+    // The width of `utf8` at capital height `height`, in text units.
+    double textWidth(const std::string& utf8, double height);
+
+    // Device position of a world point (pixels from the top left).
+    void toDevice(const AcGePoint3d& p, double& x, double& y) const;
+
+private:
+    bool path(const std::vector<AcGePoint3d>& pts);
+    void setColour(const Rgb& c);
+
+    cairo_t* cr_;
+    double width_, height_;
+    double scale_ = 1, cx_ = 0, cy_ = 0;
+};
+
+// `utf8` with every byte that does not start or continue a valid UTF-8 sequence replaced
+// by '?'.
+std::string validUtf8(const std::string& utf8);
+
+}  // namespace mdlx::render

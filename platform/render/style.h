@@ -1,0 +1,47 @@
+// The colour and visibility of an entity as the host's display shows it: colours by layer
+// and by block resolved through the block references that show the entity, true colours,
+// and layers that are off or frozen.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "render/palette.h"
+
+namespace mdlx::arx {
+class GroupList;
+class StoreIndex;
+}  // namespace mdlx::arx
+
+namespace mdlx::render {
+
+// What a block reference passes on to the entities of its block: its own colour (for
+// colours by block) and its layer (for the entities on layer "0").
+struct Inherited {
+    Rgb byBlock{0, 0, 0};  // at the top, by block draws as colour 7
+    std::string layer;     // empty at the top
+};
+
+struct LayerStyle {
+    Rgb colour{0, 0, 0};
+    bool off = false;
+    bool frozen = false;
+};
+
+class Layers {
+public:
+    explicit Layers(arx::StoreIndex& index) : index_(index) {}
+    // The layer named `name`; a layer the table does not hold draws in colour 7.
+    const LayerStyle& get(const std::string& name);
+
+private:
+    arx::StoreIndex& index_;
+    std::unordered_map<std::string, LayerStyle> cache_;
+};
+
+// The layer an entity is on for display: its own, or the one it inherits on layer "0".
+std::string effectiveLayer(const arx::GroupList& g, const Inherited& in);
+// The colour an entity with groups `g` is drawn in.
+Rgb resolveColour(const arx::GroupList& g, const Inherited& in, Layers& layers);
+
+}  // namespace mdlx::render

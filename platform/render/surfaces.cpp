@@ -1,0 +1,37 @@
+// Cairo surfaces for SVG, PNG and PDF.
+#include "render/surfaces.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+namespace mdlx::render {
+
+cairo_surface_t* openSurface(Format format, const std::string& path, int width, int height) {
+    switch (format) {
+    case Format::Svg: {
+        cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), width, height);
+        cairo_svg_surface_restrict_to_version(s, CAIRO_SVG_VERSION_1_1);
+        return s;
+    }
+    case Format::Pdf:
+        return cairo_pdf_surface_create(path.c_str(), width, height);
+    case Format::Png:
+        break;
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+}
+
+std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path) {
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    if (format == Format::Png) {
+        cairo_surface_flush(surface);
+        status = cairo_surface_write_to_png(surface, path.c_str());
+    }
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(status);
+}
+
+}  // namespace mdlx::render
