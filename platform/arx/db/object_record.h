@@ -19,6 +19,7 @@ struct ObjectRecord {
         kErased = 1,       // erased; left out when saving, with everything it owns
         kModified = 2,     // groups replaced since reading
         kPlaceholder = 4,  // made for a handle the drawing does not hold (yet)
+        kNameIndexed = 8,  // filed by name in its table's index, which hears of new groups
     };
 
     AcDbDatabase* database = nullptr;

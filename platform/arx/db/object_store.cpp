@@ -50,6 +50,7 @@ void ObjectStore::setRun(ObjectRecord& record, std::string_view run) {
     record.groups = arena_.store(run);
     record.flags |= ObjectRecord::kModified;
     record.flags &= ~ObjectRecord::kPlaceholder;
+    if ((record.flags & ObjectRecord::kNameIndexed) != 0) renameCandidates_.push_back(&record);
 }
 
 Section* ObjectStore::section(std::string_view name) {

@@ -69,6 +69,14 @@ public:
     }
     void setGroups(ObjectRecord& record, const std::vector<dxf::Group>& groups);
     void setRun(ObjectRecord& record, std::string_view run);
+    // The records marked kNameIndexed whose groups were replaced since the last call (their
+    // name may have changed), for the index that files them by name.
+    bool hasRenameCandidates() const { return !renameCandidates_.empty(); }
+    std::vector<ObjectRecord*> takeRenameCandidates() {
+        std::vector<ObjectRecord*> taken;
+        taken.swap(renameCandidates_);
+        return taken;
+    }
 
     std::vector<Section>& sections() { return sections_; }
     const std::vector<Section>& sections() const { return sections_; }
@@ -102,6 +110,7 @@ private:
     dxf::GroupArena arena_;
     std::deque<ObjectRecord> records_;
     HandleIndex byHandle_;
+    std::vector<ObjectRecord*> renameCandidates_;
     std::vector<Section> sections_;
     std::string_view preamble_;
     std::uint64_t handseed_ = 1;

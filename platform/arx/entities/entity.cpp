@@ -54,11 +54,7 @@ AcDbObjectId AcDbEntity::layerId() const {
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*record());
     mdlx::db::ObjectRecord* table = index.table("LAYER");
     if (table == nullptr) return AcDbObjectId();
-    std::string want = mdlx::arx::upperName(groups().text(8, kEnt, "0"));
-    for (mdlx::db::ObjectRecord* r : index.childrenOf(*table))
-        if (!r->erased() && mdlx::arx::upperName(mdlx::arx::recordValue(*r, 2)) == want)
-            return AcDbObjectId(r);
-    return AcDbObjectId();
+    return AcDbObjectId(index.tableRecord(*table, groups().text(8, kEnt, "0")));
 }
 
 Acad::ErrorStatus AcDbEntity::setLayer(const wchar_t* newVal, bool doSubents) {

@@ -1,6 +1,7 @@
 // Building and updating the ownership index of a store.
 #include "arx/objects/store_index.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "arx/db/complex_entities.h"
@@ -57,7 +58,10 @@ std::string_view recordValue(const ObjectRecord& r, int code) {
 StoreIndex& StoreIndex::of(db::ObjectStore& store) {
     std::unique_ptr<StoreIndex>& slot = indexes()[&store];
     if (!slot) slot.reset(new StoreIndex(store));
-    if (slot->stale()) slot->build();
+    if (slot->stale())
+        slot->build();
+    else if (store.hasRenameCandidates())
+        slot->refileRenamed();
     return *slot;
 }
 
@@ -92,6 +96,48 @@ ObjectRecord* StoreIndex::table(std::string_view name) const {
     return it == tables_.end() ? nullptr : it->second;
 }
 
+ObjectRecord* StoreIndex::tableRecord(const ObjectRecord& table, std::string_view name,
+                                      bool erasedToo) const {
+    auto t = names_.find(&table);
+    if (t == names_.end()) return nullptr;
+    auto b = t->second.find(upperName(name));
+    if (b == t->second.end()) return nullptr;
+    for (ObjectRecord* r : b->second)
+        if (!r->erased()) return r;
+    return erasedToo && !b->second.empty() ? b->second.front() : nullptr;
+}
+
+void StoreIndex::fileName(ObjectRecord* r, const ObjectRecord* table) {
+    std::string key = upperName(recordValue(*r, 2));
+    std::vector<ObjectRecord*>& bucket = names_[table][key];
+    // Namesakes are rare; a new one usually comes last.
+    auto at = bucket.end();
+    while (at != bucket.begin()) {
+        const Place& before = place_[(*(at - 1))->index];
+        const Place& mine = place_[r->index];
+        if (before.section < mine.section ||
+            (before.section == mine.section && before.pos < mine.pos))
+            break;
+        --at;
+    }
+    bucket.insert(at, r);
+    filedName_[r] = std::move(key);
+    r->flags |= ObjectRecord::kNameIndexed;
+}
+
+void StoreIndex::refileRenamed() {
+    for (ObjectRecord* r : store_->takeRenameCandidates()) {
+        auto filed = filedName_.find(r);
+        const ObjectRecord* table = ownerOf(*r);
+        if (filed == filedName_.end() || table == nullptr) continue;
+        if (upperName(recordValue(*r, 2)) == filed->second) continue;
+        std::vector<ObjectRecord*>& bucket = names_[table][filed->second];
+        bucket.erase(std::find(bucket.begin(), bucket.end(), r));
+        if (bucket.empty()) names_[table].erase(filed->second);
+        fileName(r, table);
+    }
+}
+
 ObjectRecord* StoreIndex::blockBegin(const ObjectRecord& btr) const {
     auto it = blockBegin_.find(&btr);
     return it == blockBegin_.end() ? nullptr : it->second;
@@ -116,6 +162,9 @@ void StoreIndex::build() {
     place_.assign(builtSize_, Place());
     children_.clear();
     tables_.clear();
+    names_.clear();
+    filedName_.clear();
+    store_->takeRenameCandidates();  // every name is read afresh
     blockRecords_.clear();
     blockBegin_.clear();
     blockEnd_.clear();
@@ -161,6 +210,7 @@ void StoreIndex::build() {
                     table = nullptr;
                 } else {
                     adopt(r, table);
+                    if (table != nullptr) fileName(r, table);
                     if (type == "BLOCK_RECORD")
                         blockRecords_.emplace(upperName(recordValue(*r, 2)), r);
                 }
@@ -226,6 +276,7 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     } else {
         renumber(section);
     }
+    if (owner != nullptr && owner->type() == "TABLE") fileName(r, owner);
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
     builtSerial_ = store_->serial();

@@ -41,6 +41,13 @@ public:
 
     // The TABLE object of the symbol table named `name` ("LAYER", "BLOCK_RECORD", ...).
     db::ObjectRecord* table(std::string_view name) const;
+    // The record of the symbol table `table` named `name`, names compared as the host
+    // compares them (upperName): the first in file order that is not erased, else, with
+    // `erasedToo`, the first erased one; null when there is none. Records are filed by name
+    // in a hash index that follows records added to the table, renamed (their groups
+    // replaced through the store) and erased, so a lookup takes constant time.
+    db::ObjectRecord* tableRecord(const db::ObjectRecord& table, std::string_view name,
+                                  bool erasedToo = false) const;
     // The BLOCK and ENDBLK entities that bracket the definition of a block table record.
     db::ObjectRecord* blockBegin(const db::ObjectRecord& btr) const;
     db::ObjectRecord* blockEnd(const db::ObjectRecord& btr) const;
@@ -84,6 +91,10 @@ private:
     bool stale() const;
     void insertAt(std::size_t section, std::size_t pos, db::ObjectRecord* r,
                   db::ObjectRecord* owner, bool appendChild);
+    // Files a record of `table` under its current name, in file order among its namesakes.
+    void fileName(db::ObjectRecord* r, const db::ObjectRecord* table);
+    // Moves the records whose groups were replaced to the name they now have.
+    void refileRenamed();
     void renumber(std::size_t section);
     std::size_t objectCount() const;
 
@@ -97,6 +108,11 @@ private:
     std::vector<Place> place_;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
     std::unordered_map<std::string, db::ObjectRecord*> tables_;
+    // Per symbol table, its records by upper-case name (namesakes in file order), and the
+    // name each record is filed under.
+    using NameBuckets = std::unordered_map<std::string, std::vector<db::ObjectRecord*>>;
+    std::unordered_map<const db::ObjectRecord*, NameBuckets> names_;
+    std::unordered_map<const db::ObjectRecord*, std::string> filedName_;
     std::unordered_map<std::string, db::ObjectRecord*> blockRecords_;
     std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockBegin_;
     std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockEnd_;

@@ -27,11 +27,7 @@ ObjectRecord* findTableRecord(AcDbDatabase* db, std::string_view tableName, std:
     if (db == nullptr) return nullptr;
     StoreIndex& index = StoreIndex::of(db->store());
     ObjectRecord* table = index.table(tableName);
-    if (table == nullptr) return nullptr;
-    std::string want = upperName(name);
-    for (ObjectRecord* r : index.childrenOf(*table))
-        if (!r->erased() && upperName(recordValue(*r, 2)) == want) return r;
-    return nullptr;
+    return table == nullptr ? nullptr : index.tableRecord(*table, name);
 }
 
 }  // namespace mdlx::arx
@@ -103,21 +99,12 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const wchar_t* name, AcDbObjectId& id,
     id.setNull();
     if (mdlx::fault::shouldFail("AcDbSymbolTable::getAt")) return Acad::eInvalidInput;
     if (name == nullptr) return Acad::eInvalidInput;
-    std::string want = mdlx::arx::upperName(mdlx::utf8(name));
-    ObjectRecord* erasedMatch = nullptr;
-    for (ObjectRecord* r : records()) {
-        if (mdlx::arx::upperName(mdlx::arx::recordValue(*r, 2)) != want) continue;
-        if (!r->erased()) {
-            id = AcDbObjectId(r);
-            return Acad::eOk;
-        }
-        if (erasedMatch == nullptr) erasedMatch = r;
-    }
-    if (getErasedRecord && erasedMatch != nullptr) {
-        id = AcDbObjectId(erasedMatch);
-        return Acad::eOk;
-    }
-    return Acad::eKeyNotFound;
+    if (record() == nullptr) return Acad::eKeyNotFound;
+    ObjectRecord* found = mdlx::arx::StoreIndex::of(*record()).tableRecord(
+        *record(), mdlx::utf8(name), getErasedRecord);
+    if (found == nullptr) return Acad::eKeyNotFound;
+    id = AcDbObjectId(found);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getIdAt(const wchar_t* name, AcDbObjectId& id,
@@ -139,9 +126,9 @@ bool AcDbSymbolTable::has(const wchar_t* name) const {
 }
 
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
-    for (ObjectRecord* r : records())
-        if (r == id.record()) return !r->erased();
-    return false;
+    ObjectRecord* r = id.record();
+    if (r == nullptr || record() == nullptr || r->database != record()->database) return false;
+    return !r->erased() && mdlx::arx::StoreIndex::of(*r).ownerOf(*r) == record();
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& iterator, bool atBeginning,
@@ -178,11 +165,12 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     ObjectRecord* r = store.add(mdlx::dxf::encodeGroups(items), h, 0);
     store.bindHandle(r);
     // After the table's last record, before its ENDTAB.
-    std::vector<ObjectRecord*> kids = records();
+    const std::vector<ObjectRecord*>& kids = index.childrenOf(*record());
+    const std::size_t count = kids.size() + 1;
     ObjectRecord* after = kids.empty() ? record() : kids.back();
     index.placeAfter(r, after, record());
     // The count of records (70 of the table) follows.
-    groups().setInteger(70, static_cast<long long>(kids.size() + 1), "AcDbSymbolTable");
+    groups().setInteger(70, static_cast<long long>(count), "AcDbSymbolTable");
     changed();
     if (rec->groups().type() == "BLOCK_RECORD") {
         // A new block gets its definition brackets in the BLOCKS section.
