@@ -97,6 +97,24 @@ void writeHeader(dxf::DxfWriter& w, const ObjectStore& store, std::string_view h
     }
 }
 
+// The temporary file a drawing is written to before it takes the target's name; removed
+// on every way out (a failed write, a refused rename, an exception) unless it was renamed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!kept_) std::remove(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
 }  // namespace
 
 bool writeDrawing(const ObjectStore& store, std::FILE* out) {
@@ -139,17 +157,24 @@ bool saveDrawingFile(const ObjectStore& store, const std::string& nativePath, bo
     bool exists = ::stat(nativePath.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
         return fail(Acad::eFileAccessErr, nativePath + " is a folder");
-    std::string temp = nativePath + ".saving-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    const std::string tempPath = nativePath + ".saving-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tempPath.c_str(), "wb");
     if (f == nullptr)
-        return fail(Acad::eFileAccessErr, "cannot create " + temp + ": " + std::strerror(errno));
-    bool written = writeDrawing(store, f);
-    written = (std::fflush(f) == 0) && written;
-    written = (std::fclose(f) == 0) && written;
-    if (!written) {
-        std::remove(temp.c_str());
-        return fail(Acad::eOutOfDisk, "cannot write " + nativePath + ": " + std::strerror(errno));
-    }
+        return fail(Acad::eFileAccessErr,
+                    "cannot create " + tempPath + ": " + std::strerror(errno));
+    TemporaryFile temp(tempPath);
+    // A full disk (ENOSPC) and the file-size limit (EFBIG) alike: a write that fails.
+    int writeError = 0;
+    auto failed = [&writeError] {
+        if (writeError == 0) writeError = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    if (!writeDrawing(store, f)) failed();
+    if (std::fflush(f) != 0) failed();
+    if (std::fclose(f) != 0) failed();
+    if (writeError != 0)
+        return fail(Acad::eOutOfDisk,
+                    "cannot write " + nativePath + ": " + std::strerror(writeError));
     if (exists && backup) {
         std::string bak = nativePath;
         std::size_t slash = bak.find_last_of('/');
@@ -160,16 +185,15 @@ bool saveDrawingFile(const ObjectStore& store, const std::string& nativePath, bo
         bak += ".bak";
         if (std::rename(nativePath.c_str(), bak.c_str()) != 0) {
             int e = errno;
-            std::remove(temp.c_str());
             return fail(Acad::eBackupFailed,
                         "cannot make the backup " + bak + ": " + std::strerror(e));
         }
     }
-    if (std::rename(temp.c_str(), nativePath.c_str()) != 0) {
+    if (std::rename(temp.path().c_str(), nativePath.c_str()) != 0) {
         int e = errno;
-        std::remove(temp.c_str());
         return fail(Acad::eRenameFailed, "cannot replace " + nativePath + ": " + std::strerror(e));
     }
+    temp.keep();
     error = FileError();
     return true;
 }
