@@ -14,12 +14,22 @@
 #include "arx/tables/dictionary.h"
 #include "arx/tables/dim_style.h"
 #include "arx/tables/records.h"
+#include "arx/ui_services.h"
 #include "calc/CL_tables.h"
 #include "win/crt_stdio.h"
 
 namespace {
 
 constexpr int kCheckBase = 1000;
+
+// Before each entry of a walk: the bar advances (the job's range counts the table records
+// as well), and a Cancel or user break ends the job as it does in the entity walks, so
+// that tables of many thousand entries can be given up.
+bool ProgressTableEntry() {
+    if (acedUsrBrk() || !pProgressDialog) return ReturnFailure(L"User requested abort.");
+    ProgressStep();
+    return true;
+}
 
 // What one symbol table comparison brings to the common walk.
 template <class Record>
@@ -85,6 +95,10 @@ bool WalkTable(Table* table, Table* otherTable, bool oldWalk, const TableRules<R
     if (table->newIterator(it, true, true) != Acad::eOk) return CL_TABLES_ERROR();
     bool ok = true;
     for (; ok && !it->done(); it->step(true, true)) {
+        if (!ProgressTableEntry()) {
+            ok = false;
+            break;
+        }
         Record* record = nullptr;
         const wchar_t* name = nullptr;
         ok = OpenWalkRecord(it, rules, oldWalk, record, name);
@@ -296,6 +310,10 @@ bool WalkMlineStyles(AcDbDictionary* dict, AcDbDictionary* other, bool oldWalk,
     if (!it) return CL_TABLES_ERROR();
     bool ok = true;
     for (; ok && !it->done(); it->next()) {
+        if (!ProgressTableEntry()) {
+            ok = false;
+            break;
+        }
         AcDbMlineStyle* style = nullptr;
         if (acdbOpenObject(style, it->objectId(), AcDb::kForRead) != Acad::eOk) {
             ok = CL_TABLES_ERROR();

@@ -48,17 +48,24 @@ LRESULT clsNew2::OnKeepFocus(WPARAM, LPARAM) {
     return TRUE;
 }
 
+// Every call that shows a change of the window lets a pending Cancel run, which destroys the
+// window and clears the job's reference; so the reference is tested again after each such
+// call, and the object of a cancelled window lives on until DestroyProgressDialog.
 bool CreateProgressDialog(int range) {
     CTemporaryResourceOverride resources;
     auto* dialog = new clsNew2(CWnd::FromHandle(hAcadMainWindow));
+    pProgressDialog = dialog;
     if (!dialog->Create(IDD_PROGRESS)) {
+        pProgressDialog = nullptr;
+        if (cancelledDialog == dialog) cancelledDialog = nullptr;
         delete dialog;
         return CL_NEW_ERROR();
     }
-    pProgressDialog = dialog;
+    // Cancelled as it appeared: the job notices before its first entity.
+    if (!pProgressDialog) return true;
     dialog->m_status = L"Comparing entity definitions";
     dialog->m_progress.SendMessage(PBM_SETRANGE32, 0, range);
-    dialog->UpdateData(FALSE);
+    if (pProgressDialog) dialog->UpdateData(FALSE);
     return true;
 }
 
@@ -72,10 +79,13 @@ void ProgressStep() {
     PeekMessageW(&msg, hAcadMainWindow, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
 }
 
+// A Cancel pressed now, after the last walk that polls for it, closes the window and lets
+// the job finish without it.
 void ProgressExtentsPhase() {
     if (!pProgressDialog) return;
     CTemporaryResourceOverride resources;
     if (CWnd* bar = pProgressDialog->GetDlgItem(IDC_PROGRESS_BAR)) bar->ShowWindow(SW_HIDE);
+    if (!pProgressDialog) return;
     pProgressDialog->m_status = L"Calculating extents";
     pProgressDialog->UpdateData(FALSE);
 }
