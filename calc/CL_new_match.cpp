@@ -30,6 +30,11 @@ enum class ValueKind { NotCompared, Real, Point2d, Point3d, Int16, Int32, Int64,
 bool GroupValueKind(int code, bool twoDimensional, ValueKind& kind) {
     if (code == 1071) return kind = ValueKind::Int32, true;
     if (code == 1004) return kind = ValueKind::NotCompared, true;
+    // Extended data points: 1010 to 1013 come as whole points; a Y or Z coordinate that
+    // follows no X (1020 to 1039, written so by some older programs) comes on its own as a
+    // real and is compared as the coordinate it is.
+    if (code >= 1010 && code <= 1013) return kind = ValueKind::Point3d, true;
+    if (code >= 1014 && code <= 1039) return kind = ValueKind::Real, true;
     if (code >= 1000) code %= 1000;
     if (code >= 10 && code <= 19 && twoDimensional) return kind = ValueKind::Point2d, true;
     struct Range {

@@ -36,8 +36,8 @@ inline const Check kFrameRestoresSortents{L"CL_main", 102};
 inline const Check kFrameRestoresCmdecho{L"CL_main", 103};
 
 // CL_new, entity matching.
-inline const Check kMatchKnowsTheGroupCode{L"CL_new", 1202};
-inline const Check kMatchHasRoomForTheTypeName{L"CL_new", 1286};
+inline const Check kMatchKnowsTheGroupCode{L"CL_new", 1207};
+inline const Check kMatchHasRoomForTheTypeName{L"CL_new", 1291};
 
 }  // namespace checks
 }  // namespace mdlx::test
