@@ -3,6 +3,7 @@
 // drawings, and the job directory handed back to AutoLISP.
 #include "calc/CL_new.h"
 
+#include <cstdlib>
 #include <cwchar>
 
 #include "Shared/SH_registry.h"
@@ -65,43 +66,111 @@ bool TakeArguments() {
     return true;
 }
 
-// Step 4: the base path of the job directory.
+// The job directory and the longest name of its files must fit a path buffer.
+constexpr size_t kLongestFileName = 12;  // "MDLX_SUM.TXT"
+constexpr size_t kLongestJobDirectory = MAX_PATH - 1 - kLongestFileName;
+
+// "Could not create output directory %s." with a reason, and the advice to check the
+// preferences.
+bool CannotCreateDirectory(const std::wstring& path, const wchar_t* reason) {
+    wchar_t text[2048];
+    swprintf(text, 2048, L"Could not create output directory %s.%s\nCheck the preferences.",
+             path.c_str(), reason);
+    return ReturnFailure(text);
+}
+
+// A job directory whose path leaves no room for the names of its files.
+bool DirectoryPathTooLong(const std::wstring& path) {
+    wchar_t text[2048];
+    swprintf(text, 2048,
+             L"Could not create output directory %s.\nThe path is too long: a job directory "
+             L"may have at most %d characters.",
+             path.c_str(), static_cast<int>(kLongestJobDirectory));
+    return ReturnFailure(text);
+}
+
+// A path from a drive's root ("C:\out\"), the only kind a job directory may have: a
+// relative one would be taken from whatever folder is current, and LastDir would name
+// another folder for every later reader.
+bool IsFullPath(const wchar_t* path) {
+    wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR];
+    _wsplitpath(path, drive, dir, nullptr, nullptr);
+    return drive[0] != L'\0' && (dir[0] == L'\\' || dir[0] == L'/');
+}
+
+// Step 4: the base path of the job directory. Beside a drawing named by a relative path,
+// the base is made full where that path leads; a temporary or chosen directory must be a
+// full path itself.
 bool FormBasePath(int locationType, std::wstring& base) {
     wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME];
     wchar_t path[1024];
     switch (locationType) {
         case 0:
-        case 1:
+        case 1: {
             _wsplitpath(locationType == 0 ? oldPath : newPath, drive, dir, name, nullptr);
             swprintf(path, 1024, L"%s%s%s.CMP\\", drive, dir, name);
-            break;
+            wchar_t full[1024];
+            if (!_wfullpath(full, path, 1024)) return CannotCreateDirectory(path, L"");
+            base = full;
+            return true;
+        }
         case 2: {
             resbuf rb{};
             if (acedGetVar(L"TEMPPREFIX", &rb) != RTNORM) return CL_NEW_ERROR();
             _wsplitpath(oldPath, nullptr, nullptr, name, nullptr);
             swprintf(path, 1024, L"%s%s.CMP\\", rb.resval.rstring, name);
+            const bool full = IsFullPath(rb.resval.rstring);
             delete[] rb.resval.rstring;
+            if (!full)
+                return CannotCreateDirectory(path,
+                                             L"\nThe temporary directory is not a full path.");
             break;
         }
         case 3: {
+            // An empty text is also what a stored directory too long to read becomes.
             wchar_t location[SH_TEXT_BUFFER];
             if (!SH_ReadString(L"OutputLocationDir", location)) return false;
             _wsplitpath(oldPath, nullptr, nullptr, name, nullptr);
             swprintf(path, 1024, L"%s%s.CMP\\", location, name);
+            if (!IsFullPath(location))
+                return CannotCreateDirectory(
+                    path, location[0] ? L"\nThe output directory is not a full path."
+                                      : L"\nNo output directory is chosen.");
             break;
         }
-        default:
-            // The preferences offer 0 to 3 only; another value cannot place the directory.
-            return ReturnFailure(L"Could not create output directory .\nCheck the preferences.");
+        default: {
+            // The preferences offer 0 to 3 only; another value places no directory.
+            wchar_t reason[128];
+            swprintf(reason, 128,
+                     L"\nThe output location setting (%d) is none of those the preferences offer.",
+                     locationType);
+            wchar_t text[512];
+            swprintf(text, 512, L"Could not create output directory.%s\nCheck the preferences.",
+                     reason);
+            return ReturnFailure(text);
+        }
     }
     base = path;
     return true;
 }
 
+// Whether `dir` exists, tested as the job has always tested it (by making it the current
+// directory); the current directory is given back, so that neither the names tried next
+// nor the drawings named by relative paths are taken from inside a job directory.
+bool DirectoryExists(const wchar_t* dir) {
+    wchar_t* current = _wgetcwd(nullptr, MAX_PATH);
+    const bool exists = _wchdir(dir) == 0;
+    if (current) {
+        _wchdir(current);
+        free(current);
+    }
+    return exists;
+}
+
 // Steps 5 and 6: a directory name not yet in use, created.
 bool MakeJobDirectory(const std::wstring& base) {
     std::wstring candidate = base;
-    if (_wchdir(base.c_str()) == 0) {
+    if (DirectoryExists(base.c_str())) {
         int maxdirs = 0;
         if (!SH_ReadInt(L"Maxdirs", &maxdirs)) return false;
         const std::wstring stem = base.substr(0, base.size() - 5);  // without ".CMP\"
@@ -111,7 +180,7 @@ bool MakeJobDirectory(const std::wstring& base) {
             wchar_t name[1024];
             swprintf(name, 1024, L"%s_%d.CMP\\", stem.c_str(), n);
             tried = name;
-            found = _wchdir(name) != 0;
+            found = !DirectoryExists(name);
         }
         if (!found) {
             wchar_t text[2048];
@@ -123,13 +192,8 @@ bool MakeJobDirectory(const std::wstring& base) {
         }
         candidate = tried;
     }
-    // The job directory and its longest file name must fit a path buffer.
-    if (candidate.size() + 12 >= MAX_PATH || _wmkdir(candidate.c_str()) != 0) {
-        wchar_t text[2048];
-        swprintf(text, 2048, L"Could not create output directory %s.\nCheck the preferences.",
-                 candidate.c_str());
-        return ReturnFailure(text);
-    }
+    if (candidate.size() > kLongestJobDirectory) return DirectoryPathTooLong(candidate);
+    if (_wmkdir(candidate.c_str()) != 0) return CannotCreateDirectory(candidate, L"");
     jobDirectory = candidate;
     return true;
 }
@@ -351,11 +415,14 @@ bool CompareDrawings() {
     bool tablesChanged = false;
     if (!CompareTables(tablesChanged)) return false;
 
-    // Steps 21 to 23.
-    if (!WriteExtentsFile()) return false;
+    // Steps 21 to 23. The extents file is the job's last file: a job directory without it
+    // was left by a job that did not finish (failed, or killed while saving).
+    ExtentsRecord extents;
+    CalculateExtents(extents);
     if (!WriteDifferenceDrawings(lists, tablesChanged, oldLockedLayers, newLockedLayers))
         return false;
     if (!CloseReports()) return CL_NEW_ERROR();
+    if (!WriteExtentsFile(extents)) return false;
     DeleteDatabases();
 
     // Steps 24 and 25.

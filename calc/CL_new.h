@@ -60,8 +60,19 @@ bool SetLayersLocked(const AcDbObjectIdArray& layers, bool locked);
 bool EraseIdList(const AcDbObjectIdArray& list);
 bool UneraseIdList(const AcDbObjectIdArray& list);
 
-// Job steps 21 and 22.
-bool WriteExtentsFile();
+// The common extents of both drawings, the content of MDLX_EXT.DAT.
+struct ExtentsRecord {
+    double minimum[3];
+    double maximum[3];
+};
+
+// Job step 21: the progress dialog's extents phase, the extents taken from both drawings
+// and the dialog destroyed.
+void CalculateExtents(ExtentsRecord& extents);
+// Writes MDLX_EXT.DAT. The job writes it after every other file, so a job directory that
+// holds it is complete; one without it was left by a job that failed or was killed.
+bool WriteExtentsFile(const ExtentsRecord& extents);
+// Job step 22.
 bool WriteDifferenceDrawings(MatchLists& lists, bool tablesChanged,
                              const AcDbObjectIdArray& oldLocked,
                              const AcDbObjectIdArray& newLocked);

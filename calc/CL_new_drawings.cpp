@@ -139,27 +139,32 @@ bool UneraseIdList(const AcDbObjectIdArray& list) {
     return true;
 }
 
-bool WriteExtentsFile() {
+void CalculateExtents(ExtentsRecord& extents) {
     ProgressExtentsPhase();
     const AcGePoint3d oldMin = pOldDatabase->extmin(), newMin = pNewDatabase->extmin();
     const AcGePoint3d oldMax = pOldDatabase->extmax(), newMax = pNewDatabase->extmax();
-    const double minimum[3] = {std::min(oldMin.x, newMin.x), std::min(oldMin.y, newMin.y),
-                               std::min(oldMin.z, newMin.z)};
-    const double maximum[3] = {std::max(oldMax.x, newMax.x), std::max(oldMax.y, newMax.y),
-                               std::max(oldMax.z, newMax.z)};
+    extents.minimum[0] = std::min(oldMin.x, newMin.x);
+    extents.minimum[1] = std::min(oldMin.y, newMin.y);
+    extents.minimum[2] = std::min(oldMin.z, newMin.z);
+    extents.maximum[0] = std::max(oldMax.x, newMax.x);
+    extents.maximum[1] = std::max(oldMax.y, newMax.y);
+    extents.maximum[2] = std::max(oldMax.z, newMax.z);
+    DestroyProgressDialog();
+}
+
+bool WriteExtentsFile(const ExtentsRecord& extents) {
     wchar_t path[MAX_PATH];
     swprintf(path, MAX_PATH, L"%sMDLX_EXT.DAT", jobDirectory.c_str());
     FILE* file = _wfopen(path, L"wb");
     if (!file) return ReturnFailure(L"Cannot open extents file.");
     unsigned char minBytes[24], maxBytes[24];
-    EncodePoint(minimum, minBytes);
-    EncodePoint(maximum, maxBytes);
+    EncodePoint(extents.minimum, minBytes);
+    EncodePoint(extents.maximum, maxBytes);
     bool written = fwrite(minBytes, sizeof minBytes, 1, file) == 1 &&
                    fwrite(maxBytes, sizeof maxBytes, 1, file) == 1;
     int closed = fclose(file);
     if (!written) return ReturnFailure(L"Error while writing extents file.");
     if (closed != 0) return ReturnFailure(L"Cannot close extents file.");
-    DestroyProgressDialog();
     return true;
 }
 

@@ -154,15 +154,18 @@ TEST_F(CalcJobTest, SettingsThatCannotPlaceAJobDirectoryAreRefused) {
     } cases[] = {
         // A location the preferences never offer.
         {5, L"", L"C:\\dwg\\old.dxf",
-         L"(nil \"\" \"Could not create output directory .\\nCheck the preferences.\")"},
+         L"(nil \"\" \"Could not create output directory.\\nThe output location setting (5) is "
+         L"none of those the preferences offer.\\nCheck the preferences.\")"},
         {-1, L"", L"C:\\dwg\\old.dxf",
-         L"(nil \"\" \"Could not create output directory .\\nCheck the preferences.\")"},
+         L"(nil \"\" \"Could not create output directory.\\nThe output location setting (-1) is "
+         L"none of those the preferences offer.\\nCheck the preferences.\")"},
         // A stored drawing path longer than a path buffer.
         {0, L"", longFile, L"(nil \"\" \"First parameter too long\")"},
         // A job directory with no room left for its files' names.
         {3, longDir, L"C:\\dwg\\old.dxf",
          L"(nil \"\" \"Could not create output directory C:\\\\" + std::wstring(250, L'd') +
-             L"\\\\old.CMP\\\\.\\nCheck the preferences.\")"},
+             L"\\\\old.CMP\\\\.\\nThe path is too long: a job directory may have at most 247 "
+             L"characters.\")"},
     };
     for (const Case& c : cases) {
         SH_WriteInt(L"OutputLocationType", c.locationType);
