@@ -46,6 +46,10 @@ Session::Session(const SessionConfig& cfg) {
 
 Session::~Session() {
     while (!loaded_.empty()) unload(loaded_.back());
+    closeAllDocuments();
+}
+
+void closeAllDocuments() {
     while (arx::docs::count() > 0) arx::docs::close(arx::docs::at(arx::docs::count() - 1));
 }
 

@@ -57,4 +57,8 @@ private:
 // The folder of the running executable.
 std::string executableDir();
 
+// Closes every open document, newest first, as the host does when it exits (before it
+// unloads the applications).
+void closeAllDocuments();
+
 }  // namespace mdlx::hostapp

@@ -8,9 +8,9 @@ bool AlertText();      // MDLX_UI_ALERT (UI_main)
 bool ReturnVersion();  // MDLX_UI_VRS (UI_main)
 bool CompareXdata();   // MDLX_UI_XDATA (UI_main)
 
-// Commands (UI_main, UI_reports and the units of later work, see UI_pending).
-void OpenNewCommand();
-void OpenOpenCommand();
+// Commands (UI_open, UI_main, UI_reports and the units of later work, see UI_pending).
+void OpenResultsNew();   // MDLX_UI_OPENNEW (UI_open)
+void OpenResultsOpen();  // MDLX_UI_OPENOPEN (UI_open)
 void PreferencesCommand();
 void HelpCommand();
 void TipsCommand();
@@ -20,6 +20,3 @@ void TableReportCommand();
 void SummaryReportCommand();
 void VisibilityCommand();
 void BasicCompareCommand();
-
-// Deletes the job directories the module opened, as the preferences ask (on unload).
-bool CleanUpJobDirectories();

@@ -6,6 +6,7 @@
 #include "CTemporaryResourceOverride.h"
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
+#include "UI_close.h"
 #include "UI_commands.h"
 #include "UI_resources.h"
 #include "UI_util.h"
@@ -49,7 +50,7 @@ struct Command {
 
 // Registered in this order.
 const Command kCommands[] = {
-    {L"MDLX_UI_OPENNEW", OpenNewCommand},   {L"MDLX_UI_OPENOPEN", OpenOpenCommand},
+    {L"MDLX_UI_OPENNEW", OpenResultsNew},   {L"MDLX_UI_OPENOPEN", OpenResultsOpen},
     {L"MDLX_UI_PRF", PreferencesCommand},   {L"MDLX_UI_HLP", HelpCommand},
     {L"MDLX_UI_TIP", TipsCommand},          {L"MDLX_UI_ABT", AboutCommand},
     {L"MDLX_UI_UPDATES", UpdatesCommand},   {L"MDLX_UI_RTD", TableReportCommand},

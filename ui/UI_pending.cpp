@@ -1,8 +1,8 @@
-// The commands whose work belongs to units not yet in this module (open results,
-// preferences, visibility, basic comparison, clean-up). They are registered with the
-// others, so that the command group is complete; each does only what every such command
-// does first, and tells the user that the rest is not available in this build. A unit
-// that brings the real command removes its stand-in from here.
+// The commands whose work belongs to units not yet in this module (preferences,
+// visibility, basic comparison). They are registered with the others, so that the command
+// group is complete; each does only what every such command does first, and tells the user
+// that the rest is not available in this build. A unit that brings the real command
+// removes its stand-in from here.
 #include "UI_commands.h"
 #include "UI_util.h"
 
@@ -13,18 +13,6 @@ void NotAvailable(const wchar_t* command) {
 }
 
 }  // namespace
-
-void OpenNewCommand() {
-    errorShown = false;
-    if (RefuseInSdi()) return;
-    NotAvailable(L"Opening the results");
-}
-
-void OpenOpenCommand() {
-    errorShown = false;
-    if (RefuseInSdi()) return;
-    NotAvailable(L"Opening the results");
-}
 
 void PreferencesCommand() {
     errorShown = false;
@@ -40,8 +28,4 @@ void BasicCompareCommand() {
     errorShown = false;
     if (RefuseInSdi()) return;
     NotAvailable(L"The basic comparison");
-}
-
-bool CleanUpJobDirectories() {
-    return true;
 }

@@ -1,5 +1,5 @@
 // The UI module's dialog templates: the Compare dialog, the warning about many open
-// drawings and the About dialog.
+// drawings, the About dialog, the open-results dialog and the status window.
 #include "UI_resources.h"
 
 #include <vector>
@@ -15,6 +15,8 @@ using mdlx::mfc::Control;
 using mdlx::mfc::DialogTemplate;
 
 const DWORD kDialogStyle = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// The status window is shown by its creator once it is built.
+const DWORD kStatusStyle = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION;
 
 // Made on first use: the table is registered from the module's DLL entry, which runs
 // while the module's static objects are still being constructed.
@@ -93,6 +95,37 @@ const std::vector<DialogTemplate>& Dialogs() {
           {IDC_STATIC, Control::Label, L"Email", {153, 184, 34, 8}},
           {IDC_ABOUT_EMAIL, Control::Label, L"mailto:" MDLX_SUPPORT_EMAIL, {211, 184, 76, 8}},
           {IDOK, Control::DefPushButton, L"OK", {302, 178, 50, 14}}}},
+        {IDD_OPEN,
+         L"Mirandolex - Open results from detailed compare",
+         280,
+         160,
+         8,
+         L"MS Shell Dlg",
+         kDialogStyle,
+         {{IDC_STATIC, Control::Label, L"&Directory", {7, 7, 60, 8}},
+          {IDC_OPEN_DIR, Control::Edit, L"", {7, 17, 210, 14}, ES_AUTOHSCROLL},
+          {IDC_OPEN_BROWSE, Control::PushButton, L"&Browse", {223, 17, 50, 14}},
+          {IDC_OPEN_SCAN, Control::Label, L"", {7, 36, 266, 8}},
+          {IDC_OPEN_OLD, Control::CheckBox, L"Open &Old drawing with markups", {7, 52, 200, 10}},
+          {IDC_OPEN_NEW, Control::CheckBox, L"Open &New drawing with markups", {7, 65, 200, 10}},
+          {IDC_OPEN_COMBINED,
+           Control::CheckBox,
+           L"Open &Combined drawing with markups",
+           {7, 78, 200, 10}},
+          {IDC_OPEN_SUMMARY, Control::CheckBox, L"Show &Summary report", {7, 97, 200, 10}},
+          {IDC_OPEN_TABLE, Control::CheckBox, L"Show &Table details report", {7, 110, 200, 10}},
+          {IDOK, Control::DefPushButton, L"Open", {115, 139, 50, 14}},
+          {IDCANCEL, Control::PushButton, L"Cancel", {169, 139, 50, 14}},
+          {IDC_HELP_BUTTON, Control::PushButton, L"&Help", {223, 139, 50, 14}}}},
+        {IDD_STATUS,
+         L"Mirandolex - Status",
+         180,
+         62,
+         8,
+         L"MS Shell Dlg",
+         kStatusStyle,
+         {{IDC_STATUS_TEXT, Control::CenteredText, L"", {7, 7, 166, 20}},
+          {IDCANCEL, Control::PushButton, L"Cancel", {65, 41, 50, 14}}}},
     };
     return kDialogs;
 }

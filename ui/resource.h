@@ -27,3 +27,18 @@ constexpr int IDC_ABOUT_WEBSITE = 1148;
 constexpr int IDB_ABOUT_PICTURE = 124;
 constexpr int IDB_ABOUT_BANNER = 137;
 constexpr int IDC_LINK_CURSOR = 144;
+
+// The open-results dialog.
+constexpr int IDD_OPEN = 140;
+constexpr int IDC_OPEN_BROWSE = 1050;
+constexpr int IDC_OPEN_OLD = 1112;
+constexpr int IDC_OPEN_NEW = 1113;
+constexpr int IDC_OPEN_COMBINED = 1114;
+constexpr int IDC_OPEN_DIR = 1116;
+constexpr int IDC_OPEN_SUMMARY = 1118;
+constexpr int IDC_OPEN_TABLE = 1119;
+constexpr int IDC_OPEN_SCAN = 1129;
+
+// The status window.
+constexpr int IDD_STATUS = 145;
+constexpr int IDC_STATUS_TEXT = 1152;
