@@ -1,20 +1,72 @@
 // `mdlx command NAME`: runs a command that a module registered, as a user entering it at
-// the host's command line, and shows on the terminal what the user would see.
+// the host's command line, and shows on the terminal what the user would see. For
+// MDLX_UI_OPENOPEN the user can be told which job directory to open (--dir): the user types
+// it into the open dialog, ticks every choice the directory offers and presses Open; -o
+// then keeps the result drawings and reports in a results folder.
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "arx/command_stack.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
+#include "host/results_folder.h"
 #include "mfc/user.h"
+#include "win/paths.h"
+#include "win/window_messages.h"
 
 namespace mdlx::cli {
+namespace {
+
+constexpr int kOpenDialog = 140;
+constexpr int kOpenDirectory = 1116;
+constexpr int kOpenChoices[] = {1112, 1113, 1114, 1118, 1119};
+
+const char* const kUsage =
+    "mdlx command: give one command name, e.g. MDLX_UI_ABT (MDLX_UI_OPENOPEN also takes "
+    "--dir JOBDIR [-o DIR])\n";
+
+// The person at the open dialog: the job directory typed, every choice it offers ticked,
+// Open pressed (and Cancel when the dialog refuses).
+void answerOpenDialog(const std::wstring& jobDir) {
+    mfc::user().onDialog(kOpenDialog, [jobDir](mfc::DialogView& d) {
+        d.type(kOpenDirectory, jobDir);
+        for (int id : kOpenChoices)
+            if (d.enabled(id)) d.check(id, true);
+        d.click(IDOK);
+        if (d.isOpen()) d.click(IDCANCEL);
+    });
+}
+
+}  // namespace
 
 int cmdCommand(const Options& opts, const Args& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "mdlx command: give one command name, e.g. MDLX_UI_ABT\n");
+    std::string name, dir, resultsFolder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--dir" && i + 1 < args.size())
+            dir = args[++i];
+        else if (args[i] == "-o" && i + 1 < args.size())
+            resultsFolder = args[++i];
+        else if (name.empty())
+            name = args[i];
+        else
+            name.clear(), i = args.size();
+    }
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool opensJob = upper == "MDLX_UI_OPENOPEN";
+    if (name.empty() || ((!dir.empty() || !resultsFolder.empty()) && !opensJob) ||
+        (!resultsFolder.empty() && dir.empty())) {
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    std::error_code ec;
+    if (!resultsFolder.empty() && std::filesystem::exists(resultsFolder, ec)) {
+        std::fprintf(stderr, "mdlx command: %s exists; a results folder is never overwritten\n",
+                     resultsFolder.c_str());
+        return 1;
     }
     int status = 0;
     {
@@ -23,15 +75,34 @@ int cmdCommand(const Options& opts, const Args& args) {
         if (!session) return status;
         hostapp::configureViewers();
         hostapp::installDriver();
+        std::wstring jobDir;
+        if (!dir.empty()) {
+            jobDir = win::toWindows(std::filesystem::absolute(dir, ec).lexically_normal().string());
+            if (jobDir.empty() || jobDir.back() != L'\\') jobDir += L'\\';
+            answerOpenDialog(jobDir);
+        }
+        const std::size_t boxesBefore = mfc::user().messageBoxes().size();
         std::wstring runError;
-        if (!arx::commands::run(wide(args[0]), &runError)) {
+        if (!arx::commands::run(wide(name), &runError)) {
             std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());
             status = 1;
         }
         // A command that ended with an error box failed as far as a script can tell.
-        if (hostapp::errorBoxSince(0)) status = 1;
+        if (hostapp::errorBoxSince(boxesBefore)) status = 1;
+        if (status == 0 && !resultsFolder.empty()) {
+            std::vector<std::string> written, unbound;
+            std::string error;
+            if (!hostapp::writeResultsFolder(resultsFolder, jobDir, &written, &unbound, &error)) {
+                std::fprintf(stderr, "mdlx command: %s\n", error.c_str());
+                status = 1;
+            } else {
+                std::printf("Results folder: %s\n", resultsFolder.c_str());
+                for (const std::string& file : written) std::printf("  %s\n", file.c_str());
+            }
+        }
+        hostapp::waitForStartedPrograms();
+        hostapp::closeAllDocuments();
     }
-    hostapp::waitForStartedPrograms();
     return status;
 }
 

@@ -1,5 +1,7 @@
-// `mdlx compare [--basic] OLD NEW`: two drawings compared as the driver compares them, with
-// the job's progress dialog drawn as a bar on the terminal and Ctrl-C as its Cancel button.
+// `mdlx compare [--basic] OLD NEW [-o DIR]`: two drawings compared as the driver compares
+// them, up to the result drawings, which are then kept in a results folder with the two
+// reports. The job's progress dialog is drawn as a bar on the terminal; Ctrl-C is the Cancel
+// button of the progress dialog and of the status window.
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/lisp_text.h"
+#include "host/results_folder.h"
 #include "host/unreadable_drawing.h"
 #include "mfc/user.h"
 #include "win/paths.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kProgressDialog = 141;
 constexpr int kProgressBar = 1115;
+constexpr int kStatusWindow = 145;
+constexpr int kStatusText = 1152;
 
 std::atomic<bool> interrupted{false};
 
@@ -46,6 +51,23 @@ public:
 private:
     struct sigaction saved_ {};
 };
+
+// Shows the status window's step while the result drawings are built.
+void showStatus(bool terminal) {
+    mfc::user().onModelessChange(
+        kStatusWindow, [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
+            if (interrupted.exchange(false)) {
+                v.click(IDCANCEL);
+                return;
+            }
+            if (!terminal || !v.isOpen()) return;
+            std::wstring step = v.text(kStatusText);
+            for (wchar_t& c : step)
+                if (c == L'\n') c = L' ';
+            std::fprintf(stderr, "\r\033[K%s", utf8(step).c_str());
+            std::fflush(stderr);
+        });
+}
 
 // Draws the progress dialog's bar and text on the terminal at each change.
 void showProgress(bool terminal) {
@@ -112,24 +134,10 @@ bool hasModule(const hostapp::Session& session, const char* name) {
     return false;
 }
 
-}  // namespace
-
-int cmdCompare(const Options& opts, const Args& given) {
-    Args args = given;
-    bool basic = false;
-    if (!args.empty() && args[0] == "--basic") {
-        basic = true;
-        args.erase(args.begin());
-    }
-    if (args.size() != 2) {
-        std::fprintf(stderr,
-                     "mdlx compare: give the old and the new drawing ([--basic] OLD NEW)\n");
-        return 2;
-    }
-    int status = 0;
-    std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
-    if (!started) return status;
-    hostapp::Session& session = *started;
+// The comparison in `session` and the results folder; the exit status. *jobDir is the job
+// directory once there is one.
+int runCompare(hostapp::Session& session, const Args& args, bool basic,
+               const std::string& resultsFolder, std::wstring* jobDir) {
     const bool withUi = hasModule(session, "mdlx2018_ui.arx");
     if (!hasModule(session, "mdlx2018_calc.arx") || (basic && !withUi)) {
         std::fprintf(stderr, "mdlx compare: the modules it needs are not beside the program\n");
@@ -142,13 +150,14 @@ int cmdCompare(const Options& opts, const Args& given) {
     }
     const bool terminal = ::isatty(STDERR_FILENO);
     showProgress(terminal);
+    showStatus(terminal);
     std::wstring dirOrMessage, warnings;
     bool ok;
     {
         InterruptAsCancel ctrlC;
         ok = withUi ? hostapp::runDriverCompare(session, windowsPathOf(args[0]),
                                                 windowsPathOf(args[1]), basic, &dirOrMessage,
-                                                &warnings)
+                                                &warnings, jobDir)
                     : runCalcOnly(session, windowsPathOf(args[0]), windowsPathOf(args[1]),
                                   &dirOrMessage, &warnings);
     }
@@ -157,13 +166,77 @@ int cmdCompare(const Options& opts, const Args& given) {
         // With the UI module the failure was shown in its message box already.
         if (!withUi) std::fprintf(stderr, "%s\n", utf8(dirOrMessage).c_str());
         explainUnreadable(dirOrMessage, args);
+        // A job whose results could not all be opened still leaves what was built, unless
+        // the user cancelled.
+        if (jobDir->empty() || dirOrMessage == L"Command canceled.") return 1;
+    }
+    if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
+    if (basic) return ok ? 0 : 1;
+    if (!withUi) {
+        // Nothing opens or cleans up the job directory: it stays as the job left it.
+        std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
+        return 0;
+    }
+    std::vector<std::string> written, unbound;
+    std::string error;
+    if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error)) {
+        std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }
-    if (!dirOrMessage.empty())
-        std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
-    if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
-    if (withUi) hostapp::waitForStartedPrograms();
-    return 0;
+    std::printf("Results folder: %s\n", resultsFolder.c_str());
+    for (const std::string& file : written) std::printf("  %s\n", file.c_str());
+    for (const std::string& file : unbound)
+        std::fprintf(stderr, "mdlx compare: %s not kept: its markups could not be bound\n",
+                     file.c_str());
+    return ok && unbound.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int cmdCompare(const Options& opts, const Args& given) {
+    Args args;
+    bool basic = false;
+    std::string resultsFolder;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == "--basic") {
+            basic = true;
+        } else if (given[i] == "-o" && i + 1 < given.size()) {
+            resultsFolder = given[++i];
+        } else {
+            args.push_back(given[i]);
+        }
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr,
+                     "mdlx compare: give the old and the new drawing ([--basic] OLD NEW "
+                     "[-o DIR])\n");
+        return 2;
+    }
+    // The folder is chosen before the work starts: a given one that exists is refused.
+    std::error_code ec;
+    if (resultsFolder.empty()) {
+        resultsFolder = hostapp::freshResultsFolder(
+            std::filesystem::current_path(ec).string(), args[0], args[1]);
+    } else if (std::filesystem::exists(resultsFolder, ec)) {
+        std::fprintf(stderr, "mdlx compare: %s exists; a results folder is never overwritten\n",
+                     resultsFolder.c_str());
+        return 1;
+    }
+    int status = 0;
+    std::wstring jobDir;
+    {
+        std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
+        if (!started) return status;
+        status = runCompare(*started, args, basic, resultsFolder, &jobDir);
+        if (status == 0 || !jobDir.empty()) hostapp::waitForStartedPrograms();
+        // The host's exit: its documents close, then the modules unload (and clean up).
+        hostapp::closeAllDocuments();
+    }
+    // What the clean-up setting keeps, the user may open again later.
+    const std::string native = jobDir.empty() ? "" : win::toNative(jobDir);
+    if (!native.empty() && std::filesystem::exists(native, ec))
+        std::printf("Job directory: %s\n", native.c_str());
+    return status;
 }
 
 }  // namespace mdlx::cli

@@ -1,5 +1,5 @@
 // The host's AutoLISP driver: the legend functions in every document and the chaining of
-// the modules through one comparison.
+// the modules through one comparison, up to the result drawings.
 #include "host/driver.h"
 
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include "arx/lisp_runtime.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "host/legend.h"
 #include "host/lisp_text.h"
 #include "mfc/user.h"
 #include "win/process.h"
@@ -32,29 +33,26 @@ const int kOldPath = 1000;
 const int kNewPath = 1001;
 const int kDetailed = 1161;
 const int kBasic = 1162;
+// The open-results dialog.
+const int kOpenDialog = 140;
 
-// What the open-results step does once its command exists; until then the detailed
-// comparison ends with the job directory.
-const bool kOpenResults = false;
-
-bool legend(const wchar_t* kind, const resbuf*, resbuf** result, std::wstring*) {
+// Draws a legend into the current document and tells the command line so; answers nil.
+bool legend(bool basic, resbuf** result, std::wstring* error) {
     AcApDocument* doc = acDocManagerPtr()->curDocument();
-    arx::commandLine::print(std::wstring(L"\n[driver] ") + kind + L" of " +
-                            (doc ? doc->docTitle() : L"no document") + L"\n");
+    arx::commandLine::print(std::wstring(L"\n[driver] ") + (basic ? L"basic legend" : L"legend") +
+                            L" of " + (doc ? doc->docTitle() : L"no document") + L"\n");
     *result = nullptr;
-    return true;
+    return basic ? drawBasicLegend(error) : drawLegend(error);
 }
 
 void defineLegends(arx::lisp::Namespace& ns) {
     arx::lisp::Function detailed;
-    detailed.native = [](const resbuf* a, resbuf** r, std::wstring* e) {
-        return legend(L"legend", a, r, e);
+    detailed.native = [](const resbuf*, resbuf** r, std::wstring* e) {
+        return legend(false, r, e);
     };
     ns.define(L"mdlx_define_legend", detailed);
     arx::lisp::Function basic;
-    basic.native = [](const resbuf* a, resbuf** r, std::wstring* e) {
-        return legend(L"basic legend", a, r, e);
-    };
+    basic.native = [](const resbuf*, resbuf** r, std::wstring* e) { return legend(true, r, e); };
     ns.define(L"mdlx_define_legend_basic", basic);
 }
 
@@ -65,6 +63,15 @@ AcRx::AppRetCode driverEntry(AcRx::AppMsgCode msg, void*) {
         if (arx::lisp::Namespace* ns = arx::lisp::currentNamespace()) defineLegends(*ns);
     }
     return AcRx::kRetOK;
+}
+
+// What ended the opening of results: its first error box, or its cancel, or null.
+const std::wstring* openFailure(std::size_t boxesBefore) {
+    if (const std::wstring* error = errorBoxSince(boxesBefore)) return error;
+    const auto& boxes = mfc::user().messageBoxes();
+    for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
+        if (boxes[i].text == L"Command canceled.") return &boxes[i].text;
+    return nullptr;
 }
 
 bool callNoArgs(Session& session, const wchar_t* name, resbuf** value, std::wstring* error) {
@@ -119,10 +126,12 @@ void waitForStartedPrograms() {
 }
 
 bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::wstring& newPath,
-                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings) {
+                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings,
+                      std::wstring* jobDirectory) {
     installDriver();
     jobDirOrMessage->clear();
     if (warnings) warnings->clear();
+    if (jobDirectory) jobDirectory->clear();
 
     // The person at the Compare dialog. A path the dialog refuses leaves it open; the
     // person reads the box and cancels.
@@ -180,8 +189,24 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
     }
     *jobDirOrMessage = listElementText(value, 1);
     if (warnings) *warnings = listElementText(value, 2);
+    if (jobDirectory) *jobDirectory = *jobDirOrMessage;
     acutRelRb(value);
-    if (kOpenResults) return arx::commands::run(L"MDLX_UI_OPENNEW", &error);
+
+    // The person at the open-results dialog keeps the choices it proposes and opens them;
+    // when it refuses (nothing chosen) the person reads the box and cancels.
+    mfc::user().onDialog(kOpenDialog, [](mfc::DialogView& d) {
+        d.click(IDOK);
+        if (d.isOpen()) d.click(IDCANCEL);
+    });
+    const std::size_t boxesBeforeOpen = mfc::user().messageBoxes().size();
+    if (!arx::commands::run(L"MDLX_UI_OPENNEW", &error)) {
+        *jobDirOrMessage = error;
+        return false;
+    }
+    if (const std::wstring* failure = openFailure(boxesBeforeOpen)) {
+        *jobDirOrMessage = *failure;
+        return false;
+    }
     return true;
 }
 

@@ -11,8 +11,9 @@ namespace mdlx::hostapp {
 
 // Makes the driver part of the host: from now on every document, those open now and every
 // new one, has the AutoLISP functions mdlx_define_legend and mdlx_define_legend_basic
-// (each prints a line on the command line naming the document and answers nil). Calling
-// it again changes nothing. The driver lives until the next host reset.
+// (each prints a line on the command line naming the document, draws the legend into it,
+// see host/legend.h, and answers nil). Calling it again changes nothing. The driver lives
+// until the next host reset.
 void installDriver();
 
 // Lets the report viewer be found: the host's viewers (the folder "viewers" beside the
@@ -43,10 +44,16 @@ void waitForStartedPrograms();
 //     showed an error box: false, *jobDirOrMessage its text.
 //  3. Detailed: (MDLX_CALC_NEW) without arguments, which takes the paths from the settings.
 //     Its failure text is shown through (MDLX_UI_ALERT text): false, *jobDirOrMessage the
-//     text. Success: true, *jobDirOrMessage the job directory (a Windows path ending with
-//     a backslash) and *warnings (when given) the job's warnings.
+//     text. Then the command MDLX_UI_OPENNEW, the user pressing Open in its dialog with the
+//     choices it proposes (the stored ones); the result drawings are built and their
+//     legends drawn. An error box or the "Command canceled." box of that command: false,
+//     *jobDirOrMessage its text. Success: true, *jobDirOrMessage the job directory (a
+//     Windows path ending with a backslash) and *warnings (when given) the job's warnings.
 // A call that cannot be made at all (a module missing) is false with the reason.
+// *jobDirectory (when given) is the job directory once the calc module made one, also when
+// opening its results failed afterwards; empty otherwise.
 bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::wstring& newPath,
-                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings = nullptr);
+                      bool basic, std::wstring* jobDirOrMessage, std::wstring* warnings = nullptr,
+                      std::wstring* jobDirectory = nullptr);
 
 }  // namespace mdlx::hostapp

@@ -1,5 +1,8 @@
-// The `mdlx` program end to end: loading the modules, AutoLISP calls and the settings.
+// The `mdlx` program end to end: loading the modules, AutoLISP calls, the settings, and the
+// comparison with its results folder.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -12,6 +15,12 @@ protected:
     ProgramResult run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--registry", temp.path() + "/reg/registry.ini"});
         return runProgram(mdlxProgram(), args, {"TMPDIR=" + temp.path()});
+    }
+    // The same with `dir` as the current directory.
+    ProgramResult runIn(const std::string& dir, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--registry", temp.path() + "/reg/registry.ini"});
+        args.insert(args.begin(), {"-c", "cd \"$0\" && exec \"$@\"", dir, mdlxProgram()});
+        return runProgram("/bin/sh", args, {"TMPDIR=" + temp.path()});
     }
     TempDir temp;
 };
@@ -70,16 +79,26 @@ TEST_F(MdlxCliTest, SettingsListedChangedAndKept) {
 
 TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
-    ProgramResult r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
+    ASSERT_EQ(run({"settings", "AutoDelFile", "0"}).status, 0);  // the job directory stays
+    const std::string results = temp.path() + "/results";
+    ProgramResult r =
+        run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o", results});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old.CMP/\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out,
+              "Results folder: " + results +
+                  "\n  old.dxf\n  new.dxf\n  combined.dxf\n  summary.txt\n  tables.txt\n"
+                  "Job directory: " + temp.path() + "/plan-old.CMP/\n");
     for (const char* file : {"MDLX_SUM.TXT", "MDLX_NAD.DWG", "MDLX_ODL.DWG", "MDLX_EXT.DAT"})
         EXPECT_FALSE(readFile(temp.path() + "/plan-old.CMP/" + file).empty()) << file;
+    EXPECT_EQ(readFile(results + "/summary.txt"),
+              readFile(temp.path() + "/plan-old.CMP/MDLX_SUM.TXT"));
+    EXPECT_EQ(readFile(results + "/tables.txt"),
+              readFile(temp.path() + "/plan-old.CMP/MDLX_TBL.TXT"));
     // What the generator changed, class by class (tools/make_samples.py): a text renamed, a
     // window recoloured, a polyline with a new vertex, a door and a table moved, an attribute
     // value; a window and the round table erased; a wall, a door, a room name and a note
     // added; the grid layer recoloured and a layer added.
-    const std::string summary = readFile(temp.path() + "/plan-old.CMP/MDLX_SUM.TXT");
+    const std::string summary = readFile(results + "/summary.txt");
     const std::string rule(76, '-');
     const std::string expected =
         "Entities in Modelspace  Old DWG  Erased     Added  Changed  Unchngd  New DWG\r\n" + rule +
@@ -110,9 +129,97 @@ TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     const std::size_t entities = summary.find("Entities in Modelspace");
     ASSERT_NE(entities, std::string::npos) << summary;
     EXPECT_EQ(summary.substr(entities), expected);
-    // A second run gets the next numbered directory.
-    r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
-    EXPECT_EQ(r.out.rfind("Job directory: " + temp.path() + "/plan-old_1.CMP/\n", 0), 0u) << r.out;
+    // A second run gets the next numbered job directory.
+    r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o",
+             temp.path() + "/results2"});
+    EXPECT_NE(r.out.find("Job directory: " + temp.path() + "/plan-old_1.CMP/\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(MdlxCliTest, CompareKeepsAFreshResultsFolderAndRemovesTheJobAtExit) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    const std::string work = temp.mkdir("work");
+    for (const char* name : {"plan-old_vs_plan-new", "plan-old_vs_plan-new_2"}) {
+        ProgramResult r =
+            runIn(work, {"compare", examples + "plan-old.dxf", examples + "plan-new.dxf"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string folder = work + "/" + name;
+        EXPECT_EQ(r.out.rfind("Results folder: " + folder + "\n", 0), 0u) << r.out;
+        for (const char* file :
+             {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+            EXPECT_FALSE(readFile(folder + "/" + file).empty()) << name << " " << file;
+        // AutoDelFile 1 (the default): the job directory went when mdlx exited.
+        EXPECT_EQ(r.out.find("Job directory"), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));
+    }
+}
+
+TEST_F(MdlxCliTest, CompareNeverWritesIntoAnExistingFolder) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    const std::string taken = temp.mkdir("taken");
+    writeFile(taken + "/old.dxf", "mine");
+    ProgramResult r =
+        run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o", taken});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(taken + " exists; a results folder is never overwritten"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(taken + "/old.dxf"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));  // nothing ran
+}
+
+// A drawing with a custom entity: every difference drawing keeps it, so the host refuses
+// every bind. The run fails, and keeps the reports but no drawing whose markups would point
+// at files the clean-up deletes.
+TEST_F(MdlxCliTest, ResultDrawingsWhoseMarkupsCannotBeBoundAreNotKept) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    for (const char* name : {"plan-old.dxf", "plan-new.dxf"}) {
+        std::string dxf = readFile(examples + name);
+        const std::size_t end = dxf.find("ENDSEC", dxf.find("ENTITIES"));
+        ASSERT_NE(end, std::string::npos);
+        const std::size_t lineStart = dxf.rfind("\n", dxf.rfind("\n", end) - 1) + 1;
+        dxf.insert(lineStart,
+                   "  0\nACAD_PROXY_ENTITY\n  5\nFFFF0\n100\nAcDbEntity\n  8\n0\n100\n"
+                   "AcDbProxyEntity\n 90\n498\n 91\n500\n 92\n0\n 93\n0\n 95\n0\n 70\n0\n");
+        writeFile(temp.path() + "/" + name, dxf);
+    }
+    const std::string results = temp.path() + "/results";
+    ProgramResult r = run({"compare", temp.path() + "/plan-old.dxf", temp.path() + "/plan-new.dxf",
+                           "-o", results});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Bind command failed due to problems with Custom Entities"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Results folder: " + results + "\n  summary.txt\n  tables.txt\n"),
+              std::string::npos)
+        << r.out;
+    for (const char* file : {"old.dxf", "new.dxf", "combined.dxf"}) {
+        EXPECT_NE(r.err.find(std::string(file) + " not kept: its markups could not be bound"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(results + "/" + file)) << file;
+    }
+}
+
+TEST_F(MdlxCliTest, AKeptJobOpensAgainIntoAResultsFolder) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    ASSERT_EQ(run({"settings", "AutoDelFile", "0"}).status, 0);
+    ASSERT_EQ(run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o",
+                   temp.path() + "/first"})
+                  .status,
+              0);
+    const std::string again = temp.path() + "/again";
+    ProgramResult r = run({"command", "MDLX_UI_OPENOPEN", "--dir", temp.path() + "/plan-old.CMP",
+                           "-o", again});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Results folder: " + again), std::string::npos) << r.out;
+    for (const char* file : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+        EXPECT_EQ(readFile(again + "/" + file).empty(), false) << file;
+    // Opened again, not compared again: the drawings are the first run's, markups and all.
+    EXPECT_EQ(readFile(again + "/summary.txt"), readFile(temp.path() + "/first/summary.txt"));
+    EXPECT_TRUE(std::filesystem::exists(temp.path() + "/plan-old.CMP/MDLX_OUN.DWG"));
+    EXPECT_EQ(run({"command", "MDLX_UI_ABT", "--dir", temp.path()}).status, 2);
 }
 
 TEST_F(MdlxCliTest, CompareRefusesAMissingDrawing) {
@@ -146,8 +253,9 @@ TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
     ProgramResult r = runProgram(mdlxProgram(), {"help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word :
-         {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW", "compare --basic",
-          "command NAME", "--registry", "--drive", "--temp", "--support"})
+         {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW [-o DIR]",
+          "compare --basic", "command NAME", "MDLX_UI_OPENOPEN --dir JOBDIR", "--registry",
+          "--drive", "--temp", "--support"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_NE(runProgram(mdlxProgram(), {"frobnicate"}).status, 0);
 }

@@ -72,17 +72,50 @@ TEST_F(UiDriverTest, ARefusedPathEndsTheRunWithTheDialogsMessage) {
 }
 
 TEST_F(UiDriverTest, DetailedComparisonRunsTheCalcModuleOnTheStoredPaths) {
-    std::wstring result, warnings;
+    hostapp::configureViewers();  // the reports open in the host's viewer
+    std::wstring result, warnings, jobDir;
     ASSERT_TRUE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf", false,
-                                          &result, &warnings))
+                                          &result, &warnings, &jobDir))
         << utf8(result);
     EXPECT_EQ(storedText(L"LastOldFile"), L"C:\\dwg\\old.dxf");
     EXPECT_EQ(storedText(L"LastNewFile"), L"C:\\dwg\\new.dxf");
     EXPECT_EQ(storedInt(L"CompType"), 0);
     // A fresh registry puts the job directory in the host's temporary folder.
     EXPECT_EQ(result, L"C:\\tmp\\old.CMP\\");
+    EXPECT_EQ(jobDir, result);
     EXPECT_EQ(storedText(L"LastDir"), result);
     EXPECT_TRUE(boxes().empty());
+    // Then the results, as the open dialog proposes them: the three drawings and the reports.
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < arx::docs::count(); ++i)
+        titles.push_back(arx::docs::at(i)->docTitle());
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Drawing1.dwg", L"Mirandolex - Old drawing.dwg",
+                                                 L"Mirandolex - New drawing.dwg",
+                                                 L"Mirandolex - Combined drawing.dwg"}));
+    EXPECT_TRUE(user().saw(L"[program started] notepad C:\\tmp\\old.CMP\\MDLX_SUM.TXT"));
+    EXPECT_TRUE(user().saw(L"[program started] notepad C:\\tmp\\old.CMP\\MDLX_TBL.TXT"));
+}
+
+// Opening the results can end the run too: its cancel or its first error box is the run's
+// failure, and the job directory is still told.
+TEST_F(UiDriverTest, ACancelWhileOpeningTheResultsEndsTheRun) {
+    user().onModelessChange(145, [](mfc::DialogView& v, const std::vector<std::wstring>&) {
+        if (v.isOpen() && v.text(1152) != L"Canceling") v.click(IDCANCEL);
+    });
+    std::wstring result, jobDir;
+    EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf",
+                                           false, &result, nullptr, &jobDir));
+    EXPECT_EQ(result, L"Command canceled.");
+    EXPECT_EQ(jobDir, L"C:\\tmp\\old.CMP\\");
+    EXPECT_EQ(arx::docs::count(), 1);
+}
+
+TEST_F(UiDriverTest, AReportThatCannotBeShownEndsTheRunWithItsBox) {
+    std::wstring result;
+    EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf",
+                                           false, &result));
+    EXPECT_EQ(result, L"Displaying C:\\tmp\\old.CMP\\MDLX_SUM.TXT failed.\nEither Notepad or the "
+                      L"report file is not available.");
 }
 
 TEST_F(UiDriverTest, TheCalcModulesFailureReachesTheUserThroughTheAlert) {

@@ -1,0 +1,120 @@
+// Writing the results folder from the host's open documents and the job directory.
+#include "host/results_folder.h"
+
+#include <filesystem>
+
+#include "arx/db/database.h"
+#include "arx/db/drawing_writer.h"
+#include "arx/documents.h"
+#include "arx/lisp_runtime.h"
+#include "arx/tables/block_table.h"
+#include "core/text.h"
+#include "mfc/document.h"
+#include "win/paths.h"
+#include "win/crt_string.h"
+
+namespace mdlx::hostapp {
+
+const ResultFile kResultFiles[3] = {
+    {L"Mirandolex - Old drawing.dwg", "old.dxf"},
+    {L"Mirandolex - New drawing.dwg", "new.dxf"},
+    {L"Mirandolex - Combined drawing.dwg", "combined.dxf"},
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The open result document `title` of the job directory `jobDir`, or null.
+AcApDocument* openResult(const wchar_t* title, const std::wstring& jobDir) {
+    for (int i = 0; i < arx::docs::count(); ++i) {
+        AcApDocument* doc = arx::docs::at(i);
+        if (_wcsicmp(doc->cDoc()->GetTitle(), title) != 0) continue;
+        const resbuf* dir = arx::docs::lispNamespace(doc).symbol(L"mdlx_dir");
+        if (dir && dir->restype == RTSTR && jobDir == dir->resval.rstring) return doc;
+    }
+    return nullptr;
+}
+
+// Whether every markup block of the document is an ordinary block.
+bool markupsBound(AcApDocument* doc) {
+    AcDbBlockTable* table = nullptr;
+    if (doc->database()->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbBlockTableIterator* it = nullptr;
+    const bool made = table->newIterator(it) == Acad::eOk;
+    table->close();
+    if (!made) return false;
+    bool bound = true;
+    for (; bound && !it->done(); it->step()) {
+        AcDbBlockTableRecord* record = nullptr;
+        if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+        const wchar_t* name = nullptr;
+        record->getName(name);
+        if (name && _wcsnicmp(name, L"MDLX_", 5) == 0 &&
+            record->xrefStatus() != AcDb::kXrfNotAnXref)
+            bound = false;
+        record->close();
+    }
+    delete it;
+    return bound;
+}
+
+bool copyReport(const std::wstring& jobDir, const wchar_t* report, const fs::path& to,
+                std::vector<std::string>* written, std::string* error) {
+    const std::string from = win::toNative(jobDir + report);
+    std::error_code ec;
+    if (from.empty() || !fs::exists(from, ec)) return true;
+    if (!fs::copy_file(from, to, ec)) {
+        *error = "cannot write " + to.string() + ": " + ec.message();
+        return false;
+    }
+    written->push_back(to.filename().string());
+    return true;
+}
+
+}  // namespace
+
+std::string freshResultsFolder(const std::string& parent, const std::string& oldFile,
+                               const std::string& newFile) {
+    const std::string base =
+        fs::path(oldFile).stem().string() + "_vs_" + fs::path(newFile).stem().string();
+    std::error_code ec;
+    fs::path candidate = fs::path(parent) / base;
+    for (int n = 2; fs::exists(candidate, ec) || fs::is_symlink(candidate, ec); ++n)
+        candidate = fs::path(parent) / (base + "_" + std::to_string(n));
+    return candidate.string();
+}
+
+bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
+                        std::vector<std::string>* written, std::vector<std::string>* unbound,
+                        std::string* error) {
+    std::error_code ec;
+    if (fs::exists(folder, ec) || fs::is_symlink(folder, ec)) {
+        *error = "the results folder " + folder + " exists; it is never overwritten";
+        return false;
+    }
+    if (!fs::create_directory(folder, ec)) {
+        *error = "cannot make the results folder " + folder + ": " + ec.message();
+        return false;
+    }
+    for (const ResultFile& result : kResultFiles) {
+        AcApDocument* doc = openResult(result.title, jobDir);
+        if (!doc || !doc->database()) continue;
+        if (!markupsBound(doc)) {
+            unbound->push_back(result.file);
+            continue;
+        }
+        const std::string path = (fs::path(folder) / result.file).string();
+        // A copy: the document keeps its own name, as a person's "save a copy" leaves it.
+        db::FileError fileError;
+        if (!db::saveDrawingFile(doc->database()->store(), path, false, fileError)) {
+            *error = "cannot write " + path + ": " + fileError.reason;
+            return false;
+        }
+        written->push_back(result.file);
+    }
+    return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
+           copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
+}
+
+}  // namespace mdlx::hostapp

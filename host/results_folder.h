@@ -1,0 +1,33 @@
+// The results folder a comparison leaves for the user: the result drawings as the host
+// built them (markup blocks bound, legend, view) saved as DXF, and the two reports.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mdlx::hostapp {
+
+// The result drawings and the names their files take in a results folder.
+struct ResultFile {
+    const wchar_t* title;  // the result document's title
+    const char* file;      // its file in the results folder
+};
+extern const ResultFile kResultFiles[3];
+
+// "plan-old_vs_plan-new" in `parent` for the drawings old and new (native paths), or the
+// first of "..._2", "..._3", ... that does not exist yet.
+std::string freshResultsFolder(const std::string& parent, const std::string& oldFile,
+                               const std::string& newFile);
+
+// Makes the folder `folder` (which must not exist; its parent must) and writes into it
+// old.dxf, new.dxf and combined.dxf from the open result documents of the job directory
+// `jobDir` (a Windows path ending with a backslash), and summary.txt and tables.txt from the
+// job's reports. A result not open is left out, and so is one whose markups are not all
+// bound (the host refused a bind): saved, it would refer to difference drawings that the
+// clean-up deletes; its file name goes to *unbound. *written names the files written.
+// False with *error when the folder exists or cannot be made, or a file cannot be written.
+bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
+                        std::vector<std::string>* written, std::vector<std::string>* unbound,
+                        std::string* error);
+
+}  // namespace mdlx::hostapp
