@@ -236,14 +236,21 @@ def check_pair(mdlx, old, new, failures):
         os.mkdir(support)
         for shape in shape_files(old) | shape_files(new):
             open(os.path.join(support, shape), "wb").close()
-        run = subprocess.run([mdlx, "--registry", os.path.join(tmp, "reg.ini"), "--support", support,
-                              "compare", old, new],
+        # The job directory is kept (AutoDelFile 0) and printed; the results go to tmp.
+        registry = os.path.join(tmp, "reg.ini")
+        subprocess.run([mdlx, "--registry", registry, "settings", "AutoDelFile", "0"],
+                       capture_output=True, env=env, check=True)
+        run = subprocess.run([mdlx, "--registry", registry, "--support", support,
+                              "compare", old, new, "-o", os.path.join(tmp, "results")],
                              capture_output=True, text=True, env=env)
         name = os.path.basename(old) + " -> " + os.path.basename(new)
-        if run.returncode != 0:
+        # The job's drawings are checked here; a result drawing the host could not bind
+        # (custom entities) fails the run but leaves the job directory.
+        jobs = [line for line in run.stdout.splitlines() if line.startswith("Job directory: ")]
+        if not jobs:
             failures.append(f"{name}: mdlx compare failed: {run.stderr.strip()}")
             return
-        job = run.stdout.splitlines()[0].split(": ", 1)[1]
+        job = jobs[0].split(": ", 1)[1]
         sources = {"O": audit_errors(old), "N": audit_errors(new)}
         seen = {"O": set(), "N": set()}
         drawings = {}
