@@ -54,19 +54,19 @@ private:
 
 // Shows the status window's step while the result drawings are built.
 void showStatus(bool terminal) {
-    mfc::user().onModelessChange(
-        kStatusWindow, [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
-            if (interrupted.exchange(false)) {
-                v.click(IDCANCEL);
-                return;
-            }
-            if (!terminal || !v.isOpen()) return;
-            std::wstring step = v.text(kStatusText);
-            for (wchar_t& c : step)
-                if (c == L'\n') c = L' ';
-            std::fprintf(stderr, "\r\033[K%s", utf8(step).c_str());
-            std::fflush(stderr);
-        });
+    mfc::user().onModelessChange(kStatusWindow,
+                                 [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
+                                     if (interrupted.exchange(false)) {
+                                         v.click(IDCANCEL);
+                                         return;
+                                     }
+                                     if (!terminal || !v.isOpen()) return;
+                                     std::wstring step = v.text(kStatusText);
+                                     for (wchar_t& c : step)
+                                         if (c == L'\n') c = L' ';
+                                     std::fprintf(stderr, "\r\033[K%s", utf8(step).c_str());
+                                     std::fflush(stderr);
+                                 });
 }
 
 // Draws the progress dialog's bar and text on the terminal at each change.
@@ -215,8 +215,8 @@ int cmdCompare(const Options& opts, const Args& given) {
     // The folder is chosen before the work starts: a given one that exists is refused.
     std::error_code ec;
     if (resultsFolder.empty()) {
-        resultsFolder = hostapp::freshResultsFolder(
-            std::filesystem::current_path(ec).string(), args[0], args[1]);
+        resultsFolder = hostapp::freshResultsFolder(std::filesystem::current_path(ec).string(),
+                                                    args[0], args[1]);
     } else if (std::filesystem::exists(resultsFolder, ec)) {
         std::fprintf(stderr, "mdlx compare: %s exists; a results folder is never overwritten\n",
                      resultsFolder.c_str());

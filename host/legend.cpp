@@ -49,8 +49,7 @@ struct Row {
 std::wstring symbolText(const wchar_t* name) {
     arx::lisp::Namespace* ns = arx::lisp::currentNamespace();
     const resbuf* value = ns ? ns->symbol(name) : nullptr;
-    return value && value->restype == RTSTR && value->resval.rstring ? value->resval.rstring
-                                                                      : L"";
+    return value && value->restype == RTSTR && value->resval.rstring ? value->resval.rstring : L"";
 }
 
 // A colour number the UI module published; 7 (the drawing's foreground) when the symbol

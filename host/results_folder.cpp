@@ -10,8 +10,8 @@
 #include "arx/tables/block_table.h"
 #include "core/text.h"
 #include "mfc/document.h"
-#include "win/paths.h"
 #include "win/crt_string.h"
+#include "win/paths.h"
 
 namespace mdlx::hostapp {
 

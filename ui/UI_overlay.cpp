@@ -111,8 +111,7 @@ bool PaintEntity(AcDbEntity* entity, unsigned colorIndex, const AcCmColor& color
     const Nested nested = EraseNestedReference(entity);
     if (nested != Nested::No) return nested == Nested::Erased;
     // A proxy keeps the colours its own application gave it.
-    if (entity->setColorIndex(colorIndex, true) != Acad::eOk &&
-        !AcDbProxyEntity::cast(entity)) {
+    if (entity->setColorIndex(colorIndex, true) != Acad::eOk && !AcDbProxyEntity::cast(entity)) {
         entity->close();
         return UI_OPEN_ERROR();
     }

@@ -38,9 +38,9 @@ const int kCheckBase = 3000;
 
 struct Markup {
     const wchar_t* code;
-    const wchar_t* file;      // the difference drawing in the job directory
-    const wchar_t* block;     // the markup block after the bind
-    const wchar_t* setting;   // its colour
+    const wchar_t* file;     // the difference drawing in the job directory
+    const wchar_t* block;    // the markup block after the bind
+    const wchar_t* setting;  // its colour
 };
 
 // In the order the binds are done.
@@ -162,8 +162,9 @@ bool ViewJobExtents(bool* zoomLater) {
         read = fclose(file) == 0 && read;
     }
     if (!read) {
-        ErrorBox(L"Cannot open or read file with EXTENTS information.\nIf needed use ZOOM "
-                 L"EXTENTS.");
+        ErrorBox(
+            L"Cannot open or read file with EXTENTS information.\nIf needed use ZOOM "
+            L"EXTENTS.");
         return true;
     }
     const AcGePoint3d p1 = PointOf(records[0]), p2 = PointOf(records[1]);
@@ -179,9 +180,10 @@ bool NameByEmptySave(AcApDocument* doc) {
     doc->pushDbmod();
     const std::wstring path = currentJobDirectory + currentResultTitle;
     if (doc->database()->saveAs(path.c_str(), true, AcDb::kDHL_1032, nullptr) != Acad::eOk)
-        ErrorBox(L"The new document could not be named and saved as\n%s\nIf you want to keep "
-                 L"it, save it to another directory.",
-                 path.c_str());
+        ErrorBox(
+            L"The new document could not be named and saved as\n%s\nIf you want to keep "
+            L"it, save it to another directory.",
+            path.c_str());
     const bool popped = doc->popDbmod() == Acad::eOk;
     const bool unlocked = acDocManager->unlockDocument(doc) == Acad::eOk;
     if (!popped || !unlocked) return UI_OPEN_ERROR();
@@ -204,8 +206,8 @@ bool PublishForLegend(AcApDocument* doc, bool zoom) {
     if (acDocManager->sendStringToExecute(doc, L"(mdlx_define_legend)\n", false, true, false) !=
         Acad::eOk)
         return UI_OPEN_ERROR();
-    if (zoom && acDocManager->sendStringToExecute(doc, L"_zoom _extents\n", false, true,
-                                                  false) != Acad::eOk)
+    if (zoom && acDocManager->sendStringToExecute(doc, L"_zoom _extents\n", false, true, false) !=
+                    Acad::eOk)
         return UI_OPEN_ERROR();
     return true;
 }
@@ -325,8 +327,7 @@ bool SetViewToBox(const AcGePoint3d& p1, const AcGePoint3d& p2) {
     const ads_point lower = {std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0.0};
     const ads_point upper = {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0.0};
     ads_point viewDir, direction, lowerDcs, upperDcs, target, targetWcs;
-    if (!ReadPointVar(L"VIEWDIR", viewDir) || !Trans(viewDir, kUcs, kWcs, direction))
-        return false;
+    if (!ReadPointVar(L"VIEWDIR", viewDir) || !Trans(viewDir, kUcs, kWcs, direction)) return false;
     if (!Trans(upper, kUcs, kDcs, upperDcs) || !Trans(lower, kUcs, kDcs, lowerDcs)) return false;
     double lens = 0.0, twist = 0.0, front = 0.0, back = 0.0;
     short viewMode = 0, tileMode = 1, cvport = 2;

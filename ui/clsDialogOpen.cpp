@@ -133,8 +133,7 @@ void ScanJobDirectory(clsDialogOpen* dialog) {
     CString dir = dialog->m_directory;
     AppendBackslash(dir);
     bool exists[kScannedCount];
-    for (int i = 0; i < kScannedCount; ++i)
-        exists[i] = _waccess(dir + kScannedFiles[i], 0) == 0;
+    for (int i = 0; i < kScannedCount; ++i) exists[i] = _waccess(dir + kScannedFiles[i], 0) == 0;
     int drawings = 0;
     for (int i = OUN; i <= NAD; ++i) drawings += exists[i] ? 1 : 0;
     const int reports = (exists[SUM] ? 1 : 0) + (exists[TBL] ? 1 : 0);

@@ -84,10 +84,10 @@ TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     ProgramResult r =
         run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o", results});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Results folder: " + results +
-                  "\n  old.dxf\n  new.dxf\n  combined.dxf\n  summary.txt\n  tables.txt\n"
-                  "Job directory: " + temp.path() + "/plan-old.CMP/\n");
+    EXPECT_EQ(r.out, "Results folder: " + results +
+                         "\n  old.dxf\n  new.dxf\n  combined.dxf\n  summary.txt\n  tables.txt\n"
+                         "Job directory: " +
+                         temp.path() + "/plan-old.CMP/\n");
     for (const char* file : {"MDLX_SUM.TXT", "MDLX_NAD.DWG", "MDLX_ODL.DWG", "MDLX_EXT.DAT"})
         EXPECT_FALSE(readFile(temp.path() + "/plan-old.CMP/" + file).empty()) << file;
     EXPECT_EQ(readFile(results + "/summary.txt"),
@@ -132,8 +132,7 @@ TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     // A second run gets the next numbered job directory.
     r = run({"compare", examples + "plan-old.dxf", examples + "plan-new.dxf", "-o",
              temp.path() + "/results2"});
-    EXPECT_NE(r.out.find("Job directory: " + temp.path() + "/plan-old_1.CMP/\n"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("Job directory: " + temp.path() + "/plan-old_1.CMP/\n"), std::string::npos)
         << r.out;
 }
 
@@ -146,8 +145,7 @@ TEST_F(MdlxCliTest, CompareKeepsAFreshResultsFolderAndRemovesTheJobAtExit) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string folder = work + "/" + name;
         EXPECT_EQ(r.out.rfind("Results folder: " + folder + "\n", 0), 0u) << r.out;
-        for (const char* file :
-             {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+        for (const char* file : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
             EXPECT_FALSE(readFile(folder + "/" + file).empty()) << name << " " << file;
         // AutoDelFile 1 (the default): the job directory went when mdlx exited.
         EXPECT_EQ(r.out.find("Job directory"), std::string::npos) << r.out;
@@ -185,8 +183,8 @@ TEST_F(MdlxCliTest, ResultDrawingsWhoseMarkupsCannotBeBoundAreNotKept) {
         writeFile(temp.path() + "/" + name, dxf);
     }
     const std::string results = temp.path() + "/results";
-    ProgramResult r = run({"compare", temp.path() + "/plan-old.dxf", temp.path() + "/plan-new.dxf",
-                           "-o", results});
+    ProgramResult r = run(
+        {"compare", temp.path() + "/plan-old.dxf", temp.path() + "/plan-new.dxf", "-o", results});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Bind command failed due to problems with Custom Entities"),
               std::string::npos)
@@ -210,8 +208,8 @@ TEST_F(MdlxCliTest, AKeptJobOpensAgainIntoAResultsFolder) {
                   .status,
               0);
     const std::string again = temp.path() + "/again";
-    ProgramResult r = run({"command", "MDLX_UI_OPENOPEN", "--dir", temp.path() + "/plan-old.CMP",
-                           "-o", again});
+    ProgramResult r =
+        run({"command", "MDLX_UI_OPENOPEN", "--dir", temp.path() + "/plan-old.CMP", "-o", again});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Results folder: " + again), std::string::npos) << r.out;
     for (const char* file : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})

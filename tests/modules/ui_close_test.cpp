@@ -21,15 +21,14 @@ namespace {
 using mfc::DialogView;
 using mfc::user;
 
-const std::vector<std::string> kDifferenceDrawings = {"MDLX_OUN.DWG", "MDLX_OCH.DWG",
-                                                      "MDLX_ODL.DWG", "MDLX_NUN.DWG",
-                                                      "MDLX_NCH.DWG", "MDLX_NAD.DWG"};
+const std::vector<std::string> kDifferenceDrawings = {
+    "MDLX_OUN.DWG", "MDLX_OCH.DWG", "MDLX_ODL.DWG", "MDLX_NUN.DWG", "MDLX_NCH.DWG", "MDLX_NAD.DWG"};
 const std::vector<std::string> kOtherFiles = {"MDLX_SUM.TXT", "MDLX_TBL.TXT", "MDLX_EXT.DAT",
                                               "README.TXT"};
 const std::vector<std::string> kResultFiles = {
-    "Mirandolex - Old drawing.dwg", "Mirandolex - New drawing.dwg",
+    "Mirandolex - Old drawing.dwg",      "Mirandolex - New drawing.dwg",
     "Mirandolex - Combined drawing.dwg", "Mirandolex - Old drawing.bak",
-    "Mirandolex - New drawing.bak", "Mirandolex - Combined drawing.bak"};
+    "Mirandolex - New drawing.bak",      "Mirandolex - Combined drawing.bak"};
 
 class UiCloseTest : public UiResultsTest {
 protected:
@@ -37,7 +36,8 @@ protected:
     // (placeholders: clean-up looks at names only), made the last job (LastDir).
     std::wstring fullJob(const std::string& name = "plan.CMP") {
         for (const auto* list : {&kDifferenceDrawings, &kOtherFiles, &kResultFiles})
-            for (const std::string& f : *list) writeFile(temp.file("c/jobs/" + name + "/" + f), "x");
+            for (const std::string& f : *list)
+                writeFile(temp.file("c/jobs/" + name + "/" + f), "x");
         const std::wstring dir = L"C:\\jobs\\" + wide(name) + L"\\";
         SH_WriteString(L"LastDir", dir.c_str());
         return dir;
@@ -87,8 +87,8 @@ TEST_F(UiCloseTest, DeleteAtOnceRemovesTheDrawingFilesRightAfterOpening) {
     SH_WriteInt(L"AutoDelFile", 2);
     fullJob();
     openNewAndCancel();
-    EXPECT_EQ(filesIn("c/jobs/plan.CMP"),
-              (std::set<std::string>{"MDLX_SUM.TXT", "MDLX_TBL.TXT", "MDLX_EXT.DAT", "README.TXT"}));
+    EXPECT_EQ(filesIn("c/jobs/plan.CMP"), (std::set<std::string>{"MDLX_SUM.TXT", "MDLX_TBL.TXT",
+                                                                 "MDLX_EXT.DAT", "README.TXT"}));
     exitHost();
     EXPECT_FALSE(exists("c/jobs/plan.CMP"));
 }

@@ -87,8 +87,7 @@ TEST_F(UiDriverTest, DetailedComparisonRunsTheCalcModuleOnTheStoredPaths) {
     EXPECT_TRUE(boxes().empty());
     // Then the results, as the open dialog proposes them: the three drawings and the reports.
     std::vector<std::wstring> titles;
-    for (int i = 0; i < arx::docs::count(); ++i)
-        titles.push_back(arx::docs::at(i)->docTitle());
+    for (int i = 0; i < arx::docs::count(); ++i) titles.push_back(arx::docs::at(i)->docTitle());
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"Drawing1.dwg", L"Mirandolex - Old drawing.dwg",
                                                  L"Mirandolex - New drawing.dwg",
                                                  L"Mirandolex - Combined drawing.dwg"}));
@@ -114,8 +113,9 @@ TEST_F(UiDriverTest, AReportThatCannotBeShownEndsTheRunWithItsBox) {
     std::wstring result;
     EXPECT_FALSE(hostapp::runDriverCompare(*session, L"C:\\dwg\\old.dxf", L"C:\\dwg\\new.dxf",
                                            false, &result));
-    EXPECT_EQ(result, L"Displaying C:\\tmp\\old.CMP\\MDLX_SUM.TXT failed.\nEither Notepad or the "
-                      L"report file is not available.");
+    EXPECT_EQ(result,
+              L"Displaying C:\\tmp\\old.CMP\\MDLX_SUM.TXT failed.\nEither Notepad or the "
+              L"report file is not available.");
 }
 
 TEST_F(UiDriverTest, TheCalcModulesFailureReachesTheUserThroughTheAlert) {

@@ -21,9 +21,9 @@ constexpr int kOld = 1112, kNew = 1113, kCombined = 1114, kSummary = 1118, kTabl
 constexpr int kScan = 1129, kBrowse = 1050;
 const int kChoices[] = {kOld, kNew, kCombined, kSummary, kTable};
 
-const std::vector<std::string> kAllJobFiles = {
-    "MDLX_OUN.DWG", "MDLX_OCH.DWG", "MDLX_ODL.DWG", "MDLX_NUN.DWG",
-    "MDLX_NCH.DWG", "MDLX_NAD.DWG", "MDLX_SUM.TXT", "MDLX_TBL.TXT"};
+const std::vector<std::string> kAllJobFiles = {"MDLX_OUN.DWG", "MDLX_OCH.DWG", "MDLX_ODL.DWG",
+                                               "MDLX_NUN.DWG", "MDLX_NCH.DWG", "MDLX_NAD.DWG",
+                                               "MDLX_SUM.TXT", "MDLX_TBL.TXT"};
 
 class UiOpenTest : public UiResultsTest {
 protected:
@@ -31,7 +31,8 @@ protected:
     // looks only at names).
     std::wstring handMadeJob(const std::string& name, const std::vector<std::string>& files) {
         temp.mkdir("c/jobs/" + name);
-        for (const std::string& f : files) writeFile(temp.file("c/jobs/" + name + "/" + f), "x\r\n");
+        for (const std::string& f : files)
+            writeFile(temp.file("c/jobs/" + name + "/" + f), "x\r\n");
         return L"C:\\jobs\\" + wide(name) + L"\\";
     }
     // What the dialog shows: the directory, the scan text, and per choice "checked/enabled".
@@ -74,26 +75,37 @@ TEST_F(UiOpenTest, TheScanTellsWhatADirectoryHoldsAndEnablesWhatItCanOpen) {
         std::vector<bool> enabled;  // old, new, combined, summary, table
     };
     const std::vector<Case> cases = {
-        {"full.CMP", kAllJobFiles, true,
+        {"full.CMP",
+         kAllJobFiles,
+         true,
          L"Directory has 6 temporary drawing files and 2 report files.",
          {true, true, true, true, true}},
-        {"empty.CMP", {}, true, L"Directory has 0 temporary drawing files and 0 report files.",
+        {"empty.CMP",
+         {},
+         true,
+         L"Directory has 0 temporary drawing files and 0 report files.",
          {false, false, false, false, false}},
         {"missing.CMP", {}, false, L"Invalid directory", {false, false, false, false, false}},
         // Changed entities of the new drawing alone make no combined drawing.
-        {"nch.CMP", {"MDLX_NCH.DWG"}, true,
+        {"nch.CMP",
+         {"MDLX_NCH.DWG"},
+         true,
          L"Directory has 1 temporary drawing files and 0 report files.",
          {false, true, false, false, false}},
-        {"erased.CMP", {"MDLX_ODL.DWG", "MDLX_TBL.TXT"}, true,
+        {"erased.CMP",
+         {"MDLX_ODL.DWG", "MDLX_TBL.TXT"},
+         true,
          L"Directory has 1 temporary drawing files and 1 report files.",
          {true, false, true, false, true}},
-        {"added.CMP", {"MDLX_NAD.DWG"}, true,
+        {"added.CMP",
+         {"MDLX_NAD.DWG"},
+         true,
          L"Directory has 1 temporary drawing files and 0 report files.",
          {false, true, true, false, false}},
     };
     for (const Case& c : cases) {
-        const std::wstring dir = c.made ? handMadeJob(c.name, c.files)
-                                        : L"C:\\jobs\\" + wide(c.name) + L"\\";
+        const std::wstring dir =
+            c.made ? handMadeJob(c.name, c.files) : L"C:\\jobs\\" + wide(c.name) + L"\\";
         Seen seen;
         openOpen([&](DialogView& d) {
             d.type(kDirectory, dir);
@@ -164,9 +176,9 @@ TEST_F(UiOpenTest, OpenOpenProposesTheJobOfTheCurrentResultDrawing) {
     ASSERT_EQ(acedPutSym(L"mdlx_dir", number), RTNORM);
     acutRelRb(number);
     propose();  // a symbol that holds no directory
-    EXPECT_EQ(proposed, (std::vector<std::wstring>{L"C:\\jobs\\last.CMP\\",
-                                                   L"C:\\jobs\\result.CMP\\",
-                                                   L"C:\\jobs\\last.CMP\\"}));
+    EXPECT_EQ(proposed,
+              (std::vector<std::wstring>{L"C:\\jobs\\last.CMP\\", L"C:\\jobs\\result.CMP\\",
+                                         L"C:\\jobs\\last.CMP\\"}));
     // Nothing opened: nothing goes on the clean-up list either (see the clean-up tests).
     EXPECT_TRUE(boxes().empty());
 }

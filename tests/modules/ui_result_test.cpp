@@ -10,6 +10,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/command_line.h"
+#include "arx/db/database.h"
 #include "arx/documents.h"
 #include "arx/sysvars.h"
 #include "arx/view/extents.h"
@@ -29,15 +30,15 @@ constexpr int kStatusWindow = 145;
 constexpr int kStatusText = 1152;
 
 // The colours of a fresh registry (the settings' defaults).
-const std::map<std::wstring, int> kDefaultColors = {
-    {L"MDLX_OUN", 252}, {L"MDLX_OCH", 6}, {L"MDLX_ODL", 1},
-    {L"MDLX_NUN", 254}, {L"MDLX_NCH", 2}, {L"MDLX_NAD", 3}};
+const std::map<std::wstring, int> kDefaultColors = {{L"MDLX_OUN", 252}, {L"MDLX_OCH", 6},
+                                                    {L"MDLX_ODL", 1},   {L"MDLX_NUN", 254},
+                                                    {L"MDLX_NCH", 2},   {L"MDLX_NAD", 3}};
 
 // Entities of the sample pair by kind (the sample's summary report: 17 unchanged, 6 changed,
 // 2 erased, 4 added).
-const std::map<std::wstring, int> kSampleCounts = {
-    {L"MDLX_OUN", 17}, {L"MDLX_OCH", 6}, {L"MDLX_ODL", 2},
-    {L"MDLX_NUN", 17}, {L"MDLX_NCH", 6}, {L"MDLX_NAD", 4}};
+const std::map<std::wstring, int> kSampleCounts = {{L"MDLX_OUN", 17}, {L"MDLX_OCH", 6},
+                                                   {L"MDLX_ODL", 2},  {L"MDLX_NUN", 17},
+                                                   {L"MDLX_NCH", 6},  {L"MDLX_NAD", 4}};
 
 class UiResultTest : public UiResultsTest {
 protected:
@@ -66,12 +67,12 @@ protected:
     // Presses Cancel in the status window the first time it shows `step`.
     static void cancelAt(const std::wstring& step) {
         auto done = std::make_shared<bool>(false);
-        user().onModelessChange(kStatusWindow, [step, done](DialogView& v,
-                                                            const std::vector<std::wstring>&) {
-            if (*done || v.text(kStatusText) != step) return;
-            *done = true;
-            v.click(IDCANCEL);
-        });
+        user().onModelessChange(kStatusWindow,
+                                [step, done](DialogView& v, const std::vector<std::wstring>&) {
+                                    if (*done || v.text(kStatusText) != step) return;
+                                    *done = true;
+                                    v.click(IDCANCEL);
+                                });
     }
     // The markup blocks expected for the codes, in the sample's counts.
     static void expectMarkups(AcApDocument* doc, const std::vector<std::wstring>& names) {
@@ -106,14 +107,15 @@ TEST_F(UiResultTest, TheSampleJobOpensAsThreeResultDrawings) {
     const std::wstring job = sampleJob();
     ASSERT_EQ(job, L"C:\\dwg\\old.CMP\\");
     short xloadctlWhileBuilding = -1;
-    user().onModelessChange(kStatusWindow, [&](DialogView&, const std::vector<std::wstring>&) {
+    std::set<std::wstring> steps;
+    user().onModelessChange(kStatusWindow, [&](DialogView& v, const std::vector<std::wstring>&) {
         xloadctlWhileBuilding = shortVar(L"XLOADCTL");
+        steps.insert(v.text(kStatusText));
     });
     openNew();
     EXPECT_TRUE(boxes().empty()) << utf8(boxes()[0]);
-    EXPECT_EQ(documentTitles(),
-              (std::vector<std::wstring>{L"Drawing1.dwg", kOldResult, kNewResult,
-                                         kCombinedResult}));
+    EXPECT_EQ(documentTitles(), (std::vector<std::wstring>{L"Drawing1.dwg", kOldResult, kNewResult,
+                                                           kCombinedResult}));
     expectMarkups(document(kOldResult), {L"MDLX_OUN", L"MDLX_OCH", L"MDLX_ODL"});
     expectMarkups(document(kNewResult), {L"MDLX_NUN", L"MDLX_NCH", L"MDLX_NAD"});
     expectMarkups(document(kCombinedResult),
@@ -140,8 +142,49 @@ TEST_F(UiResultTest, TheSampleJobOpensAsThreeResultDrawings) {
     EXPECT_EQ(xloadctlWhileBuilding, 0);
     EXPECT_EQ(shortVar(L"XLOADCTL"), 2);
     EXPECT_FALSE(statusWindowOpen());
+    // The status window told each step under the drawing's title and kept the focus.
+    for (const wchar_t* step : {L"Creating new document", L"Loading", L"Coloring", L"Binding"})
+        EXPECT_TRUE(steps.count(std::wstring(kCombinedResult) + L"\n" + step)) << utf8(step);
+    EXPECT_TRUE(user().saw(L"[145] keeps the focus"));
     // The last result built stays in front.
     EXPECT_EQ(acDocManager->mdiActiveDocument(), document(kCombinedResult));
+}
+
+TEST_F(UiResultTest, AnEarlierResultFileBecomesTheBackup) {
+    const std::wstring job = sampleJob();
+    writeFile(jobFile(job, "Mirandolex - Old drawing.dwg"), "an earlier result");
+    openNew([](DialogView& d) {
+        d.check(1113, false);
+        d.check(1114, false);
+        d.click(IDOK);
+    });
+    EXPECT_TRUE(boxes().empty()) << utf8(boxes()[0]);
+    EXPECT_EQ(readFile(jobFile(job, "Mirandolex - Old drawing.bak")), "an earlier result");
+    // The new file is the empty drawing of the save; the markups live in the document.
+    EXPECT_NE(readFile(jobFile(job, "Mirandolex - Old drawing.dwg")).find("AC1032"),
+              std::string::npos);
+}
+
+TEST_F(UiResultTest, AJobOfIdenticalDrawingsOpensOnlyTheReports) {
+    writeFile(temp.file("c/dwg/old.dxf"),
+              readFile(std::string(MDLX_SOURCE_DIR) + "/examples/plan-old.dxf"));
+    writeFile(temp.file("c/dwg/same.dxf"),
+              readFile(std::string(MDLX_SOURCE_DIR) + "/examples/plan-old.dxf"));
+    const std::wstring job = runJob("old.dxf", "same.dxf");
+    std::vector<bool> enabled, checked;
+    openNew([&](DialogView& d) {
+        for (int id : {1112, 1113, 1114}) {
+            enabled.push_back(d.enabled(id));
+            checked.push_back(d.checked(id));
+        }
+        d.click(IDOK);
+    });
+    EXPECT_EQ(enabled, std::vector<bool>(3, false));
+    EXPECT_EQ(checked, std::vector<bool>(3, true));  // the stored choices, kept
+    EXPECT_EQ(documentTitles(), std::vector<std::wstring>{L"Drawing1.dwg"});
+    EXPECT_TRUE(user().saw(L"[program started] notepad " + job + L"MDLX_SUM.TXT"));
+    EXPECT_TRUE(user().saw(L"[program started] notepad " + job + L"MDLX_TBL.TXT"));
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(UiResultTest, OnlyTheDifferenceDrawingsThatExistAreBound) {
@@ -206,9 +249,9 @@ TEST_F(UiResultTest, AMissingExtentsFileIsToldAndTheDrawingIsStillBuilt) {
         d.check(1114, false);
         d.click(IDOK);
     });
-    EXPECT_EQ(boxes(), std::vector<std::wstring>{
-                           L"Mirandolex error|Cannot open or read file with EXTENTS "
-                           L"information.\nIf needed use ZOOM EXTENTS."});
+    EXPECT_EQ(boxes(),
+              std::vector<std::wstring>{L"Mirandolex error|Cannot open or read file with EXTENTS "
+                                        L"information.\nIf needed use ZOOM EXTENTS."});
     expectMarkups(document(kOldResult), {L"MDLX_OUN", L"MDLX_OCH", L"MDLX_ODL"});
 }
 
@@ -227,9 +270,9 @@ TEST_F(UiResultTest, AShortExtentsFileIsToldLikeAMissingOne) {
 TEST_F(UiResultTest, TheViewFramesTheExtentsRectangleInEitherPointOrder) {
     const std::wstring job = sampleJob();
     std::vector<std::vector<double>> views;
-    for (auto numbers : {std::vector<double>{10, 20, 0, 110, 70, 5},
-                         std::vector<double>{110, 70, 5, 10, 20, 0},
-                         std::vector<double>{10, 70, 0, 110, 20, 0}}) {
+    for (auto numbers :
+         {std::vector<double>{10, 20, 0, 110, 70, 5}, std::vector<double>{110, 70, 5, 10, 20, 0},
+          std::vector<double>{10, 70, 0, 110, 20, 0}}) {
         while (arx::docs::count() > 1) arx::docs::close(arx::docs::at(1));
         writeExtents(job, numbers);
         openNew([](DialogView& d) {
@@ -324,10 +367,10 @@ TEST_F(UiResultTest, AnOverlayTheHostRefusesCancelsTheRest) {
     fault::arm("acedXrefOverlay");
     openNew();
     fault::disarmAll();
-    EXPECT_EQ(boxes(), (std::vector<std::wstring>{
-                           L"Mirandolex error|Could not open xref "
-                           L"C:\\dwg\\old.CMP\\MDLX_OUN.DWG\n\nOperation canceled.",
-                           L"Mirandolex|Command canceled."}));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::wstring>{L"Mirandolex error|Could not open xref "
+                                         L"C:\\dwg\\old.CMP\\MDLX_OUN.DWG\n\nOperation canceled.",
+                                         L"Mirandolex|Command canceled."}));
     EXPECT_EQ(documentTitles(), std::vector<std::wstring>{L"Drawing1.dwg"});
     EXPECT_EQ(shortVar(L"XLOADCTL"), 2);
     EXPECT_FALSE(statusWindowOpen());
@@ -374,6 +417,28 @@ TEST_F(UiResultTest, XloadctlComesBackWhateverItWas) {
         ASSERT_EQ(acedSetVar(L"XLOADCTL", &rb), RTNORM);
         openNew();
         EXPECT_EQ(shortVar(L"XLOADCTL"), before);
+    }
+}
+
+// The module alone, without the driver's legend (which draws into the drawing): building
+// leaves the drawing's modification flag as the empty save left it, and undo recording on.
+// A break of this rule would have the host ask about saving an untouched empty drawing.
+class UiResultWithoutDriverTest : public UiResultTest {
+protected:
+    bool withDriver() const override { return false; }
+};
+
+TEST_F(UiResultWithoutDriverTest, BuildingLeavesTheDrawingUnmodifiedWithUndoOn) {
+    // Extents the view can frame (an extents record of none queues a zoom, which changes the
+    // drawing's view as a person's zoom does).
+    writeExtents(sampleJob(), {0, 0, 0, 1000, 800, 0});
+    openNew();
+    for (const wchar_t* title : {kOldResult, kNewResult, kCombinedResult}) {
+        AcApDocument* doc = document(title);
+        ASSERT_NE(doc, nullptr) << utf8(title);
+        EXPECT_EQ(doc->dbmod(), 0) << utf8(title);
+        EXPECT_TRUE(doc->database()->undoRecording()) << utf8(title);
+        EXPECT_EQ(markupBlocks(doc).size(), std::wstring(title) == kCombinedResult ? 5u : 3u);
     }
 }
 

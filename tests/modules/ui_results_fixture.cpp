@@ -24,7 +24,7 @@ const wchar_t* const kCombinedResult = L"Mirandolex - Combined drawing.dwg";
 void UiResultsTest::SetUp() {
     UiHostTest::SetUp();
     temp.mkdir("c/dwg");
-    hostapp::installDriver();
+    if (withDriver()) hostapp::installDriver();
     SH_WriteInt(L"OutputLocationType", 0);  // beside the old drawing
     // The reports open in the host's viewer, which finds them through the drive table.
     hostapp::configureViewers();

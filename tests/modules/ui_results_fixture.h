@@ -24,16 +24,19 @@ extern const wchar_t* const kCombinedResult;
 
 // One block of a drawing as the results tests look at it.
 struct BlockSeen {
-    bool xref = false;       // an external-reference definition
-    int entities = 0;        // entities of its definition
-    int references = 0;      // references to it
-    int inModelSpace = 0;    // of those, the ones in model space
-    std::set<int> colors;    // colour indexes of its entities
+    bool xref = false;     // an external-reference definition
+    int entities = 0;      // entities of its definition
+    int references = 0;    // references to it
+    int inModelSpace = 0;  // of those, the ones in model space
+    std::set<int> colors;  // colour indexes of its entities
 };
 
 class UiResultsTest : public UiHostTest {
 protected:
     void SetUp() override;
+    // Whether the host's driver (and so the legends) is in place; a test of the module alone
+    // answers false.
+    virtual bool withDriver() const { return true; }
 
     // Copies the sample drawings to C:\dwg\old.dxf and C:\dwg\new.dxf and runs the calc
     // module on them: the job directory (C:\dwg\old.CMP\), which LastDir then holds.
