@@ -6,8 +6,8 @@
 #include "UI_util.h"
 
 // Internal errors of the unit UI_open, whose checks lie in several files: each file numbers
-// its checks from its own kCheckBase (UI_open.cpp 0, UI_overlay.cpp 2000, UI_result.cpp
-// 3000), so that a number names one check.
+// its checks from its own kCheckBase (UI_open.cpp 0, UI_status.cpp 1000, UI_overlay.cpp
+// 2000, UI_result.cpp 3000), so that a number names one check.
 #define UI_OPEN_ERROR() ReportInternalError(L"UI_open", kCheckBase + __LINE__)
 
 // Warns, unless the user chose not to be warned, when five or more drawings are open.

@@ -12,12 +12,17 @@ std::wstring currentResultTitle;
 bool cancelFlag = false;
 clsDialogStatus* pStatusDialog = nullptr;
 
+namespace {
+// This file numbers its checks from here within the unit that reports them (see UI_open.h).
+const int kCheckBase = 1000;
+}  // namespace
+
 bool CreateStatusWindow(const wchar_t* unit) {
     CTemporaryResourceOverride resources;
     auto* dialog = new clsDialogStatus(CWnd::FromHandle(hAcadMainWindow));
     if (!dialog->Create(IDD_STATUS, CWnd::FromHandle(hAcadMainWindow))) {
         delete dialog;
-        return ReportInternalError(unit, __LINE__);
+        return ReportInternalError(unit, kCheckBase + __LINE__);
     }
     dialog->ShowWindow(SW_SHOW);
     pStatusDialog = dialog;

@@ -391,6 +391,18 @@ TEST_F(UiResultTest, AFailedHostCallStopsTheResultsAndUndoesTheLock) {
     EXPECT_FALSE(statusWindowOpen());
 }
 
+TEST_F(UiResultTest, AStatusWindowThatCannotBeMadeBuildsNothing) {
+    sampleJob();
+    fault::arm("CDialog::Create");
+    openNew();
+    fault::disarmAll();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find(L"File   \t: UI_open\n"), std::wstring::npos) << utf8(boxes()[0]);
+    EXPECT_EQ(documentTitles(), std::vector<std::wstring>{L"Drawing1.dwg"});
+    EXPECT_FALSE(user().saw(L"[program started]"));
+    EXPECT_EQ(shortVar(L"XLOADCTL"), 2);
+}
+
 TEST_F(UiResultTest, AColourOutsideThePaletteIsAnInternalError) {
     sampleJob();
     for (int color : {0, 256}) {
