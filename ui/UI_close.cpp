@@ -93,6 +93,9 @@ bool DeleteJobFiles(const wchar_t* dir, bool removeEmptyDir) {
 }
 
 bool CleanUpJobDirectories() {
+    // Nothing was opened: there is nothing to delete, and no setting to read (a read can
+    // write the setting's default, which a read-only store refuses).
+    if (cleanUpList.empty()) return true;
     int autoDelete = 0;
     if (!SH_ReadInt(L"AutoDelFile", &autoDelete)) return ReportInternalError(kUnit, __LINE__);
     if (autoDelete != 1 && autoDelete != 2) return true;

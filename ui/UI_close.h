@@ -23,6 +23,6 @@ bool DeleteJobFile(const wchar_t* dir, const wchar_t* name, bool removeEmptyDir)
 bool DeleteJobFiles(const wchar_t* dir, bool removeEmptyDir);
 
 // At unload: with AutoDelFile 1 or 2, empties the clean-up list, deleting each directory
-// whole (DeleteJobFiles with `removeEmptyDir`). False only when AutoDelFile cannot be read
-// (an internal error was reported; the list then stays).
+// whole (DeleteJobFiles with `removeEmptyDir`). An empty list needs no setting. False only
+// when AutoDelFile cannot be read (an internal error was reported; the list then stays).
 bool CleanUpJobDirectories();

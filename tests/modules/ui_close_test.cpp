@@ -187,5 +187,14 @@ TEST_F(UiCloseTest, ASettingThatCannotBeReadAtUnloadKeepsTheCommands) {
     EXPECT_EQ(filesIn("c/jobs/plan.CMP").size(), 16u);
 }
 
+TEST_F(UiCloseTest, AModuleThatOpenedNothingReadsNoSettingAtUnload) {
+    hostapp::closeAllDocuments();
+    fault::arm("RegCreateKeyExW");
+    session->unload(uiModule());
+    fault::disarmAll();
+    EXPECT_TRUE(boxes().empty()) << utf8(boxes()[0]);
+    EXPECT_TRUE(groupCommands().empty());
+}
+
 }  // namespace
 }  // namespace mdlx::test
