@@ -25,6 +25,7 @@ from ezdxf.lldxf.validator import is_binary_dxf_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from canonical_tags import canonical  # noqa: E402
 from dxf_tags import objects_by_handle  # noqa: E402
 from complex_entities import complex_entity_failures  # noqa: E402
 
@@ -179,6 +180,9 @@ def same_entity(handle, old_doc, new_doc, old_groups, new_groups, new_handle=Non
     if og is None or ng is None:
         return None  # not where the groups were read: no verdict
     kind = str(og[0][1]).strip()
+    # The same data spelled by another release or program reads the same (canonical_tags).
+    og = canonical(kind, og, old_doc, old_doc.entitydb.get(handle.upper()))
+    ng = canonical(kind, ng, new_doc, new_doc.entitydb.get(new_handle.upper()))
     if not same_groups(kind, og[1:], ng[1:]):
         return False
     old_subs, new_subs = sub_entities(old_doc, handle), sub_entities(new_doc, new_handle)

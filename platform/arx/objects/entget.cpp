@@ -10,6 +10,7 @@
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
+#include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/store_index.h"
@@ -20,6 +21,13 @@ using mdlx::arx::GroupValue;
 using mdlx::db::ObjectRecord;
 
 namespace {
+
+// The groups of `r` as they stand: those of the object open in memory (`open`, may be null;
+// open for write, its working copy), else the stored run, read in place without decoding.
+std::vector<mdlx::dxf::GroupView> currentGroups(const ObjectRecord& r, const AcDbObject* open) {
+    if (open != nullptr) return mdlx::arx::groupViews(open->groups().items());
+    return mdlx::arx::groupViews(r.groups);
+}
 
 void nameOf(const ObjectRecord* r, std::int64_t* name) {
     name[0] = reinterpret_cast<std::int64_t>(r);
@@ -60,6 +68,18 @@ bool isNameCode(int code) {
            (code >= 480 && code <= 481);
 }
 
+// Whether a name equals `upper` (upper case) as the host compares names: ASCII letters in
+// either case.
+bool sameNameAs(std::string_view name, std::string_view upper) {
+    if (name.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -67,16 +87,19 @@ int hexDigit(char c) {
     return 0;
 }
 
-// Converts the groups [i, end) to buffers; joins points; `store` resolves handles.
-void addGroups(ListBuilder& out, const std::vector<mdlx::dxf::Group>& g, std::size_t i,
-               std::size_t end, const mdlx::db::ObjectStore* store,
-               const std::vector<bool>* skip = nullptr) {
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Converts the groups [i, end) but those at `skip1` and `skip2` to buffers; joins points;
+// `store` resolves handles.
+void addGroups(ListBuilder& out, const std::vector<mdlx::dxf::GroupView>& g, std::size_t i,
+               std::size_t end, const mdlx::db::ObjectStore* store, std::size_t skip1 = kNone,
+               std::size_t skip2 = kNone) {
     while (i < end) {
-        if (skip != nullptr && (*skip)[i]) {
+        if (i == skip1 || i == skip2) {
             ++i;
             continue;
         }
-        const mdlx::dxf::Group& grp = g[i];
+        const mdlx::dxf::GroupView& grp = g[i];
         int code = grp.code;
         if (mdlx::dxf::isPointCode(code)) {
             resbuf* rb = out.add(code);
@@ -167,7 +190,8 @@ struct AppRange {
     std::size_t end;
 };
 
-std::vector<AppRange> appRanges(const std::vector<mdlx::dxf::Group>& g, std::size_t start) {
+template <class GroupT>
+std::vector<AppRange> appRanges(const std::vector<GroupT>& g, std::size_t start) {
     std::vector<AppRange> out;
     for (std::size_t i = start; i < g.size(); ++i) {
         if (g[i].code == 1001) {
@@ -183,7 +207,7 @@ bool appMatches(const std::string& app, const wchar_t* wanted) {
     return mdlx::equalsNoCase(mdlx::wide(app), wanted);
 }
 
-void addXdata(ListBuilder& out, const std::vector<mdlx::dxf::Group>& g, std::size_t start,
+void addXdata(ListBuilder& out, const std::vector<mdlx::dxf::GroupView>& g, std::size_t start,
               const wchar_t* app, const mdlx::db::ObjectStore* store) {
     for (const AppRange& r : appRanges(g, start)) {
         if (!appMatches(r.app, app)) continue;
@@ -198,20 +222,14 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
         (r->flags & ObjectRecord::kPlaceholder) != 0)
         return nullptr;
     const mdlx::db::ObjectStore& store = r->database->store();
-    // An object open for write shows its working copy; an open object's groups are read in
-    // place, only a closed object's are decoded.
-    std::vector<mdlx::dxf::Group> decoded;
-    const std::vector<mdlx::dxf::Group>* items = &decoded;
-    if (AcDbObject* open = mdlx::arx::openObjectOf(r)) {
-        items = &open->groups().items();
-    } else {
-        decoded = store.groups(*r);
-    }
-    const std::vector<mdlx::dxf::Group>& g = *items;
+    // The list is built from the canonical form of the groups; the stored groups stay as the
+    // file spelled them.
+    mdlx::arx::CanonicalGroups canonical(currentGroups(*r, mdlx::arx::openObjectOf(r)), &store);
+    const std::vector<mdlx::dxf::GroupView>& g = canonical.groups();
     if (g.empty()) return nullptr;
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
     const ObjectRecord* owner = index.ownerOf(*r);
-    std::string type(mdlx::arx::trimmed(g[0].value));
+    const std::string_view type = mdlx::arx::trimmed(g[0].value);
     const int handleCode = type == "DIMSTYLE" ? 105 : 5;
 
     std::size_t xstart = g.size();
@@ -245,43 +263,42 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
     ListBuilder out;
     out.name(-1, r);
     out.text(0, type);
-    std::vector<bool> skip(g.size(), false);
+    std::size_t skip1 = kNone, skip2 = kNone;  // the owner and handle, already given
     if (!has102) {
-        if (ownerAt >= 0) skip[ownerAt] = true;
+        if (ownerAt >= 0) skip1 = static_cast<std::size_t>(ownerAt);
         if (owner != nullptr || ownerAt >= 0) out.name(330, owner);
         if (handleAt >= 0) {
-            skip[handleAt] = true;
+            skip2 = static_cast<std::size_t>(handleAt);
             out.text(handleCode, g[handleAt].value);
         }
     }
     // Entities directly in a layout carry their space and layout name.
     bool inLayout = false;
     bool paper = false;
-    std::string layoutName;
+    std::string_view layoutName;
     if (owner != nullptr && owner->type() == "BLOCK_RECORD" && entityMarkerAt >= 0) {
-        std::string btrName = mdlx::arx::upperName(mdlx::arx::recordValue(*owner, 2));
-        if (btrName == "*MODEL_SPACE") {
+        const std::string_view btrName = mdlx::arx::trimmed(mdlx::arx::recordValue(*owner, 2));
+        if (sameNameAs(btrName, "*MODEL_SPACE")) {
             inLayout = true;
             layoutName = "Model";
-        } else if (btrName.rfind("*PAPER_SPACE", 0) == 0) {
+        } else if (btrName.size() >= 12 && sameNameAs(btrName.substr(0, 12), "*PAPER_SPACE")) {
             inLayout = true;
             paper = true;
             std::uint64_t h = 0;
             if (AcDbHandle::parse(mdlx::arx::recordValue(*owner, 340), h)) {
                 if (const ObjectRecord* layout = store.find(h))
-                    layoutName =
-                        std::string(mdlx::arx::trimmed(mdlx::arx::recordValue(*layout, 1)));
+                    layoutName = mdlx::arx::trimmed(mdlx::arx::recordValue(*layout, 1));
             }
         }
     }
     if (inLayout && (!has67 || (!has410 && !layoutName.empty()))) {
         std::size_t at = static_cast<std::size_t>(entityMarkerAt) + 1;
-        addGroups(out, g, 1, at, &store, &skip);
+        addGroups(out, g, 1, at, &store, skip1, skip2);
         if (!has67) out.add(67)->resval.rint = paper ? 1 : 0;
         if (!has410 && !layoutName.empty()) out.text(410, layoutName);
-        addGroups(out, g, at, xstart, &store, &skip);
+        addGroups(out, g, at, xstart, &store, skip1, skip2);
     } else {
-        addGroups(out, g, 1, xstart, &store, &skip);
+        addGroups(out, g, 1, xstart, &store, skip1, skip2);
     }
     if (withXdata) {
         ListBuilder x;
@@ -334,9 +351,15 @@ resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps) {
 namespace mdlx::arx {
 
 resbuf* extendedDataList(const AcDbObject& obj, const wchar_t* app) {
-    const auto& g = obj.groups().items();
+    const db::ObjectRecord* r = obj.record();
+    const std::vector<dxf::Group>& own = obj.groups().items();
+    if (own.empty() || own.back().code < 1000) return nullptr;  // no extended data
+    std::vector<dxf::GroupView> groups = groupViews(own);
+    CanonicalGroups canonical(std::move(groups), r != nullptr && r->database != nullptr
+                                                     ? &r->database->store()
+                                                     : nullptr);
     ListBuilder out;
-    addXdata(out, g, obj.groups().xdataStart(), app, nullptr);
+    addXdata(out, canonical.groups(), canonical.xdataStart(), app, nullptr);
     return out.head;
 }
 

@@ -8,6 +8,7 @@
 
 #include "arx/dxf/group_types.h"
 #include "arx/objects/entget.h"
+#include "arx/objects/entity_layouts.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "core/text.h"
@@ -293,6 +294,25 @@ bool sameTag(const std::string& ours, const std::string& theirs) {
     return vx == vy;
 }
 
+// Whether `tag`, of section `marker` (its `nth`) of an entity of `dxfType`, is a group the
+// host treats by `rule` and holding the default: one it lists where the file leaves it out
+// (kDefault), or one of the file that it leaves out (kOmit); see entity_layouts.h.
+bool hostDefault(const std::string& dxfType, const std::string& marker, int nth,
+                 const std::string& tag, mdlx::arx::SlotRule rule) {
+    const mdlx::arx::EntityLayout* layout = mdlx::arx::findLayout(dxfType, marker, nth);
+    if (layout == nullptr) return false;
+    const int code = std::stoi(tag.substr(0, tag.find('|')));
+    for (std::size_t s = 0; s < layout->count; ++s) {
+        const mdlx::arx::LayoutSlot& slot = layout->slots[s];
+        if (slot.code != code || slot.rule != rule || code == 347) continue;
+        std::string value = slot.value;  // "x y z" for a point
+        for (char& c : value)
+            if (c == ' ') c = ',';
+        if (sameTag(tag, std::to_string(code) + "|" + value)) return true;
+    }
+    return false;
+}
+
 struct EntityCase {
     const char* file;
     const char* handle;
@@ -330,10 +350,33 @@ TEST_F(DbEzdxf, EntityDataListsAgreeGroupByGroup) {
             if (added && !inFile) continue;
             filtered.push_back(t);
         }
-        ASSERT_EQ(filtered.size(), theirs.size());
-        for (std::size_t i = 0; i < theirs.size(); ++i)
-            EXPECT_TRUE(sameTag(filtered[i], theirs[i]))
-                << "#" << i << " ours " << filtered[i] << " ezdxf " << theirs[i];
+        // Walked in step; where the file and the host differ on a default (the host fills it
+        // in, or leaves it out), that group is passed over on its side.
+        std::string type, marker;
+        std::map<std::string, int> sections;
+        int nth = 0;
+        std::size_t i = 0, j = 0;
+        while (i < filtered.size() && j < theirs.size()) {
+            const std::string& t = filtered[i];
+            if (t.rfind("0|", 0) == 0) type = t.substr(2);
+            if (sameTag(t, theirs[j])) {
+                if (t.rfind("100|", 0) == 0) nth = sections[marker = t.substr(4)]++;
+                ++i, ++j;
+            } else if (hostDefault(type, marker, nth, t, mdlx::arx::SlotRule::kDefault)) {
+                ++i;
+            } else if (hostDefault(type, marker, nth, theirs[j], mdlx::arx::SlotRule::kOmit)) {
+                ++j;
+            } else {
+                ADD_FAILURE() << "#" << i << " ours " << t << " ezdxf " << theirs[j];
+                break;
+            }
+        }
+        for (; i < filtered.size(); ++i)
+            EXPECT_TRUE(hostDefault(type, marker, nth, filtered[i], mdlx::arx::SlotRule::kDefault))
+                << "ours " << filtered[i];
+        for (; j < theirs.size(); ++j)
+            EXPECT_TRUE(hostDefault(type, marker, nth, theirs[j], mdlx::arx::SlotRule::kOmit))
+                << "ezdxf " << theirs[j];
         // Extended data comes only on request, all applications or one.
         AcDbObjectId id;
         ASSERT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(c.handle)), Acad::eOk);

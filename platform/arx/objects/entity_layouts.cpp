@@ -1,0 +1,283 @@
+// The table of entity layouts: for each subclass the groups the host lists in its order, the
+// defaults it fills in and the ones it leaves out.
+//
+// The order is the one the host writes its own files in (release 2018). A group that newer
+// releases always write (a dimension's version 280, an image's clip mode 290) is a default
+// here, so that a file of an older release, which cannot hold it, reads the same. Groups the
+// host lists only when they differ from the ByLayer or zero state (linetype, colour,
+// lineweight, thickness) are left out when a file spells the default.
+#include "arx/objects/entity_layouts.h"
+
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace mdlx::arx {
+namespace {
+
+constexpr LayoutSlot at(short code) {
+    return {code, SlotRule::kPlace, SlotShape::kOnce, nullptr};
+}
+constexpr LayoutSlot many(short code) {
+    return {code, SlotRule::kPlace, SlotShape::kMany, nullptr};
+}
+constexpr LayoutSlot fill(short code, const char* value) {
+    return {code, SlotRule::kDefault, SlotShape::kOnce, value};
+}
+constexpr LayoutSlot omit(short code, const char* value) {
+    return {code, SlotRule::kOmit, SlotShape::kOnce, value};
+}
+constexpr LayoutSlot record(short code) {
+    return {code, SlotRule::kPlace, SlotShape::kRecord, nullptr};
+}
+constexpr LayoutSlot member(LayoutSlot slot) {
+    return {slot.code, slot.rule, SlotShape::kMember, slot.value};
+}
+
+constexpr const char* kNormal = "0 0 1";  // the extrusion direction of the world plane
+
+// Every entity: layer, then the properties that default to ByLayer (the material reference
+// names the material standing for ByLayer), then proxy graphics.
+const LayoutSlot kEntity[] = {
+    at(67),
+    at(410),
+    at(8),
+    omit(6, "BYLAYER"),
+    omit(347, "BYLAYER"),
+    omit(62, "256"),
+    at(420),
+    at(430),
+    at(440),
+    omit(48, "1.0"),
+    omit(60, "0"),
+    omit(370, "-1"),
+    at(92),
+    at(160),
+    many(310),
+    at(380),
+    at(390),
+    omit(284, "0"),
+};
+
+const LayoutSlot kLine[] = {omit(39, "0.0"), at(10), at(11), fill(210, kNormal)};
+const LayoutSlot kPoint[] = {at(10), omit(39, "0.0"), fill(210, kNormal), fill(50, "0.0")};
+const LayoutSlot kCircle[] = {omit(39, "0.0"), at(10), at(40), fill(210, kNormal)};
+const LayoutSlot kArc[] = {at(50), at(51)};
+const LayoutSlot kEllipse[] = {at(10), at(11),          fill(210, kNormal),
+                               at(40), fill(41, "0.0"), fill(42, "6.283185307179586")};
+const LayoutSlot kTrace[] = {at(10), at(11), at(12), at(13), omit(39, "0.0"), fill(210, kNormal)};
+const LayoutSlot kFace[] = {at(10), at(11), at(12), at(13), fill(70, "0")};
+
+// Text, attribute and attribute definition share the first text section.
+const LayoutSlot kText[] = {
+    omit(39, "0.0"), at(10),          at(40),          at(1),
+    fill(50, "0.0"), fill(41, "1.0"), fill(51, "0.0"), fill(7, "Standard"),
+    fill(71, "0"),   fill(72, "0"),   at(11),          fill(210, kNormal),
+};
+const LayoutSlot kTextAlignment[] = {fill(73, "0")};
+// The version comes first and the lock flag after the justification: one code, two slots.
+// From 101 on, a multiline attribute's embedded text stays as the file has it.
+const LayoutSlot kAttribute[] = {fill(280, "0"), at(2),          fill(70, "0"), omit(73, "0"),
+                                 fill(74, "0"),  fill(280, "0"), omit(71, "1"), at(72),
+                                 at(11),         at(101)};
+const LayoutSlot kAttributeDefinition[] = {
+    fill(280, "0"), at(3),         at(2),  fill(70, "0"), omit(73, "0"), fill(74, "0"),
+    fill(280, "0"), omit(71, "1"), at(72), at(11),        at(101)};
+
+// Paragraph text, then the column settings (release-only spellings of these are brought to
+// these groups first, see release_spellings.h).
+const LayoutSlot kMText[] = {
+    at(10),
+    at(40),
+    at(41),
+    fill(46, "0.0"),
+    fill(71, "1"),
+    at(72),
+    many(3),
+    at(1),
+    fill(7, "Standard"),
+    fill(210, kNormal),
+    at(11),
+    at(42),
+    at(43),
+    at(50),
+    fill(73, "1"),
+    fill(44, "1.0"),
+    at(90),
+    at(63),
+    at(421),
+    at(431),
+    at(45),
+    at(63),
+    at(441),
+    at(75),
+    at(79),
+    at(76),
+    at(78),
+    at(48),
+    at(49),
+    many(50),
+};
+
+const LayoutSlot kBlockReference[] = {
+    omit(66, "0"),   at(2),           at(10),          fill(41, "1.0"),
+    fill(42, "1.0"), fill(43, "1.0"), fill(50, "0.0"), omit(70, "1"),
+    omit(71, "1"),   omit(44, "0.0"), omit(45, "0.0"), fill(210, kNormal),
+};
+
+// Widths, bulge and identifier of a vertex are listed only where they are set.
+const LayoutSlot kPolyline[] = {
+    at(90),
+    fill(70, "0"),
+    omit(43, "0.0"),
+    omit(38, "0.0"),
+    omit(39, "0.0"),
+    record(10),
+    member(omit(40, "0.0")),
+    member(omit(41, "0.0")),
+    member(omit(42, "0.0")),
+    member(omit(91, "0")),
+    fill(210, kNormal),
+};
+
+const LayoutSlot kDimension[] = {
+    fill(280, "0"),
+    at(2),
+    at(10),
+    at(11),
+    at(12),
+    at(70),
+    fill(1, ""),
+    at(71),
+    at(72),
+    at(41),
+    at(42),
+    fill(73, "0"),
+    fill(74, "0"),
+    fill(75, "0"),
+    at(53),
+    at(51),
+    fill(210, kNormal),
+    at(3),
+};
+
+// Raster images and wipeouts: the clip mode follows the fade; the boundary comes last.
+const LayoutSlot kRasterImage[] = {
+    at(90),  at(10),  at(11),  at(12),         at(13),  at(340), at(70), at(280),
+    at(281), at(282), at(283), fill(290, "0"), at(360), at(71),  at(91), many(14),
+};
+
+// A multileader: the version first, the text attachment settings last; in its context the
+// attachments follow the leaders, in a leader its attachment direction follows its lines.
+const LayoutSlot kMLeader[] = {fill(270, "2"), at(300),        fill(271, "0"),
+                               fill(272, "9"), fill(273, "9"), fill(295, "0")};
+const LayoutSlot kMLeaderContext[] = {many(302), fill(272, "9"), fill(273, "9")};
+const LayoutSlot kMLeaderLeader[] = {many(304), fill(271, "0")};
+// A leader line: its points, breaks and index, then its colour (ByBlock unless set).
+const LayoutSlot kMLeaderLine[] = {many(10), at(90), many(11),
+                                   many(12), at(91), fill(92, "-1056964608")};
+
+// Modeller data, once release_spellings.h has joined it; the format version, which files
+// keeping the data as a binary stream leave out, is 1.
+const LayoutSlot kModeller[] = {fill(70, "1"), at(1), at(2)};
+const LayoutSlot kSolidHistory[] = {fill(350, "0")};
+
+#define MDLX_LAYOUT(type, marker, n, slots) \
+    { type, marker, n, slots, std::size(slots) }
+
+const EntityLayout kLayouts[] = {
+    MDLX_LAYOUT(nullptr, "AcDbEntity", 0, kEntity),
+    MDLX_LAYOUT(nullptr, "AcDbLine", 0, kLine),
+    MDLX_LAYOUT(nullptr, "AcDbPoint", 0, kPoint),
+    MDLX_LAYOUT(nullptr, "AcDbCircle", 0, kCircle),
+    MDLX_LAYOUT(nullptr, "AcDbArc", 0, kArc),
+    MDLX_LAYOUT(nullptr, "AcDbEllipse", 0, kEllipse),
+    MDLX_LAYOUT(nullptr, "AcDbTrace", 0, kTrace),
+    MDLX_LAYOUT(nullptr, "AcDbFace", 0, kFace),
+    MDLX_LAYOUT(nullptr, "AcDbText", 0, kText),
+    MDLX_LAYOUT("TEXT", "AcDbText", 1, kTextAlignment),
+    MDLX_LAYOUT(nullptr, "AcDbAttribute", 0, kAttribute),
+    MDLX_LAYOUT(nullptr, "AcDbAttributeDefinition", 0, kAttributeDefinition),
+    MDLX_LAYOUT("MTEXT", "AcDbMText", 0, kMText),
+    MDLX_LAYOUT(nullptr, "AcDbBlockReference", 0, kBlockReference),
+    MDLX_LAYOUT(nullptr, "AcDbMInsertBlock", 0, kBlockReference),
+    MDLX_LAYOUT(nullptr, "AcDbPolyline", 0, kPolyline),
+    MDLX_LAYOUT(nullptr, "AcDbDimension", 0, kDimension),
+    MDLX_LAYOUT(nullptr, "AcDbRasterImage", 0, kRasterImage),
+    MDLX_LAYOUT(nullptr, "AcDbWipeout", 0, kRasterImage),
+    MDLX_LAYOUT(nullptr, "AcDbMLeader", 0, kMLeader),
+    MDLX_LAYOUT(nullptr, "CONTEXT_DATA{", 0, kMLeaderContext),
+    MDLX_LAYOUT(nullptr, "LEADER{", 0, kMLeaderLeader),
+    MDLX_LAYOUT(nullptr, "LEADER_LINE{", 0, kMLeaderLine),
+    MDLX_LAYOUT(nullptr, "AcDbModelerGeometry", 0, kModeller),
+    MDLX_LAYOUT(nullptr, "AcDb3dSolid", 0, kSolidHistory),
+};
+
+#undef MDLX_LAYOUT
+
+constexpr std::size_t kNamedCodes = kSlotCodes;
+
+// The layouts filed by the length of their marker, and the codes each names, made once.
+struct LayoutIndex {
+    struct Filed {
+        std::string_view marker;
+        std::string_view dxfType;  // empty: any
+        const EntityLayout* layout;
+    };
+    std::vector<std::vector<Filed>> byMarker;     // by the length of the marker
+    std::vector<std::vector<signed char>> slots;  // layout, code -> slotOfCode's answer
+    std::vector<unsigned long long> defaults;
+
+    LayoutIndex() : slots(std::size(kLayouts)), defaults(std::size(kLayouts), 0) {
+        for (std::size_t i = 0; i < std::size(kLayouts); ++i) {
+            const std::size_t length = std::string_view(kLayouts[i].marker).size();
+            if (byMarker.size() <= length) byMarker.resize(length + 1);
+            byMarker[length].push_back(
+                {kLayouts[i].marker,
+                 kLayouts[i].dxfType != nullptr ? kLayouts[i].dxfType : std::string_view(),
+                 &kLayouts[i]});
+            slots[i].assign(kNamedCodes, static_cast<signed char>(kNoSlot));
+            for (std::size_t s = 0; s < kLayouts[i].count; ++s) {
+                const LayoutSlot& slot = kLayouts[i].slots[s];
+                signed char& at = slots[i][static_cast<std::size_t>(slot.code)];
+                at = static_cast<signed char>(at == kNoSlot ? static_cast<int>(s) : kManySlots);
+                if (slot.rule == SlotRule::kDefault && slot.shape != SlotShape::kMember && s < 64)
+                    defaults[i] |= 1ULL << s;
+            }
+        }
+    }
+};
+
+// Made when the library loads (the table above is constant), so a lookup needs no guard.
+const LayoutIndex kIndex;
+
+}  // namespace
+
+const EntityLayout* findLayout(std::string_view dxfType, std::string_view marker, int occurrence) {
+    const LayoutIndex& index = kIndex;
+    if (marker.size() >= index.byMarker.size()) return nullptr;
+    for (const LayoutIndex::Filed& f : index.byMarker[marker.size()]) {
+        if (f.layout->occurrence != occurrence || marker != f.marker) continue;
+        if (f.dxfType.empty() || dxfType == f.dxfType) return f.layout;
+    }
+    return nullptr;
+}
+
+const signed char* slotsByCode(const EntityLayout& layout) {
+    return kIndex.slots[static_cast<std::size_t>(&layout - kLayouts)].data();
+}
+
+int slotOfCode(const EntityLayout& layout, int code) {
+    if (code < 0 || code >= kSlotCodes) return kNoSlot;
+    return slotsByCode(layout)[code];
+}
+
+unsigned long long layoutDefaults(const EntityLayout& layout) {
+    return kIndex.defaults[static_cast<std::size_t>(&layout - kLayouts)];
+}
+
+const char* trailingSection(std::string_view dxfType) {
+    return dxfType == "3DSOLID" ? "AcDb3dSolid" : nullptr;
+}
+
+}  // namespace mdlx::arx
