@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "arx/db/handle.h"
 #include "arx/db/object_record.h"
