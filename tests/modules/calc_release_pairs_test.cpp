@@ -64,7 +64,10 @@ const ReleasePair kPairs[] = {
      {{"4F2", kNewDictionary}, {"640", "the writer left out the extension dictionary"}}},
     {"dxf/example_2010.dxf",
      "dxf/example_2013.dxf",
-     {{"4F2", kNewDictionary}, {"640", "the multileader extends its leader to the text in 2013"}}},
+     {{"4F2", kNewDictionary},
+      {"640",
+       "the writer left out the extension dictionary; the 2013 file extends the leader to "
+       "the text (295), which release 2010 cannot hold"}}},
     {"dxf/example_2013.dxf", "dxf/example_2018.dxf", {{"4F2", kNewDictionary}}},
     {"dxf/torus_r2004.dxf", "dxf/torus_r2007.dxf", {}},
     {"dxf/torus_r2007.dxf", "dxf/torus_r2010.dxf", {}},
