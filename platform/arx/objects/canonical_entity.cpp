@@ -62,6 +62,37 @@ struct Item {
     int key;   // its place in the host's order
 };
 
+// Appends what the one-pass walk gives to the output views.
+class AppendingSink : public SectionSink {
+public:
+    AppendingSink(const std::vector<GroupView>& in, std::vector<GroupView>& out)
+        : in_(in), out_(out) {}
+    void group(std::size_t index) override {
+        const GroupView g = in_[index];  // the output may grow in the input's vector
+        out_.push_back(g);
+    }
+    void fill(const EntityLayout& layout, std::size_t slot) override {
+        fillSlot(layout.slots[slot]);
+    }
+    void fillSlot(const LayoutSlot& slot) {
+        if (!dxf::isPointCode(slot.code)) {
+            out_.push_back({slot.code, slot.value});
+            return;
+        }
+        // "x y z": one group per coordinate, the texts viewed in the table's literal.
+        std::string_view v(slot.value);
+        for (int k = 0; k < 3; ++k) {
+            std::size_t space = v.find(' ');
+            out_.push_back({slot.code + 10 * k, v.substr(0, space)});
+            v = space == std::string_view::npos ? std::string_view() : v.substr(space + 1);
+        }
+    }
+
+private:
+    const std::vector<GroupView>& in_;
+    std::vector<GroupView>& out_;
+};
+
 // Layouts have fewer slots than this; a range is laid out with flags on the stack.
 constexpr std::size_t kMaxSlots = 64;
 
@@ -97,7 +128,6 @@ private:
                  const EntityLayout* layout, bool inRecord);
     void fillDefaults(const LayoutSlot* slots, std::size_t count, std::size_t from, std::size_t to,
                       const bool* used, bool inRecord);
-    bool holdsDefault(const GroupView& g, const LayoutSlot& slot) const;
     void copyBlock(const Item& item);
 
     std::string_view type_;
@@ -108,14 +138,15 @@ private:
     std::vector<Item> items_;
 };
 
-bool Arranger::holdsDefault(const GroupView& g, const LayoutSlot& slot) const {
+// Whether `g` holds the default of `slot` as the host judges it (see LayoutSlot::value).
+bool holdsDefault(const GroupView& g, const LayoutSlot& slot, const db::ObjectStore* store) {
     std::string_view value = trimmed(g.value);
     if (value == slot.value) return true;  // spelled as the table spells it
     if (slot.code == 347) {
         // A material reference stands for ByLayer when it names the ByLayer material.
         std::uint64_t h = 0;
-        if (store_ == nullptr || !AcDbHandle::parse(value, h)) return false;
-        const db::ObjectRecord* target = store_->find(h);
+        if (store == nullptr || !AcDbHandle::parse(value, h)) return false;
+        const db::ObjectRecord* target = store->find(h);
         return target != nullptr && target->type() == "MATERIAL" &&
                equalsAsciiNoCase(trimmed(recordValue(*target, 1)), slot.value);
     }
@@ -133,21 +164,12 @@ bool Arranger::holdsDefault(const GroupView& g, const LayoutSlot& slot) const {
 
 void Arranger::fillDefaults(const LayoutSlot* slots, std::size_t count, std::size_t from,
                             std::size_t to, const bool* used, bool inRecord) {
+    AppendingSink sink(in_, out_);
     for (std::size_t s = from; s < to && s < count; ++s) {
         const LayoutSlot& slot = slots[s];
         if (slot.rule != SlotRule::kDefault || used[s]) continue;
         if (!inRecord && slot.shape == SlotShape::kMember) continue;
-        if (!dxf::isPointCode(slot.code)) {
-            out_.push_back({slot.code, slot.value});
-            continue;
-        }
-        // "x y z": one group per coordinate, the texts viewed in the table's literal.
-        std::string_view v(slot.value);
-        for (int k = 0; k < 3; ++k) {
-            std::size_t space = v.find(' ');
-            out_.push_back({slot.code + 10 * k, v.substr(0, space)});
-            v = space == std::string_view::npos ? std::string_view() : v.substr(space + 1);
-        }
+        sink.fillSlot(slot);
     }
 }
 
@@ -164,60 +186,11 @@ void Arranger::copyBlock(const Item& item) {
 }
 
 bool Arranger::arrangeInOrder(std::size_t begin, std::size_t end, const EntityLayout& layout) {
-    static const bool kNoneUsed[kMaxSlots] = {};
-    const LayoutSlot* slots = layout.slots;
-    const signed char* byCode = slotsByCode(layout);
     const std::size_t mark = out_.size();
-    unsigned long long pending = layoutDefaults(layout);
-    std::size_t cursor = 0;          // the slots before it are behind
-    std::size_t record = kMaxSlots;  // the record slot of the record being read, if any
-    auto general = [&] {
-        out_.resize(mark);
-        return false;
-    };
-    for (std::size_t i = begin; i < end; ++i) {
-        const GroupView g = in_[i];
-        // Blocks and embedded objects are laid out the general way.
-        if (g.code == 101 || opensBlock(g)) return general();
-        const int s = g.code >= 0 && g.code < kSlotCodes ? byCode[g.code] : kNoSlot;
-        if (s == kNoSlot) {
-            out_.push_back(g);
-            continue;
-        }
-        // Anything but slots met in the host's order takes the general way.
-        if (s < 0) return general();
-        const std::size_t slot = static_cast<std::size_t>(s);
-        const LayoutSlot& at = slots[slot];
-        if (at.shape == SlotShape::kMember) {
-            // A member of the record being read; records whose members have defaults to fill
-            // take the general way.
-            if (record == kMaxSlots || slot <= record || at.rule == SlotRule::kDefault)
-                return general();
-        } else if (at.shape == SlotShape::kRecord && slot == record) {
-            // The next record of the same list.
-        } else if (slot < cursor) {
-            if (slot + 1 != cursor || at.shape != SlotShape::kMany) return general();
-        } else {
-            if ((pending & ((1ULL << slot) - 1)) != 0)
-                fillDefaults(slots, layout.count, cursor, slot, kNoneUsed, false);
-            record = kMaxSlots;
-            std::size_t last = slot;
-            if (at.shape == SlotShape::kRecord) {
-                record = slot;
-                // Its members come after it; the slot after the last member is next.
-                while (last + 1 < layout.count && slots[last + 1].shape == SlotShape::kMember) {
-                    if (slots[last + 1].rule == SlotRule::kDefault) return general();
-                    ++last;
-                }
-            }
-            cursor = last + 1;
-            pending = cursor < 64 ? pending & (~0ULL << cursor) : 0;
-        }
-        if (at.rule == SlotRule::kOmit && holdsDefault(g, at)) continue;
-        out_.push_back(g);
-    }
-    if (pending != 0) fillDefaults(slots, layout.count, cursor, layout.count, kNoneUsed, false);
-    return true;
+    AppendingSink sink(in_, out_);
+    if (layOutInOrder(in_, begin, end, layout, store_, sink)) return true;
+    out_.resize(mark);
+    return false;
 }
 
 void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slots,
@@ -311,7 +284,7 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
         if (item.slot >= 0) {
             const LayoutSlot& slot = slots[item.slot];
             if (slot.rule == SlotRule::kOmit && item.end == item.begin + 1 &&
-                holdsDefault(in_[item.begin], slot))
+                holdsDefault(in_[item.begin], slot, store_))
                 continue;
             if (slot.shape == SlotShape::kRecord && !inRecord) {
                 const std::size_t at = static_cast<std::size_t>(item.slot);
@@ -334,6 +307,67 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
 }
 
 }  // namespace
+
+template <class Group>
+bool layOutInOrder(const std::vector<Group>& g, std::size_t begin, std::size_t end,
+                   const EntityLayout& layout, const db::ObjectStore* store, SectionSink& sink) {
+    if (layout.count > kMaxSlots) return false;
+    const LayoutSlot* slots = layout.slots;
+    const signed char* byCode = slotsByCode(layout);
+    unsigned long long pending = layoutDefaults(layout);
+    std::size_t cursor = 0;          // the slots before it are behind
+    std::size_t record = kMaxSlots;  // the record slot of the record being read, if any
+    auto fill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t s = from; s < to; ++s)
+            if ((pending >> s) & 1) sink.fill(layout, s);
+    };
+    for (std::size_t i = begin; i < end; ++i) {
+        const GroupView x{g[i].code, g[i].value};
+        // Blocks and embedded objects are laid out the general way.
+        if (x.code == 101 || opensBlock(x)) return false;
+        const int s = x.code >= 0 && x.code < kSlotCodes ? byCode[x.code] : kNoSlot;
+        if (s == kNoSlot) {
+            sink.group(i);
+            continue;
+        }
+        // Anything but slots met in the host's order takes the general way.
+        if (s < 0) return false;
+        const std::size_t slot = static_cast<std::size_t>(s);
+        const LayoutSlot& at = slots[slot];
+        if (at.shape == SlotShape::kMember) {
+            // A member of the record being read; records whose members have defaults to fill
+            // take the general way.
+            if (record == kMaxSlots || slot <= record || at.rule == SlotRule::kDefault)
+                return false;
+        } else if (at.shape == SlotShape::kRecord && slot == record) {
+            // The next record of the same list.
+        } else if (slot < cursor) {
+            if (slot + 1 != cursor || at.shape != SlotShape::kMany) return false;
+        } else {
+            std::size_t last = slot;
+            if (at.shape == SlotShape::kRecord) {
+                // Its members come after it; the slot after the last member is next.
+                while (last + 1 < layout.count && slots[last + 1].shape == SlotShape::kMember) {
+                    if (slots[last + 1].rule == SlotRule::kDefault) return false;
+                    ++last;
+                }
+            }
+            if ((pending & ((1ULL << slot) - 1)) != 0) fill(cursor, slot);
+            record = at.shape == SlotShape::kRecord ? slot : kMaxSlots;
+            cursor = last + 1;
+            pending = cursor < 64 ? pending & (~0ULL << cursor) : 0;
+        }
+        if (at.rule == SlotRule::kOmit && holdsDefault(x, at, store)) continue;
+        sink.group(i);
+    }
+    if (pending != 0) fill(cursor, layout.count);
+    return true;
+}
+
+template bool layOutInOrder(const std::vector<dxf::GroupView>&, std::size_t, std::size_t,
+                            const EntityLayout&, const db::ObjectStore*, SectionSink&);
+template bool layOutInOrder(const std::vector<dxf::Group>&, std::size_t, std::size_t,
+                            const EntityLayout&, const db::ObjectStore*, SectionSink&);
 
 CanonicalGroups::CanonicalGroups(std::vector<GroupView> groups, const db::ObjectStore* store)
     : groups_(std::move(groups)) {
@@ -419,6 +453,13 @@ std::vector<GroupView> groupViews(std::string_view run) {
     dxf::GroupCursor cursor(run);
     GroupView g;
     while (cursor.next(g)) out.push_back(g);
+    return out;
+}
+
+std::vector<GroupView> groupViews(const std::vector<GroupView>& groups) {
+    std::vector<GroupView> out;
+    out.reserve(2 * groups.size() + 16);  // room for the canonical form behind
+    out.insert(out.end(), groups.begin(), groups.end());
     return out;
 }
 

@@ -12,7 +12,9 @@
 #include "arx/dxf/number_text.h"
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
+#include "arx/objects/entity_layouts.h"
 #include "arx/objects/open_object.h"
+#include "arx/objects/release_spellings.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/text.h"
@@ -21,13 +23,6 @@ using mdlx::arx::GroupValue;
 using mdlx::db::ObjectRecord;
 
 namespace {
-
-// The groups of `r` as they stand: those of the object open in memory (`open`, may be null;
-// open for write, its working copy), else the stored run, read in place without decoding.
-std::vector<mdlx::dxf::GroupView> currentGroups(const ObjectRecord& r, const AcDbObject* open) {
-    if (open != nullptr) return mdlx::arx::groupViews(open->groups().items());
-    return mdlx::arx::groupViews(r.groups);
-}
 
 void nameOf(const ObjectRecord* r, std::int64_t* name) {
     name[0] = reinterpret_cast<std::int64_t>(r);
@@ -89,99 +84,161 @@ int hexDigit(char c) {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// Converts the groups [i, end) but those at `skip1` and `skip2` to buffers; joins points;
-// `store` resolves handles.
-void addGroups(ListBuilder& out, const std::vector<mdlx::dxf::GroupView>& g, std::size_t i,
-               std::size_t end, const mdlx::db::ObjectStore* store, std::size_t skip1 = kNone,
-               std::size_t skip2 = kNone) {
-    while (i < end) {
-        if (i == skip1 || i == skip2) {
-            ++i;
-            continue;
-        }
-        const mdlx::dxf::GroupView& grp = g[i];
-        int code = grp.code;
-        if (mdlx::dxf::isPointCode(code)) {
-            resbuf* rb = out.add(code);
-            mdlx::dxf::parseReal(grp.value, rb->resval.rpoint[0]);
-            ++i;
-            if (i < end && g[i].code == code + 10) {
-                mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[1]);
-                ++i;
-                if (i < end && g[i].code == code + 20) {
-                    mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[2]);
-                    ++i;
-                }
-            }
-            continue;
-        }
+// Converts the group at `i` to a buffer (a point's x with the y and z right after it, joined)
+// and gives the index after what it took; `store` resolves handles. Groups whose text no
+// buffer can carry are passed over.
+template <class Group>
+std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t i, std::size_t end,
+                     const mdlx::db::ObjectStore* store) {
+    const Group& grp = g[i];
+    const int code = grp.code;
+    if (mdlx::dxf::isPointCode(code)) {
+        resbuf* rb = out.add(code);
+        mdlx::dxf::parseReal(grp.value, rb->resval.rpoint[0]);
         ++i;
-        if (isNameCode(code)) {
+        if (i < end && g[i].code == code + 10) {
+            mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[1]);
+            ++i;
+            if (i < end && g[i].code == code + 20) {
+                mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[2]);
+                ++i;
+            }
+        }
+        return i;
+    }
+    ++i;
+    if (isNameCode(code)) {
+        std::uint64_t h = 0;
+        const ObjectRecord* target = nullptr;
+        if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0) target = store->find(h);
+        out.name(code, target);
+        return i;
+    }
+    GroupValue kind = mdlx::arx::groupValueOf(code);
+    if (kind == GroupValue::Point) kind = GroupValue::Real;  // a lone y or z, 38, 39
+    if (kind == GroupValue::Invalid) {
+        mdlx::dxf::GroupType t = mdlx::dxf::groupType(code);
+        kind = t == mdlx::dxf::GroupType::kDouble ? GroupValue::Real
+               : mdlx::dxf::isIntegerType(t)      ? GroupValue::Long
+                                                  : GroupValue::None;
+        if (kind == GroupValue::None) return i;  // no buffer can carry its text safely
+    }
+    switch (kind) {
+        case GroupValue::Text:
+            out.text(code, grp.value);
+            break;
+        case GroupValue::Real:
+            mdlx::dxf::parseReal(grp.value, out.add(code)->resval.rreal);
+            break;
+        case GroupValue::Short: {
+            long long v = 0;
+            mdlx::dxf::parseInteger(grp.value, v);
+            out.add(code)->resval.rint = static_cast<short>(v);
+            break;
+        }
+        case GroupValue::Long: {
+            long long v = 0;
+            mdlx::dxf::parseInteger(grp.value, v);
+            out.add(code)->resval.rlong = static_cast<std::int32_t>(v);
+            break;
+        }
+        case GroupValue::Int64: {
+            long long v = 0;
+            mdlx::dxf::parseInteger(grp.value, v);
+            out.add(code)->resval.mnInt64 = v;
+            break;
+        }
+        case GroupValue::Binary: {
+            std::string_view hex = mdlx::arx::trimmed(grp.value);
+            resbuf* rb = out.add(code);
+            std::size_t n = hex.size() / 2;
+            rb->resval.rbinary.clen = static_cast<short>(n);
+            rb->resval.rbinary.buf = new char[n > 0 ? n : 1];
+            for (std::size_t k = 0; k < n; ++k)
+                rb->resval.rbinary.buf[k] =
+                    static_cast<char>(hexDigit(hex[2 * k]) * 16 + hexDigit(hex[2 * k + 1]));
+            break;
+        }
+        case GroupValue::Name: {
             std::uint64_t h = 0;
             const ObjectRecord* target = nullptr;
             if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0)
                 target = store->find(h);
             out.name(code, target);
-            continue;
+            break;
         }
-        GroupValue kind = mdlx::arx::groupValueOf(code);
-        if (kind == GroupValue::Point) kind = GroupValue::Real;  // a lone y or z, 38, 39
-        if (kind == GroupValue::Invalid) {
-            mdlx::dxf::GroupType t = mdlx::dxf::groupType(code);
-            kind = t == mdlx::dxf::GroupType::kDouble ? GroupValue::Real
-                   : mdlx::dxf::isIntegerType(t)      ? GroupValue::Long
-                                                      : GroupValue::None;
-            if (kind == GroupValue::None) continue;  // no buffer can carry its text safely
+        default:
+            break;
+    }
+    return i;
+}
+
+// Converts the groups [i, end) but those at `skip1` and `skip2` to buffers.
+template <class Group>
+void addGroups(ListBuilder& out, const std::vector<Group>& g, std::size_t i, std::size_t end,
+               const mdlx::db::ObjectStore* store, std::size_t skip1 = kNone,
+               std::size_t skip2 = kNone) {
+    while (i < end) {
+        if (i == skip1 || i == skip2)
+            ++i;
+        else
+            i = addGroup(out, g, i, end, store);
+    }
+}
+
+// Buffers of a section laid out in one pass (canonical_entity.h): its groups as they stand
+// and the defaults the host fills in.
+template <class Group>
+class ListSink : public mdlx::arx::SectionSink {
+public:
+    ListSink(ListBuilder& out, const std::vector<Group>& g, std::size_t end,
+             const mdlx::db::ObjectStore* store)
+        : out_(out), g_(g), end_(end), store_(store) {}
+
+    void group(std::size_t index) override {
+        if (index < next_) return;  // the y or z of a point already given
+        next_ = addGroup(out_, g_, index, end_, store_);
+    }
+    void fill(const mdlx::arx::EntityLayout& layout, std::size_t index) override {
+        const mdlx::arx::LayoutSlot& slot = layout.slots[index];
+        const double* n = mdlx::arx::defaultNumbers(layout, index);
+        if (mdlx::dxf::isPointCode(slot.code)) {
+            resbuf* rb = out_.add(slot.code);
+            for (int k = 0; k < 3; ++k) rb->resval.rpoint[k] = n[k];
+            return;
         }
-        switch (kind) {
+        switch (mdlx::arx::groupValueOf(slot.code)) {
             case GroupValue::Text:
-                out.text(code, grp.value);
+                out_.text(slot.code, slot.value);
                 break;
+            case GroupValue::Point:
             case GroupValue::Real:
-                mdlx::dxf::parseReal(grp.value, out.add(code)->resval.rreal);
+                out_.add(slot.code)->resval.rreal = n[0];
                 break;
-            case GroupValue::Short: {
-                long long v = 0;
-                mdlx::dxf::parseInteger(grp.value, v);
-                out.add(code)->resval.rint = static_cast<short>(v);
+            case GroupValue::Short:
+                out_.add(slot.code)->resval.rint = static_cast<short>(n[0]);
                 break;
-            }
-            case GroupValue::Long: {
-                long long v = 0;
-                mdlx::dxf::parseInteger(grp.value, v);
-                out.add(code)->resval.rlong = static_cast<std::int32_t>(v);
+            case GroupValue::Long:
+                out_.add(slot.code)->resval.rlong = static_cast<std::int32_t>(n[0]);
                 break;
-            }
-            case GroupValue::Int64: {
-                long long v = 0;
-                mdlx::dxf::parseInteger(grp.value, v);
-                out.add(code)->resval.mnInt64 = v;
+            case GroupValue::Int64:
+                out_.add(slot.code)->resval.mnInt64 = static_cast<long long>(n[0]);
                 break;
-            }
-            case GroupValue::Binary: {
-                std::string_view hex = mdlx::arx::trimmed(grp.value);
-                resbuf* rb = out.add(code);
-                std::size_t n = hex.size() / 2;
-                rb->resval.rbinary.clen = static_cast<short>(n);
-                rb->resval.rbinary.buf = new char[n > 0 ? n : 1];
-                for (std::size_t k = 0; k < n; ++k)
-                    rb->resval.rbinary.buf[k] =
-                        static_cast<char>(hexDigit(hex[2 * k]) * 16 + hexDigit(hex[2 * k + 1]));
+            case GroupValue::Name:
+                out_.name(slot.code, nullptr);  // a default reference is the null one
                 break;
-            }
-            case GroupValue::Name: {
-                std::uint64_t h = 0;
-                const ObjectRecord* target = nullptr;
-                if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0)
-                    target = store->find(h);
-                out.name(code, target);
-                break;
-            }
             default:
                 break;
         }
     }
-}
+
+private:
+    ListBuilder& out_;
+    const std::vector<Group>& g_;
+    std::size_t end_;
+    const mdlx::db::ObjectStore* store_;
+    std::size_t next_ = 0;
+};
 
 // The [begin, end) ranges of each application's extended data.
 struct AppRange {
@@ -207,8 +264,9 @@ bool appMatches(const std::string& app, const wchar_t* wanted) {
     return mdlx::equalsNoCase(mdlx::wide(app), wanted);
 }
 
-void addXdata(ListBuilder& out, const std::vector<mdlx::dxf::GroupView>& g, std::size_t start,
-              const wchar_t* app, const mdlx::db::ObjectStore* store) {
+template <class Group>
+void addXdata(ListBuilder& out, const std::vector<Group>& g, std::size_t start, const wchar_t* app,
+              const mdlx::db::ObjectStore* store) {
     for (const AppRange& r : appRanges(g, start)) {
         if (!appMatches(r.app, app)) continue;
         // 1005 handles stay texts in extended data: no store for name resolution here.
@@ -217,16 +275,15 @@ void addXdata(ListBuilder& out, const std::vector<mdlx::dxf::GroupView>& g, std:
     }
 }
 
-resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
-    if (r == nullptr || r->database == nullptr || r->groups.empty() ||
-        (r->flags & ObjectRecord::kPlaceholder) != 0)
-        return nullptr;
-    const mdlx::db::ObjectStore& store = r->database->store();
-    // The list is built from the canonical form of the groups; the stored groups stay as the
-    // file spelled them.
-    mdlx::arx::CanonicalGroups canonical(currentGroups(*r, mdlx::arx::openObjectOf(r)), &store);
-    const std::vector<mdlx::dxf::GroupView>& g = canonical.groups();
+// The data list of `r` from its groups `g`: in the canonical form already (`inOrder` false),
+// or as stored, their sections then laid out in one pass; null with `general` set when a
+// section needs the general layout (CanonicalGroups) after all.
+template <class Group>
+resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf* apps,
+               bool withXdata, bool inOrder, bool& general) {
+    general = false;
     if (g.empty()) return nullptr;
+    const mdlx::db::ObjectStore& store = r->database->store();
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
     const ObjectRecord* owner = index.ownerOf(*r);
     const std::string_view type = mdlx::arx::trimmed(g[0].value);
@@ -291,14 +348,53 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
             }
         }
     }
+    if (inOrder && entityMarkerAt < 0) {  // no entity section to lay out: the general way
+        acutRelRb(out.head);
+        general = true;
+        return nullptr;
+    }
+    const std::size_t at = static_cast<std::size_t>(entityMarkerAt) + 1;
     if (inLayout && (!has67 || (!has410 && !layoutName.empty()))) {
-        std::size_t at = static_cast<std::size_t>(entityMarkerAt) + 1;
         addGroups(out, g, 1, at, &store, skip1, skip2);
         if (!has67) out.add(67)->resval.rint = paper ? 1 : 0;
         if (!has410 && !layoutName.empty()) out.text(410, layoutName);
-        addGroups(out, g, at, xstart, &store, skip1, skip2);
     } else {
-        addGroups(out, g, 1, xstart, &store, skip1, skip2);
+        addGroups(out, g, 1, inOrder ? at : xstart, &store, skip1, skip2);
+    }
+    if (inOrder) {
+        // Section by section from the entity's own: each by its layout where it has one.
+        std::string_view seenMarker[8];
+        int seenTimes[8];
+        std::size_t seenCount = 0;
+        for (std::size_t m = at - 1; m < xstart;) {
+            std::size_t end = m + 1;
+            while (end < xstart && g[end].code != 100) ++end;
+            const std::string_view marker = mdlx::arx::trimmed(g[m].value);
+            int occurrence = 0;
+            std::size_t k = 0;
+            while (k < seenCount && seenMarker[k] != marker) ++k;
+            if (k < seenCount) {
+                occurrence = ++seenTimes[k];
+            } else if (seenCount < std::size(seenMarker)) {
+                seenMarker[seenCount] = marker;
+                seenTimes[seenCount++] = 0;
+            }
+            if (m >= at) addGroup(out, g, m, end, &store);  // the marker
+            const mdlx::arx::EntityLayout* layout = mdlx::arx::findLayout(type, marker, occurrence);
+            if (layout == nullptr) {
+                addGroups(out, g, m + 1, end, &store, skip1, skip2);
+            } else {
+                ListSink<Group> sink(out, g, end, &store);
+                if (!mdlx::arx::layOutInOrder(g, m + 1, end, *layout, &store, sink)) {
+                    acutRelRb(out.head);
+                    general = true;
+                    return nullptr;
+                }
+            }
+            m = end;
+        }
+    } else if (at < xstart && inLayout && (!has67 || (!has410 && !layoutName.empty()))) {
+        addGroups(out, g, at, xstart, &store, skip1, skip2);
     }
     if (withXdata) {
         ListBuilder x;
@@ -314,6 +410,54 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
         }
     }
     return out.head;
+}
+
+// Whether the stored groups `g` of an entity can be laid out section by section in one pass:
+// no release spelling to bring to one form, an AcDbEntity section without proxy graphics, no
+// section the host adds, no extended data in the list.
+template <class Group>
+bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
+    if (g.empty()) return false;
+    const std::string_view type = mdlx::arx::trimmed(g[0].value);
+    const bool extendedData = g.back().code >= 1000;
+    if (mdlx::arx::trailingSection(type) != nullptr || (withXdata && extendedData)) return false;
+    std::size_t i = 1;
+    while (i < g.size() && g[i].code != 100) ++i;
+    if (i == g.size() || mdlx::arx::trimmed(g[i].value) != "AcDbEntity") return false;
+    for (++i; i < g.size() && g[i].code != 100 && g[i].code < 1000; ++i)
+        if (g[i].code == 92 || g[i].code == 160) return false;
+    bool chunkedText = false;
+    if (type == "MTEXT") {
+        for (; i < g.size() && g[i].code < 1000 && !chunkedText; ++i)
+            chunkedText = g[i].code == 3 || (g[i].code == 1 && g[i].value.size() > 250);
+    }
+    return !mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText);
+}
+
+// The list is built from the canonical form of the groups (canonical_entity.h); the stored
+// groups stay as the file spelled them. Most entities need no more than their sections laid
+// out in one pass; the others are brought to the canonical form first.
+template <class Group>
+resbuf* entityListOf(const ObjectRecord* r, const std::vector<Group>& stored, const resbuf* apps,
+                     bool withXdata) {
+    bool general = true;
+    if (laidOutInOnePass(stored, withXdata)) {
+        resbuf* list = listOf(r, stored, apps, withXdata, true, general);
+        if (!general) return list;
+    }
+    mdlx::arx::CanonicalGroups canonical(mdlx::arx::groupViews(stored), &r->database->store());
+    return listOf(r, canonical.groups(), apps, withXdata, false, general);
+}
+
+resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
+    if (r == nullptr || r->database == nullptr || r->groups.empty() ||
+        (r->flags & ObjectRecord::kPlaceholder) != 0)
+        return nullptr;
+    // An object open in memory shows its groups (open for write, its working copy); a closed
+    // one's are read from its run in place.
+    if (AcDbObject* open = mdlx::arx::openObjectOf(r))
+        return entityListOf(r, open->groups().items(), apps, withXdata);
+    return entityListOf(r, mdlx::arx::groupViews(r->groups), apps, withXdata);
 }
 
 }  // namespace

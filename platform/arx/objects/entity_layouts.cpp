@@ -8,9 +8,12 @@
 // lineweight, thickness) are left out when a file spells the default.
 #include "arx/objects/entity_layouts.h"
 
+#include <array>
 #include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "arx/dxf/number_text.h"
 
 namespace mdlx::arx {
 namespace {
@@ -227,8 +230,12 @@ struct LayoutIndex {
     std::vector<std::vector<Filed>> byMarker;     // by the length of the marker
     std::vector<std::vector<signed char>> slots;  // layout, code -> slotOfCode's answer
     std::vector<unsigned long long> defaults;
+    std::vector<std::vector<std::array<double, 3>>> numbers;  // layout, slot -> default
 
-    LayoutIndex() : slots(std::size(kLayouts)), defaults(std::size(kLayouts), 0) {
+    LayoutIndex()
+        : slots(std::size(kLayouts)),
+          defaults(std::size(kLayouts), 0),
+          numbers(std::size(kLayouts)) {
         for (std::size_t i = 0; i < std::size(kLayouts); ++i) {
             const std::size_t length = std::string_view(kLayouts[i].marker).size();
             if (byMarker.size() <= length) byMarker.resize(length + 1);
@@ -243,6 +250,15 @@ struct LayoutIndex {
                 at = static_cast<signed char>(at == kNoSlot ? static_cast<int>(s) : kManySlots);
                 if (slot.rule == SlotRule::kDefault && slot.shape != SlotShape::kMember && s < 64)
                     defaults[i] |= 1ULL << s;
+                numbers[i].push_back({0, 0, 0});
+                std::array<double, 3>& n = numbers[i].back();
+                std::string_view text = slot.value != nullptr ? slot.value : "";
+                for (double& d : n) {
+                    const std::size_t space = text.find(' ');
+                    dxf::parseReal(text.substr(0, space), d);
+                    if (space == std::string_view::npos) break;
+                    text.remove_prefix(space + 1);
+                }
             }
         }
     }
@@ -254,6 +270,8 @@ const LayoutIndex kIndex;
 }  // namespace
 
 const EntityLayout* findLayout(std::string_view dxfType, std::string_view marker, int occurrence) {
+    // Every entity's first section: the table's first entry.
+    if (occurrence == 0 && marker == "AcDbEntity") return &kLayouts[0];
     const LayoutIndex& index = kIndex;
     if (marker.size() >= index.byMarker.size()) return nullptr;
     for (const LayoutIndex::Filed& f : index.byMarker[marker.size()]) {
@@ -274,6 +292,10 @@ int slotOfCode(const EntityLayout& layout, int code) {
 
 unsigned long long layoutDefaults(const EntityLayout& layout) {
     return kIndex.defaults[static_cast<std::size_t>(&layout - kLayouts)];
+}
+
+const double* defaultNumbers(const EntityLayout& layout, std::size_t slot) {
+    return kIndex.numbers[static_cast<std::size_t>(&layout - kLayouts)][slot].data();
 }
 
 const char* trailingSection(std::string_view dxfType) {

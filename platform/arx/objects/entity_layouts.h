@@ -61,6 +61,10 @@ const signed char* slotsByCode(const EntityLayout& layout);
 // the first 64); records' members are not among them.
 unsigned long long layoutDefaults(const EntityLayout& layout);
 
+// The default of slot `slot` of `layout` (one findLayout gave) as three numbers: a point's x,
+// y and z, or a number in the first; 0 where the default is no number.
+const double* defaultNumbers(const EntityLayout& layout, std::size_t slot);
+
 // The subclass marker the host lists last for `dxfType` where files of older releases end
 // the entity one section earlier, or null. Such a section is added with its defaults.
 const char* trailingSection(std::string_view dxfType);

@@ -398,6 +398,18 @@ void dropSavedByVersion(Groups& g) {
 
 }  // namespace
 
+bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText) {
+    const std::string_view surface = "SURFACE";  // EXTRUDEDSURFACE, LOFTEDSURFACE, ...
+    if (dxfType == "3DSOLID" || dxfType == "REGION" || dxfType == "BODY" ||
+        (dxfType.size() >= surface.size() &&
+         dxfType.substr(dxfType.size() - surface.size()) == surface) ||
+        dxfType == "MULTILEADER" || dxfType == "MLEADER")
+        return true;
+    if (dxfType == "MTEXT") return extendedData || chunkedText;
+    if (dxfType == "ATTRIB" || dxfType == "ATTDEF") return extendedData;
+    return false;
+}
+
 void unifyReleaseSpellings(std::string_view dxfType, Groups& groups, const db::ObjectStore* store,
                            CanonicalGroups& owner) {
     dropProxyGraphics(groups);

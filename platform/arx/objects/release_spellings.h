@@ -36,6 +36,11 @@ namespace mdlx::arx {
 
 class CanonicalGroups;
 
+// Whether an entity of DXF type `dxfType` may hold a spelling of its type to rewrite (besides
+// proxy graphics and the extended data mark, which any entity may hold), given whether it has
+// extended data and text in chunks (3 groups) or a text longer than one chunk.
+bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText);
+
 // Rewrites `groups`, an entity of DXF type `dxfType` with subclass markers; `store` (may be
 // null) finds the entities a text's further columns were kept in; new texts are kept by
 // `owner`.
