@@ -14,6 +14,7 @@
 #include "arx/objects/entity_layouts.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/release_spellings.h"
+#include "arx/objects/section_layout.h"
 #include "arx/objects/store_index.h"
 
 namespace mdlx::arx {
@@ -21,14 +22,6 @@ namespace {
 
 using dxf::GroupView;
 
-bool bracketCode(int code) {
-    return code == 102 || (code >= 300 && code <= 309);
-}
-bool opensBlock(const GroupView& g) {
-    if (!bracketCode(g.code)) return false;
-    std::string_view v = trimmed(g.value);
-    return v.size() > 1 && v.back() == '{';
-}
 bool closesBlock(const GroupView& g) {
     return bracketCode(g.code) && trimmed(g.value) == "}";
 }
@@ -63,17 +56,15 @@ struct Item {
 };
 
 // Appends what the one-pass walk gives to the output views.
-class AppendingSink : public SectionSink {
+class AppendingSink {
 public:
     AppendingSink(const std::vector<GroupView>& in, std::vector<GroupView>& out)
         : in_(in), out_(out) {}
-    void group(std::size_t index) override {
+    void group(std::size_t index) {
         const GroupView g = in_[index];  // the output may grow in the input's vector
         out_.push_back(g);
     }
-    void fill(const EntityLayout& layout, std::size_t slot) override {
-        fillSlot(layout.slots[slot]);
-    }
+    void fill(const EntityLayout& layout, std::size_t slot) { fillSlot(layout.slots[slot]); }
     void fillSlot(const LayoutSlot& slot) {
         if (!dxf::isPointCode(slot.code)) {
             out_.push_back({slot.code, slot.value});
@@ -92,9 +83,6 @@ private:
     const std::vector<GroupView>& in_;
     std::vector<GroupView>& out_;
 };
-
-// Layouts have fewer slots than this; a range is laid out with flags on the stack.
-constexpr std::size_t kMaxSlots = 64;
 
 class Arranger {
 public:
@@ -137,30 +125,6 @@ private:
     // The items of the ranges being laid out, innermost last (records and blocks nest).
     std::vector<Item> items_;
 };
-
-// Whether `g` holds the default of `slot` as the host judges it (see LayoutSlot::value).
-bool holdsDefault(const GroupView& g, const LayoutSlot& slot, const db::ObjectStore* store) {
-    std::string_view value = trimmed(g.value);
-    if (value == slot.value) return true;  // spelled as the table spells it
-    if (slot.code == 347) {
-        // A material reference stands for ByLayer when it names the ByLayer material.
-        std::uint64_t h = 0;
-        if (store == nullptr || !AcDbHandle::parse(value, h)) return false;
-        const db::ObjectRecord* target = store->find(h);
-        return target != nullptr && target->type() == "MATERIAL" &&
-               equalsAsciiNoCase(trimmed(recordValue(*target, 1)), slot.value);
-    }
-    dxf::GroupType t = dxf::groupType(slot.code);
-    if (t == dxf::GroupType::kDouble) {
-        double a = 0, b = 0;
-        return dxf::parseReal(value, a) && dxf::parseReal(slot.value, b) && a == b;
-    }
-    if (dxf::isIntegerType(t)) {
-        long long a = 0, b = 0;
-        return dxf::parseInteger(value, a) && dxf::parseInteger(slot.value, b) && a == b;
-    }
-    return equalsAsciiNoCase(value, slot.value);
-}
 
 void Arranger::fillDefaults(const LayoutSlot* slots, std::size_t count, std::size_t from,
                             std::size_t to, const bool* used, bool inRecord) {
@@ -284,7 +248,7 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
         if (item.slot >= 0) {
             const LayoutSlot& slot = slots[item.slot];
             if (slot.rule == SlotRule::kOmit && item.end == item.begin + 1 &&
-                holdsDefault(in_[item.begin], slot, store_))
+                holdsHostDefault(in_[item.begin], slot, store_))
                 continue;
             if (slot.shape == SlotShape::kRecord && !inRecord) {
                 const std::size_t at = static_cast<std::size_t>(item.slot);
@@ -308,66 +272,28 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
 
 }  // namespace
 
-template <class Group>
-bool layOutInOrder(const std::vector<Group>& g, std::size_t begin, std::size_t end,
-                   const EntityLayout& layout, const db::ObjectStore* store, SectionSink& sink) {
-    if (layout.count > kMaxSlots) return false;
-    const LayoutSlot* slots = layout.slots;
-    const signed char* byCode = slotsByCode(layout);
-    unsigned long long pending = layoutDefaults(layout);
-    std::size_t cursor = 0;          // the slots before it are behind
-    std::size_t record = kMaxSlots;  // the record slot of the record being read, if any
-    auto fill = [&](std::size_t from, std::size_t to) {
-        for (std::size_t s = from; s < to; ++s)
-            if ((pending >> s) & 1) sink.fill(layout, s);
-    };
-    for (std::size_t i = begin; i < end; ++i) {
-        const GroupView x{g[i].code, g[i].value};
-        // Blocks and embedded objects are laid out the general way.
-        if (x.code == 101 || opensBlock(x)) return false;
-        const int s = x.code >= 0 && x.code < kSlotCodes ? byCode[x.code] : kNoSlot;
-        if (s == kNoSlot) {
-            sink.group(i);
-            continue;
-        }
-        // Anything but slots met in the host's order takes the general way.
-        if (s < 0) return false;
-        const std::size_t slot = static_cast<std::size_t>(s);
-        const LayoutSlot& at = slots[slot];
-        if (at.shape == SlotShape::kMember) {
-            // A member of the record being read; records whose members have defaults to fill
-            // take the general way.
-            if (record == kMaxSlots || slot <= record || at.rule == SlotRule::kDefault)
-                return false;
-        } else if (at.shape == SlotShape::kRecord && slot == record) {
-            // The next record of the same list.
-        } else if (slot < cursor) {
-            if (slot + 1 != cursor || at.shape != SlotShape::kMany) return false;
-        } else {
-            std::size_t last = slot;
-            if (at.shape == SlotShape::kRecord) {
-                // Its members come after it; the slot after the last member is next.
-                while (last + 1 < layout.count && slots[last + 1].shape == SlotShape::kMember) {
-                    if (slots[last + 1].rule == SlotRule::kDefault) return false;
-                    ++last;
-                }
-            }
-            if ((pending & ((1ULL << slot) - 1)) != 0) fill(cursor, slot);
-            record = at.shape == SlotShape::kRecord ? slot : kMaxSlots;
-            cursor = last + 1;
-            pending = cursor < 64 ? pending & (~0ULL << cursor) : 0;
-        }
-        if (at.rule == SlotRule::kOmit && holdsDefault(x, at, store)) continue;
-        sink.group(i);
+bool holdsHostDefault(const GroupView& g, const LayoutSlot& slot, const db::ObjectStore* store) {
+    std::string_view value = trimmed(g.value);
+    if (value == slot.value) return true;  // spelled as the table spells it
+    if (slot.code == 347) {
+        // A material reference stands for ByLayer when it names the ByLayer material.
+        std::uint64_t h = 0;
+        if (store == nullptr || !AcDbHandle::parse(value, h)) return false;
+        const db::ObjectRecord* target = store->find(h);
+        return target != nullptr && target->type() == "MATERIAL" &&
+               equalsAsciiNoCase(trimmed(recordValue(*target, 1)), slot.value);
     }
-    if (pending != 0) fill(cursor, layout.count);
-    return true;
+    dxf::GroupType t = dxf::groupType(slot.code);
+    if (t == dxf::GroupType::kDouble) {
+        double a = 0, b = 0;
+        return dxf::parseReal(value, a) && dxf::parseReal(slot.value, b) && a == b;
+    }
+    if (dxf::isIntegerType(t)) {
+        long long a = 0, b = 0;
+        return dxf::parseInteger(value, a) && dxf::parseInteger(slot.value, b) && a == b;
+    }
+    return equalsAsciiNoCase(value, slot.value);
 }
-
-template bool layOutInOrder(const std::vector<dxf::GroupView>&, std::size_t, std::size_t,
-                            const EntityLayout&, const db::ObjectStore*, SectionSink&);
-template bool layOutInOrder(const std::vector<dxf::Group>&, std::size_t, std::size_t,
-                            const EntityLayout&, const db::ObjectStore*, SectionSink&);
 
 CanonicalGroups::CanonicalGroups(std::vector<GroupView> groups, const db::ObjectStore* store)
     : groups_(std::move(groups)) {

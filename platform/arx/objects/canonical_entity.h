@@ -55,30 +55,6 @@ private:
     std::forward_list<std::string> texts_;  // nodes never move; nothing made costs nothing
 };
 
-struct EntityLayout;
-struct LayoutSlot;
-
-// What a one-pass layout of a section gives, in the host's order.
-class SectionSink {
-public:
-    virtual ~SectionSink() = default;
-    // The group at `index` as it stands (a point's x: its y and z follow as groups of their own).
-    virtual void group(std::size_t index) = 0;
-    // A default the host lists where the file has none: that of slot `slot` of `layout`.
-    virtual void fill(const EntityLayout& layout, std::size_t slot) = 0;
-};
-
-// Lays out the groups [begin, end) of one subclass section of `groups` by `layout` in one
-// pass: the common case of groups in the host's order, with neither blocks nor embedded
-// objects, nor codes with several slots, nor records with defaults to fill. Defaults are
-// filled in and left out as the layout says. False when the section needs the general
-// layout (CanonicalGroups); `sink` may have had calls by then, which the caller undoes.
-// `store` (may be null) resolves a material reference.
-// For groups held as views or as decoded groups of an object open in memory.
-template <class Group>
-bool layOutInOrder(const std::vector<Group>& groups, std::size_t begin, std::size_t end,
-                   const EntityLayout& layout, const db::ObjectStore* store, SectionSink& sink);
-
 // The groups of a stored object as views, read from its run without decoding the texts.
 std::vector<dxf::GroupView> groupViews(std::string_view run);
 // The same over decoded groups (an object open in memory), or a copy of views.

@@ -15,6 +15,7 @@
 #include "arx/objects/entity_layouts.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/release_spellings.h"
+#include "arx/objects/section_layout.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/text.h"
@@ -186,20 +187,20 @@ void addGroups(ListBuilder& out, const std::vector<Group>& g, std::size_t i, std
     }
 }
 
-// Buffers of a section laid out in one pass (canonical_entity.h): its groups as they stand
-// and the defaults the host fills in.
+// Buffers of a section laid out in one pass (section_layout.h): its groups as they stand and
+// the defaults the host fills in.
 template <class Group>
-class ListSink : public mdlx::arx::SectionSink {
+class ListSink {
 public:
     ListSink(ListBuilder& out, const std::vector<Group>& g, std::size_t end,
              const mdlx::db::ObjectStore* store)
         : out_(out), g_(g), end_(end), store_(store) {}
 
-    void group(std::size_t index) override {
+    void group(std::size_t index) {
         if (index < next_) return;  // the y or z of a point already given
         next_ = addGroup(out_, g_, index, end_, store_);
     }
-    void fill(const mdlx::arx::EntityLayout& layout, std::size_t index) override {
+    void fill(const mdlx::arx::EntityLayout& layout, std::size_t index) {
         const mdlx::arx::LayoutSlot& slot = layout.slots[index];
         const double* n = mdlx::arx::defaultNumbers(layout, index);
         if (mdlx::dxf::isPointCode(slot.code)) {
@@ -286,7 +287,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
     const mdlx::db::ObjectStore& store = r->database->store();
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
     const ObjectRecord* owner = index.ownerOf(*r);
-    const std::string_view type = mdlx::arx::trimmed(g[0].value);
+    const std::string_view type = mdlx::arx::bareText(g[0].value);
     const int handleCode = type == "DIMSTYLE" ? 105 : 5;
 
     std::size_t xstart = g.size();
@@ -311,7 +312,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
         if (depth > 0) continue;
         if (c == 330 && ownerAt < 0) ownerAt = static_cast<int>(i);
         if (c == handleCode && handleAt < 0) handleAt = static_cast<int>(i);
-        if (c == 100 && entityMarkerAt < 0 && mdlx::arx::trimmed(g[i].value) == "AcDbEntity")
+        if (c == 100 && entityMarkerAt < 0 && mdlx::arx::bareText(g[i].value) == "AcDbEntity")
             entityMarkerAt = static_cast<int>(i);
         if (c == 67) has67 = true;
         if (c == 410) has410 = true;
@@ -369,7 +370,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
         for (std::size_t m = at - 1; m < xstart;) {
             std::size_t end = m + 1;
             while (end < xstart && g[end].code != 100) ++end;
-            const std::string_view marker = mdlx::arx::trimmed(g[m].value);
+            const std::string_view marker = mdlx::arx::bareText(g[m].value);
             int occurrence = 0;
             std::size_t k = 0;
             while (k < seenCount && seenMarker[k] != marker) ++k;
@@ -418,12 +419,12 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
 template <class Group>
 bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
     if (g.empty()) return false;
-    const std::string_view type = mdlx::arx::trimmed(g[0].value);
+    const std::string_view type = mdlx::arx::bareText(g[0].value);
     const bool extendedData = g.back().code >= 1000;
     if (mdlx::arx::trailingSection(type) != nullptr || (withXdata && extendedData)) return false;
     std::size_t i = 1;
     while (i < g.size() && g[i].code != 100) ++i;
-    if (i == g.size() || mdlx::arx::trimmed(g[i].value) != "AcDbEntity") return false;
+    if (i == g.size() || mdlx::arx::bareText(g[i].value) != "AcDbEntity") return false;
     for (++i; i < g.size() && g[i].code != 100 && g[i].code < 1000; ++i)
         if (g[i].code == 92 || g[i].code == 160) return false;
     bool chunkedText = false;
