@@ -54,8 +54,7 @@ bool ReadPreferences(clsDialogPref& d) {
 
 // Writes the fields back in the command's order; the first failure stops the writing.
 bool WritePreferences(const clsDialogPref& d) {
-    if (!SH_WriteString(L"OutputLocationDir", d.m_outputDir))
-        return ReportInternalError(kUnit, 36);
+    if (!SH_WriteString(L"OutputLocationDir", d.m_outputDir)) return ReportInternalError(kUnit, 36);
     if (!SH_WriteString(L"VarFile", d.m_varFile)) return ReportInternalError(kUnit, 37);
     struct IntSetting {
         const wchar_t* name;
@@ -71,14 +70,10 @@ bool WritePreferences(const clsDialogPref& d) {
         if (!SH_WriteInt(s.name, s.value)) return ReportInternalError(kUnit, s.code);
     if (!SH_WriteReal(L"LastPrecision", d.m_precision)) return ReportInternalError(kUnit, 41);
     const IntSetting rest[] = {
-        {L"CompareXdata", d.m_compareXdata, 42},
-        {L"ReportUnchanged", d.m_reportUnchanged, 43},
-        {L"ViewAddColor", d.m_colorAdded, 46},
-        {L"ViewChnColor", d.m_colorChangedNew, 47},
-        {L"ViewChoColor", d.m_colorChangedOld, 48},
-        {L"ViewDelColor", d.m_colorErased, 49},
-        {L"ViewUnnColor", d.m_colorUnchangedNew, 50},
-        {L"ViewUnoColor", d.m_colorUnchangedOld, 51},
+        {L"CompareXdata", d.m_compareXdata, 42},      {L"ReportUnchanged", d.m_reportUnchanged, 43},
+        {L"ViewAddColor", d.m_colorAdded, 46},        {L"ViewChnColor", d.m_colorChangedNew, 47},
+        {L"ViewChoColor", d.m_colorChangedOld, 48},   {L"ViewDelColor", d.m_colorErased, 49},
+        {L"ViewUnnColor", d.m_colorUnchangedNew, 50}, {L"ViewUnoColor", d.m_colorUnchangedOld, 51},
     };
     for (const IntSetting& s : rest)
         if (!SH_WriteInt(s.name, s.value)) return ReportInternalError(kUnit, s.code);
@@ -132,8 +127,8 @@ int UI_PickColor(int color) {
         acutRelRb(result);
         return color;
     }
-    const int chosen = result->restype == RTLONG ? static_cast<int>(result->resval.rlong)
-                                                 : result->resval.rint;
+    const int chosen =
+        result->restype == RTLONG ? static_cast<int>(result->resval.rlong) : result->resval.rint;
     if (acutRelRb(result) != RTNORM) {
         ReportInternalError(kUnit, 65);
         return 0;

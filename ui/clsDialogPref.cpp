@@ -116,10 +116,9 @@ void clsDialogPref::OnBrowseOutputDir() {
 
 void clsDialogPref::OnBrowseVarFile() {
     if (!UpdateData(TRUE)) return;
-    CFileDialog dialog(TRUE, L"TXT", m_varFile,
-                       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                       L"Compare Variable files (*.txt)|*.TXT|All files (*.*)|*.*|", nullptr, 0,
-                       TRUE);
+    CFileDialog dialog(
+        TRUE, L"TXT", m_varFile, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+        L"Compare Variable files (*.txt)|*.TXT|All files (*.*)|*.*|", nullptr, 0, TRUE);
     dialog.m_ofn.lpstrTitle = L"Mirandolex - Specify variable file";
     if (dialog.DoModal() != IDOK) return;
     m_varFile = dialog.GetPathName();
@@ -178,8 +177,7 @@ void clsDialogPref::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
     HGDIOBJ previous = SelectObject(dis->hDC, brush);
     Rectangle(dis->hDC, dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
     RECT edge = dis->rcItem;
-    DrawEdge(dis->hDC, &edge, (dis->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED,
-             BF_RECT);
+    DrawEdge(dis->hDC, &edge, (dis->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     SelectObject(dis->hDC, previous);
     DeleteObject(brush);
 }

@@ -12,9 +12,12 @@ namespace {
 
 bool integerOf(const resbuf* rb, int* value) {
     if (!rb) return false;
-    if (rb->restype == RTSHORT) *value = rb->resval.rint;
-    else if (rb->restype == RTLONG) *value = rb->resval.rlong;
-    else return false;
+    if (rb->restype == RTSHORT)
+        *value = rb->resval.rint;
+    else if (rb->restype == RTLONG)
+        *value = rb->resval.rlong;
+    else
+        return false;
     return true;
 }
 

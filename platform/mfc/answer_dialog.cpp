@@ -166,18 +166,19 @@ Window* single(HWND dialog, const std::wstring& name, Act act, bool quiet = fals
     }
     std::wstring ids;
     for (std::size_t i = 0; i < found.size(); ++i)
-        ids += (i ? (i + 1 == found.size() ? L" and " : L", ") : L"") +
-               std::to_wstring(found[i]->id);
+        ids +=
+            (i ? (i + 1 == found.size() ? L" and " : L", ") : L"") + std::to_wstring(found[i]->id);
     tell(L"\"" + trim(name) + L"\" names " + ids + L"; give the id");
     return nullptr;
 }
 
 void help(HWND dialog) {
     user().note(L"  What you can do (name a control by its id or its label, without the &):");
+    // A label that names this control alone, else the id (with the label as a reminder).
     auto unique = [&](const Named& n, Act act) {
-        return !n.shown.empty() && resolve(dialog, n.shown, act).size() == 1
-                   ? n.shown
-                   : std::to_wstring(n.window->id);
+        if (n.shown.empty()) return std::to_wstring(n.window->id);
+        if (resolve(dialog, n.shown, act).size() == 1) return n.shown;
+        return std::to_wstring(n.window->id) + L" (" + n.shown + L")";
     };
     for (const Named& n : namedControls(dialog)) {
         const Window& w = *n.window;
@@ -191,7 +192,7 @@ void help(HWND dialog) {
         } else {
             how = L"press " + unique(n, Press);
         }
-        std::wstring state = L"    " + how;
+        std::wstring state = L"    " + how + L"  ";
         if (state.size() < 44) state.resize(44, L' ');
         state += std::wstring(kindName(w)) + L" " + std::to_wstring(w.id);
         if (w.kind == WindowKind::Edit) state += L", now \"" + w.text + L"\"";
@@ -201,8 +202,9 @@ void help(HWND dialog) {
         if (!w.visible) state += L" (hidden)";
         user().note(state);
     }
-    user().note(L"    enter / esc / f1                        press that key (esc: Cancel; so "
-                L"do Ctrl-C and the end of input)");
+    user().note(
+        L"    enter / esc / f1                        press that key (esc: Cancel; so "
+        L"do Ctrl-C and the end of input)");
     user().note(L"    help                                    this list");
 }
 
@@ -241,7 +243,7 @@ void act(DialogView& view, const std::wstring& line) {
         const wchar_t* word;
         Act act;
     };
-    static const Verb verbs[] = {{L"check ", Check},  {L"uncheck ", Check}, {L"choose ", Choose},
+    static const Verb verbs[] = {{L"check ", Check},   {L"uncheck ", Check}, {L"choose ", Choose},
                                  {L"select ", Choose}, {L"press ", Press},   {L"click ", Press},
                                  {L"focus ", Focus}};
     for (const Verb& v : verbs) {
@@ -283,8 +285,7 @@ std::wstring pickerLine(AnswerSource& source, const std::wstring& prompt) {
 }  // namespace
 
 void answerDialog(DialogView& view, AnswerSource& source) {
-    if (source.interactive())
-        user().note(L"  (type help for what you can do here; Esc cancels)");
+    if (source.interactive()) user().note(L"  (type help for what you can do here; Esc cancels)");
     const std::wstring prompt = L"[" + std::to_wstring(view.templateId()) + L"]> ";
     while (view.isOpen()) {
         std::optional<std::wstring> line = source.readLine(prompt);
@@ -316,8 +317,8 @@ std::optional<std::wstring> answerPathPicker(AnswerSource& source, const std::ws
 std::optional<int> answerColorPicker(AnswerSource& source, int current, int low, int high) {
     const std::wstring range = std::to_wstring(low) + L" to " + std::to_wstring(high);
     if (source.interactive())
-        user().note(L"  (type a colour index from " + range + L", now " +
-                    std::to_wstring(current) + L"; cancel or Esc cancels)");
+        user().note(L"  (type a colour index from " + range + L", now " + std::to_wstring(current) +
+                    L"; cancel or Esc cancels)");
     for (;;) {
         const std::wstring text = pickerLine(source, L"colour> ");
         if (text.empty()) return std::nullopt;

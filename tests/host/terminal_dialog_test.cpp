@@ -59,7 +59,8 @@ protected:
 
     // The Line row of the summary of comparing the pair: "changed unchanged".
     std::string lineRow(const std::string& folder) {
-        ProgramResult r = run({"compare", oldDrawing, newDrawing, "-o", temp.path() + "/" + folder});
+        ProgramResult r =
+            run({"compare", oldDrawing, newDrawing, "-o", temp.path() + "/" + folder});
         EXPECT_EQ(r.status, 0) << r.err;
         const std::string summary = readFile(temp.path() + "/" + folder + "/summary.txt");
         const std::size_t at = summary.find("\nLine ");
@@ -77,11 +78,10 @@ TEST_F(TerminalDialogTest, APersonSetsThePrecisionAndTheNextComparisonUsesIt) {
     EXPECT_EQ(lineRow("before"),
               "Line                         10        .        .        1        9       10");
 
-    TerminalRun t = inTerminal({"command", "MDLX_UI_PRF"},
-                               {{kPrompt, "Precision = 0.001\r"},
-                                {kPrompt, "press Added\r"},
-                                {"colour> ", "30\r"},
-                                {kPrompt, "press OK\r"}});
+    TerminalRun t = inTerminal({"command", "MDLX_UI_PRF"}, {{kPrompt, "Precision = 0.001\r"},
+                                                            {kPrompt, "press Added\r"},
+                                                            {"colour> ", "30\r"},
+                                                            {kPrompt, "press OK\r"}});
     EXPECT_EQ(t.status, 0) << t.screen;
     EXPECT_EQ(t.steps, 4u) << t.screen;
     // The dialog as it is printed without a person, then what the person did.
@@ -98,13 +98,13 @@ TEST_F(TerminalDialogTest, APersonSetsThePrecisionAndTheNextComparisonUsesIt) {
 }
 
 TEST_F(TerminalDialogTest, AWrongValueShowsTheDialogsMessageAndTheDialogWaits) {
-    TerminalRun t = inTerminal({"command", "MDLX_UI_PRF"},
-                               {{kPrompt, "Precision = 1e11\r"},
-                                {kPrompt, "press OK\r"},
-                                {"Enter a number between 0 and 10000000000.", ""},
-                                {kPrompt, "help\r"},
-                                {"What you can do", ""},
-                                {kPrompt, "\x1b"}});
+    TerminalRun t =
+        inTerminal({"command", "MDLX_UI_PRF"}, {{kPrompt, "Precision = 1e11\r"},
+                                                {kPrompt, "press OK\r"},
+                                                {"Enter a number between 0 and 10000000000.", ""},
+                                                {kPrompt, "help\r"},
+                                                {"What you can do", ""},
+                                                {kPrompt, "\x1b"}});
     EXPECT_EQ(t.status, 0) << t.screen;
     EXPECT_EQ(t.steps, 6u) << t.screen;
     EXPECT_NE(t.screen.find("check Compare Xdata"), std::string::npos) << t.screen;
@@ -113,8 +113,8 @@ TEST_F(TerminalDialogTest, AWrongValueShowsTheDialogsMessageAndTheDialogWaits) {
 }
 
 TEST_F(TerminalDialogTest, CtrlDAtAnEmptyLineEndsTheInputAndCancels) {
-    TerminalRun t = inTerminal({"command", "MDLX_UI_PRF"},
-                               {{kPrompt, "Precision = 0.5\r"}, {kPrompt, "\x04"}});
+    TerminalRun t =
+        inTerminal({"command", "MDLX_UI_PRF"}, {{kPrompt, "Precision = 0.5\r"}, {kPrompt, "\x04"}});
     EXPECT_EQ(t.status, 0) << t.screen;
     EXPECT_NE(t.screen.find("(end of the answers)"), std::string::npos) << t.screen;
     EXPECT_EQ(setting("LastPrecision"), "LastPrecision        real     1e-05\n");
@@ -133,10 +133,14 @@ TEST_F(TerminalDialogTest, AnAnswersFileSetsPreferencesWithTheDialogsChecks) {
               "Precision = 0.002\n"
               "check Report Unchanged table entries\n"
               "choose Elsewhere\n"
-              "1051 = " + dir + "-missing\n"
-              "press OK\n"
-              "1051 = " + dir + "\n"
-              "press OK\n");
+              "1051 = " +
+                  dir +
+                  "-missing\n"
+                  "press OK\n"
+                  "1051 = " +
+                  dir +
+                  "\n"
+                  "press OK\n");
     ProgramResult r = run({"command", "MDLX_UI_PRF", "--answers", answers});
     // The refusals were corrected before OK: the command succeeded.
     EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "Shared/SH_registry.h"
+#include "arx/ui_services.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
 #include "mfc/user.h"
-#include "arx/ui_services.h"
 #include "ui_fixture.h"
 #include "win/gdi.h"
 #include "win/window_messages.h"
@@ -52,8 +52,7 @@ protected:
     // Every value of the settings key as text, to see that nothing was written.
     std::vector<std::wstring> storedValues() const {
         std::vector<std::wstring> out;
-        for (const wchar_t* name :
-             {L"OutputLocationDir", L"VarFile", L"LastPrecision"})
+        for (const wchar_t* name : {L"OutputLocationDir", L"VarFile", L"LastPrecision"})
             out.push_back(storedText(name));
         for (const wchar_t* name : {L"OutputLocationType", L"AutoDelFile", L"WarnManyDwgs",
                                     L"CompareXdata", L"ReportUnchanged"})
@@ -92,9 +91,9 @@ TEST_F(UiPreferencesTest, TheDialogShowsEveryStoredSetting) {
         EXPECT_FALSE(d.checked(kWarnMany));
         // Each swatch is painted in its colour (30 is an orange of the colour table); the
         // others keep their defaults: 6 magenta, 252 grey, 3 green, 2 yellow, 254 grey.
-        const wchar_t* const fills[] = {L"fill RGB(255,127,0) ", L"fill RGB(255,0,255) ",
-                                        L"fill RGB(",            L"fill RGB(0,255,0) ",
-                                        L"fill RGB(255,255,0) ", L"fill RGB("};
+        const wchar_t* const fills[] = {
+            L"fill RGB(255,127,0) ", L"fill RGB(255,0,255) ", L"fill RGB(",
+            L"fill RGB(0,255,0) ",   L"fill RGB(255,255,0) ", L"fill RGB("};
         for (int i = 0; i < 6; ++i) {
             std::vector<std::wstring> drawn = d.drawing(kSwatches[i].id);
             ASSERT_EQ(drawn.size(), 2u) << kSwatches[i].id;
@@ -120,8 +119,8 @@ TEST_F(UiPreferencesTest, EachControlStoresItsSetting) {
         {"precision 0", [](DialogView& d) { d.type(kPrecision, L"0"); }, L"LastPrecision",
          L"0.000000e+00"},
         {"extended data", [](DialogView& d) { d.check(kXdata, false); }, L"CompareXdata", L"0"},
-        {"unchanged entries", [](DialogView& d) { d.check(kUnchanged, true); },
-         L"ReportUnchanged", L"1"},
+        {"unchanged entries", [](DialogView& d) { d.check(kUnchanged, true); }, L"ReportUnchanged",
+         L"1"},
         {"warn", [](DialogView& d) { d.check(kWarnMany, false); }, L"WarnManyDwgs", L"0"},
         {"near old", [](DialogView& d) { d.choose(kNearOld); }, L"OutputLocationType", L"0"},
         {"near new", [](DialogView& d) { d.choose(kNearNew); }, L"OutputLocationType", L"1"},
@@ -149,8 +148,7 @@ TEST_F(UiPreferencesTest, EachControlStoresItsSetting) {
         const bool isText = std::wstring(c.setting) == L"LastPrecision" ||
                             std::wstring(c.setting) == L"VarFile" ||
                             std::wstring(c.setting) == L"OutputLocationDir";
-        EXPECT_EQ(isText ? storedText(c.setting) : std::to_wstring(storedInt(c.setting)),
-                  c.stored);
+        EXPECT_EQ(isText ? storedText(c.setting) : std::to_wstring(storedInt(c.setting)), c.stored);
         EXPECT_TRUE(boxes().empty()) << utf8(boxes().empty() ? L"" : boxes()[0]);
         user().reset();
     }
@@ -397,9 +395,9 @@ TEST_F(UiPreferencesTest, AFailedColourDialogIsAnInternalErrorAndTheSwatchKeepsI
         int code;
     };
     // acutRelRb: the first release is the argument list's; the second the answer's.
-    for (const Case& c : {Case{"acutBuildList", 1, 59}, Case{"acedInvoke", 1, 60},
-                          Case{"acad_colordlg", 1, 60}, Case{"acutRelRb", 1, 61},
-                          Case{"acutRelRb", 2, 65}}) {
+    for (const Case& c :
+         {Case{"acutBuildList", 1, 59}, Case{"acedInvoke", 1, 60}, Case{"acad_colordlg", 1, 60},
+          Case{"acutRelRb", 1, 61}, Case{"acutRelRb", 2, 65}}) {
         SCOPED_TRACE(std::string(c.point) + " " + std::to_string(c.nth));
         // The colour dialog is asked only when the failure comes after it.
         const bool asksTheUser = c.code > 60;
@@ -443,9 +441,9 @@ TEST_F(UiPreferencesTest, AFailedReadShowsNoDialogAndWritesNothing) {
 TEST_F(UiPreferencesTest, AFailedWriteStopsTheWritingThere) {
     // The written order; a failure at one leaves it and those after it as they were.
     const std::vector<std::wstring> order = {
-        L"OutputLocationDir", L"VarFile",      L"OutputLocationType", L"AutoDelFile",
-        L"WarnManyDwgs",      L"LastPrecision", L"CompareXdata",      L"ReportUnchanged",
-        L"ViewAddColor",      L"ViewChnColor", L"ViewChoColor",       L"ViewDelColor",
+        L"OutputLocationDir", L"VarFile",       L"OutputLocationType", L"AutoDelFile",
+        L"WarnManyDwgs",      L"LastPrecision", L"CompareXdata",       L"ReportUnchanged",
+        L"ViewAddColor",      L"ViewChnColor",  L"ViewChoColor",       L"ViewDelColor",
         L"ViewUnnColor",      L"ViewUnoColor"};
     const std::string vars = varFile();
     temp.mkdir("c/out");

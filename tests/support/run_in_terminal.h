@@ -14,9 +14,9 @@ struct TerminalStep {
 };
 
 struct TerminalRun {
-    int status = -1;       // exit status; -1 when it did not exit normally or timed out
-    std::string screen;    // everything the program wrote to the terminal
-    std::size_t steps = 0; // steps whose cue appeared (and whose keys were typed)
+    int status = -1;        // exit status; -1 when it did not exit normally or timed out
+    std::string screen;     // everything the program wrote to the terminal
+    std::size_t steps = 0;  // steps whose cue appeared (and whose keys were typed)
 };
 
 // Runs `program` with `args` and `env` added to the environment. Gives up (and ends the

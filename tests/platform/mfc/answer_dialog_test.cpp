@@ -32,9 +32,9 @@ protected:
 TEST_F(AnswerDialogTest, LinesTypeCheckChooseAndPressByLabelOrId) {
     OptionsDialog dlg(host());
     dlg.xdata = 1;
-    auto lines = answer({L"Precision = 0.25", L"1000 = \"hi there\"",
-                         L"# a comment", L"", L"uncheck compare XDATA", L"choose Near New drawing",
-                         L"press 1125", L"7", L"choose &Never", L"ok"});
+    auto lines = answer({L"Precision = 0.25", L"1000 = \"hi there\"", L"# a comment", L"",
+                         L"uncheck compare XDATA", L"choose Near New drawing", L"press 1125", L"7",
+                         L"choose &Never", L"ok"});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_DOUBLE_EQ(dlg.precision, 0.25);
     EXPECT_EQ(dlg.name.str(), L"hi there");  // quotes keep the blank
