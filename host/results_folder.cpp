@@ -1,6 +1,8 @@
 // Writing the results folder from the host's open documents and the job directory.
 #include "host/results_folder.h"
 
+#include <cctype>
+#include <cwchar>
 #include <filesystem>
 
 #include "arx/db/database.h"
@@ -115,6 +117,29 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
     }
     return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
            copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
+}
+
+std::vector<PictureSource> keptResults(const std::wstring& jobDir) {
+    std::vector<PictureSource> kept;
+    for (const ResultFile& result : kResultFiles) {
+        AcApDocument* doc = openResult(result.title, jobDir);
+        if (!doc || !doc->database() || !markupsBound(doc)) continue;
+        PictureSource source;
+        source.name = fs::path(result.file).stem().string();
+        source.db = doc->database();
+        const arx::lisp::Namespace& ns = arx::docs::lispNamespace(doc);
+        for (const char* block : kMarkupBlocks) {
+            // MDLX_NAD's colour is in mdlx_clr_nad.
+            std::wstring symbol = L"mdlx_clr_";
+            for (const char* c = block + 5; *c; ++c)
+                symbol += static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(*c)));
+            const resbuf* value = ns.symbol(symbol);
+            if (value && value->restype == RTSTR && value->resval.rstring)
+                source.colours.emplace_back(block, static_cast<int>(wcstol(value->resval.rstring, nullptr, 10)));
+        }
+        kept.push_back(std::move(source));
+    }
+    return kept;
 }
 
 }  // namespace mdlx::hostapp

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/result_pictures.h"
+
 namespace mdlx::hostapp {
 
 // The result drawings and the names their files take in a results folder.
@@ -29,5 +31,10 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
                         std::string* error);
+
+// The result documents of the job directory `jobDir` that writeResultsFolder keeps (open,
+// markups bound), to be drawn: named after their files ("old" for old.dxf), with the
+// colours their colour symbols hold.
+std::vector<PictureSource> keptResults(const std::wstring& jobDir);
 
 }  // namespace mdlx::hostapp

@@ -1,0 +1,99 @@
+// Drawing the result pictures and reading the differences from the markup blocks.
+#include "host/result_pictures.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "arx/db/database.h"
+#include "arx/objects/group_list.h"
+#include "arx/objects/store_index.h"
+#include "render/renderer.h"
+
+namespace mdlx::hostapp {
+
+const char* const kMarkupBlocks[6] = {"MDLX_OUN", "MDLX_OCH", "MDLX_ODL",
+                                      "MDLX_NUN", "MDLX_NCH", "MDLX_NAD"};
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1200;
+
+// Markup blocks whose entities are differences, not the unchanged rest.
+const char* const kDifferenceBlocks[] = {"MDLX_OCH", "MDLX_ODL", "MDLX_NCH", "MDLX_NAD"};
+
+bool isEntity(std::string_view type) {
+    return type != "BLOCK" && type != "ENDBLK" && type != "SEQEND" && type != "VERTEX" &&
+           type != "ATTRIB";
+}
+
+}  // namespace
+
+std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
+    std::vector<Difference> out;
+    arx::StoreIndex& index = arx::StoreIndex::of(db.store());
+    for (const char* block : kDifferenceBlocks) {
+        db::ObjectRecord* btr = index.blockRecord(block);
+        if (btr == nullptr) continue;
+        for (db::ObjectRecord* r : index.childrenOf(*btr)) {
+            if (r->erased() || !isEntity(r->type())) continue;
+            arx::GroupList g(db.store().groups(*r));
+            out.push_back({picture, block, g.text(5), std::string(r->type()), g.text(8)});
+        }
+    }
+    return out;
+}
+
+Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources) {
+    Pictures pictures;
+    pictures.width = kWidth;
+    pictures.height = kHeight;
+    render::RenderOptions options;
+    options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
+    // One frame for all: the union of the extents.
+    for (const PictureSource& source : sources) {
+        AcGePoint3d min, max;
+        render::defaultFrame(*source.db, min, max);
+        if (!options.framed) {
+            options.min = min;
+            options.max = max;
+            options.framed = true;
+            continue;
+        }
+        options.min = AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
+        options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
+    }
+    for (const PictureSource& source : sources) {
+        for (render::Format format : {render::Format::StructuredSvg, render::Format::Png}) {
+            const std::string file =
+                source.name + (format == render::Format::Png ? ".png" : ".svg");
+            const std::string path = (std::filesystem::path(folder) / file).string();
+            render::RenderResult r =
+                render::renderModelSpace(*source.db, path, format, kWidth, kHeight, options);
+            if (!r.ok) {
+                pictures.failures.push_back(file + ": " + r.error);
+                std::error_code ec;
+                std::filesystem::remove(path, ec);  // never leave half a picture
+                continue;
+            }
+            pictures.written.push_back(file);
+            if (format == render::Format::StructuredSvg) pictures.svgs.push_back(source.name);
+        }
+    }
+    auto find = [&](const char* name) {
+        return std::find_if(sources.begin(), sources.end(),
+                            [&](const PictureSource& s) { return s.name == name; });
+    };
+    if (auto combined = find("combined"); combined != sources.end()) {
+        pictures.differences = differencesOf(*combined->db, "combined");
+    } else {
+        for (const char* name : {"old", "new"})
+            if (auto s = find(name); s != sources.end()) {
+                std::vector<Difference> d = differencesOf(*s->db, name);
+                pictures.differences.insert(pictures.differences.end(), d.begin(), d.end());
+            }
+    }
+    return pictures;
+}
+
+}  // namespace mdlx::hostapp
