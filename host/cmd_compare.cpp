@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "host/host_config.h"
 #include "host/lisp_text.h"
 #include "host/results_folder.h"
-#include "host/results_page.h"
 #include "host/unreadable_drawing.h"
 #include "mfc/user.h"
 #include "win/paths.h"
@@ -185,29 +183,19 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }
-    // The pictures and the page: a picture that cannot be made is reported, and the page
-    // says so; it never fails the comparison.
-    const std::vector<hostapp::PictureSource> sources = hostapp::keptResults(*jobDir);
-    hostapp::PageInput page;
-    page.oldName = std::filesystem::path(args[0]).filename().string();
-    page.newName = std::filesystem::path(args[1]).filename().string();
-    page.pictures = hostapp::writeResultPictures(resultsFolder, sources);
-    for (const hostapp::PictureSource& source : sources)
-        for (const auto& colour : source.colours)
-            if (std::none_of(page.colours.begin(), page.colours.end(),
-                             [&](const auto& c) { return c.first == colour.first; }))
-                page.colours.push_back(colour);
-    page.warnings = utf8(warnings);
-    for (const std::string& file : unbound)
-        page.notes.push_back(file + " is not kept: its markups could not be bound.");
-    written.insert(written.end(), page.pictures.written.begin(), page.pictures.written.end());
-    for (const std::string& failure : page.pictures.failures)
+    // A picture that cannot be made is reported, and the page says so; it never fails the
+    // comparison.
+    std::vector<std::string> failures;
+    const bool page = hostapp::writeResultsPictures(
+        resultsFolder, *jobDir, std::filesystem::path(args[0]).filename().string(),
+        std::filesystem::path(args[1]).filename().string(), utf8(warnings), unbound, &written,
+        &failures, &error);
+    for (const std::string& failure : failures)
         std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
-    if (!hostapp::writeResultsPage(resultsFolder, page, &error)) {
+    if (!page) {
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }
-    written.push_back("index.html");
     std::printf("Results folder: %s\n", resultsFolder.c_str());
     for (const std::string& file : written) std::printf("  %s\n", file.c_str());
     for (const std::string& file : unbound)

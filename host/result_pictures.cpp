@@ -2,6 +2,7 @@
 #include "host/result_pictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "arx/db/database.h"
@@ -27,6 +28,18 @@ bool isEntity(std::string_view type) {
            type != "ATTRIB";
 }
 
+// The name a layer had in the compared drawing: the bind renamed WALLS of the markup block
+// MDLX_OCH to MDLX_OCH$0$WALLS.
+std::string boundLayerName(const std::string& layer, const std::string& block) {
+    if (layer.size() <= block.size() + 1 || layer.compare(0, block.size(), block) != 0 ||
+        layer[block.size()] != '$')
+        return layer;
+    std::size_t digits = block.size() + 1;
+    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits]))) ++digits;
+    if (digits == block.size() + 1 || digits >= layer.size() || layer[digits] != '$') return layer;
+    return layer.substr(digits + 1);
+}
+
 }  // namespace
 
 std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
@@ -38,7 +51,8 @@ std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& pictu
         for (db::ObjectRecord* r : index.childrenOf(*btr)) {
             if (r->erased() || !isEntity(r->type())) continue;
             arx::GroupList g(db.store().groups(*r));
-            out.push_back({picture, block, g.text(5), std::string(r->type()), g.text(8)});
+            out.push_back({picture, block, g.text(5), std::string(r->type()),
+                           boundLayerName(g.text(8), block)});
         }
     }
     return out;

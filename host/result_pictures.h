@@ -23,7 +23,8 @@ struct PictureSource {
 struct Difference {
     std::string picture;  // the picture that holds it by this handle
     std::string kind;     // its markup block, e.g. "MDLX_NAD"
-    std::string handle, type, layer;
+    std::string handle, type;
+    std::string layer;  // as in the compared drawing (without the prefix the bind gave it)
 };
 
 struct Pictures {

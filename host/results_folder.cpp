@@ -1,6 +1,7 @@
 // Writing the results folder from the host's open documents and the job directory.
 #include "host/results_folder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cwchar>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "arx/documents.h"
 #include "arx/lisp_runtime.h"
 #include "arx/tables/block_table.h"
+#include "host/results_page.h"
 #include "core/text.h"
 #include "mfc/document.h"
 #include "win/crt_string.h"
@@ -117,6 +119,31 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
     }
     return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
            copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
+}
+
+bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
+                          const std::string& oldName, const std::string& newName,
+                          const std::string& warnings, const std::vector<std::string>& unbound,
+                          std::vector<std::string>* written, std::vector<std::string>* failures,
+                          std::string* error) {
+    const std::vector<PictureSource> sources = keptResults(jobDir);
+    PageInput page;
+    page.oldName = oldName;
+    page.newName = newName;
+    page.pictures = writeResultPictures(folder, sources);
+    for (const PictureSource& source : sources)
+        for (const auto& colour : source.colours)
+            if (std::none_of(page.colours.begin(), page.colours.end(),
+                             [&](const auto& c) { return c.first == colour.first; }))
+                page.colours.push_back(colour);
+    page.warnings = warnings;
+    for (const std::string& file : unbound)
+        page.notes.push_back(file + " is not kept: its markups could not be bound.");
+    written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());
+    failures->insert(failures->end(), page.pictures.failures.begin(), page.pictures.failures.end());
+    if (!writeResultsPage(folder, page, error)) return false;
+    written->push_back("index.html");
+    return true;
 }
 
 std::vector<PictureSource> keptResults(const std::wstring& jobDir) {

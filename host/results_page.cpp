@@ -180,8 +180,13 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         if (made && readText(dir / (std::string(name) + ".svg"), svg) && !inlineSvg(svg).empty()) {
             html += inlineSvg(svg);
         } else {
-            html += std::string("<p class=\"missing\">The picture of the ") + label +
-                    " could not be made.</p>";
+            bool failed = false;
+            for (const std::string& f : in.pictures.failures)
+                failed = failed || f.rfind(std::string(name) + ".svg:", 0) == 0;
+            html += std::string("<p class=\"missing\">") +
+                    (failed ? std::string("The picture of the ") + label + " could not be made."
+                            : std::string("The results hold no ") + label + ".") +
+                    "</p>";
         }
         html += "</div>\n";
     }

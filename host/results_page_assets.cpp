@@ -36,6 +36,9 @@ button:focus-visible, input:focus-visible { outline: 3px solid #0072b2; outline-
 .pane .missing { margin: 40px 20px; color: #a00; }
 .pane.overlay > svg + svg .background { display: none; }
 .pane.overlay > svg + svg { opacity: .8; }
+/* The legends drawn into the drawings name the drawings' own colours: over each other they
+   would mix, and with the page's colours they would mislead; the page's legend stands. */
+.pane.overlay > svg g[data-layer="MDLX_LEGEND"], body.safe g[data-layer="MDLX_LEGEND"] { display: none; }
 svg path, svg circle { vector-effect: non-scaling-stroke; }
 g[data-kind="MDLX_OCH"] path:not([fill]), g[data-kind="MDLX_NCH"] path:not([fill]) { stroke-dasharray: 8 3; }
 g[data-kind="MDLX_ODL"] path:not([fill]) { stroke-dasharray: 2 3; }
