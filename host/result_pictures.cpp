@@ -78,20 +78,23 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
         options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
     }
     for (const PictureSource& source : sources) {
-        for (render::Format format : {render::Format::StructuredSvg, render::Format::Png}) {
-            const std::string file =
-                source.name + (format == render::Format::Png ? ".png" : ".svg");
-            const std::string path = (std::filesystem::path(folder) / file).string();
-            render::RenderResult r =
-                render::renderModelSpace(*source.db, path, format, kWidth, kHeight, options);
-            if (!r.ok) {
-                pictures.failures.push_back(file + ": " + r.error);
+        // Both pictures in one walk over the drawing.
+        const std::string svg = source.name + ".svg", png = source.name + ".png";
+        const std::vector<render::RenderTarget> targets = {
+            {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
+            {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
+        std::vector<render::RenderResult> results =
+            render::renderModelSpaceTo(*source.db, targets, kWidth, kHeight, options);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::string& file = i == 0 ? svg : png;
+            if (!results[i].ok) {
+                pictures.failures.push_back(file + ": " + results[i].error);
                 std::error_code ec;
-                std::filesystem::remove(path, ec);  // never leave half a picture
+                std::filesystem::remove(targets[i].path, ec);  // never leave half a picture
                 continue;
             }
             pictures.written.push_back(file);
-            if (format == render::Format::StructuredSvg) pictures.svgs.push_back(source.name);
+            if (i == 0) pictures.svgs.push_back(source.name);
         }
     }
     auto find = [&](const char* name) {

@@ -112,19 +112,24 @@ std::string pageData(const PageInput& in) {
     return d;
 }
 
-// The SVG document as an element of the page: without its XML declaration.
-std::string inlineSvg(const std::string& svg) {
-    std::size_t start = svg.find("<svg");
-    return start == std::string::npos ? std::string() : svg.substr(start);
-}
-
 }  // namespace
 
 bool writeResultsPage(const std::string& folder, const PageInput& in, std::string* error) {
     const fs::path dir(folder);
     const std::string title = in.oldName + " vs " + in.newName;
+    const fs::path path = dir / "index.html";
+    std::ofstream out;
+    if (!fault::shouldFail("writeResultsPage")) out.open(path, std::ios::binary);
+    if (!out) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    // The page goes out in parts; the pictures, which can be large, straight from their files.
     std::string html;
-    html.reserve(1 << 20);
+    auto flush = [&] {
+        out.write(html.data(), static_cast<std::streamsize>(html.size()));
+        html.clear();
+    };
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
             render::xmlEscape(title) + " - comparison results</title>\n<style>\n";
     html += kPageStyle;
@@ -177,8 +182,11 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         std::string svg;
         bool made = false;
         for (const std::string& s : in.pictures.svgs) made = made || s == name;
-        if (made && readText(dir / (std::string(name) + ".svg"), svg) && !inlineSvg(svg).empty()) {
-            html += inlineSvg(svg);
+        std::size_t start = std::string::npos;
+        if (made && readText(dir / (std::string(name) + ".svg"), svg)) start = svg.find("<svg");
+        if (start != std::string::npos) {
+            flush();
+            out.write(svg.data() + start, static_cast<std::streamsize>(svg.size() - start));
         } else {
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
@@ -204,10 +212,8 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
     html += kPageScript;
     html += "</script>\n</body>\n</html>\n";
 
-    const fs::path path = dir / "index.html";
-    std::ofstream out(path, std::ios::binary);
-    if (fault::shouldFail("writeResultsPage") || !out || !out.write(html.data(), html.size()) ||
-        !out.flush()) {
+    flush();
+    if (!out.flush()) {
         *error = "cannot write " + path.string();
         return false;
     }

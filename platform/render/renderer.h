@@ -43,6 +43,20 @@ struct RenderOptions {
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
                               int width, int height, const RenderOptions& options = {});
 
+// One picture of several drawn in one walk.
+struct RenderTarget {
+    std::string path;  // native
+    Format format = Format::Png;
+};
+
+// Draws the model space of `db` once into every target (all `width` x `height`, framed
+// alike), each written to its own file: one result per target, in their order. A target
+// that cannot be made or written fails alone.
+std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
+                                             const std::vector<RenderTarget>& targets,
+                                             int width, int height,
+                                             const RenderOptions& options = {});
+
 // The world box of model space that a picture frames by default: the drawing's extents,
 // or the unit square of an empty drawing.
 void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);

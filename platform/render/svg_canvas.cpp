@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/fault.h"
 #include "render/text_metrics.h"
 
 namespace mdlx::render {
@@ -165,27 +166,35 @@ void SvgCanvas::endEntity() {
         body_ += "</g>\n";
 }
 
-std::string SvgCanvas::document() const {
-    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+std::string SvgCanvas::head() const {
     char buf[512];
     std::snprintf(buf, sizeof buf,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                   "viewBox=\"0 0 %d %d\" fill=\"none\" stroke-width=\"1\" "
                   "stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"%s\">\n",
                   width_, height_, width_, height_, kStandInFont);
-    doc += buf;
-    doc += body_;
-    for (std::size_t i = 0; i < entities_.size(); ++i) doc += "</g>\n";
-    for (int i = 0; i < groups_; ++i) doc += "</g>\n";
-    doc += "</svg>\n";
-    return doc;
+    return buf;
 }
 
+std::string SvgCanvas::tail() const {
+    std::string t;
+    for (std::size_t i = 0; i < entities_.size(); ++i) t += "</g>\n";
+    for (int i = 0; i < groups_; ++i) t += "</g>\n";
+    return t + "</svg>\n";
+}
+
+std::string SvgCanvas::document() const { return head() + body_ + tail(); }
+
 std::string SvgCanvas::save(const std::string& path) const {
+    if (fault::shouldFail("SvgCanvas::save")) return std::strerror(ENOSPC);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return std::strerror(errno);
-    std::string doc = document();
-    bool ok = std::fwrite(doc.data(), 1, doc.size(), f) == doc.size();
+    // Written in parts: the body can be large, and a whole copy of it is not needed.
+    const std::string h = head(), t = tail();
+    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
+         std::fwrite(body_.data(), 1, body_.size(), f) == body_.size() &&
+         std::fwrite(t.data(), 1, t.size(), f) == t.size();
     int err = errno;
     if (std::fclose(f) != 0 && ok) {
         ok = false;

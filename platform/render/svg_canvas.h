@@ -36,6 +36,8 @@ public:
     std::string save(const std::string& path) const;
 
 private:
+    std::string head() const;  // the XML declaration and the opening <svg>
+    std::string tail() const;  // what closes the open elements and the document
     void pathData(const std::vector<DevicePoint>& pts, bool closed);
 
     int width_, height_;
