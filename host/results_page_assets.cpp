@@ -68,6 +68,7 @@ body.safe g[data-kind="MDLX_NAD"] [fill] { fill: #0072b2; }
 #list summary { cursor: pointer; font-weight: 600; }
 #list .type { margin: 4px 0 0 14px; color: #333; }
 #list button.diff { display: block; width: calc(100% - 28px); margin: 1px 0 1px 28px; text-align: left; border: 1px solid transparent; background: none; padding: 1px 4px; font-family: ui-monospace, monospace; font-size: 12px; }
+#list button.diff { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
 #list button.diff:hover { border-color: #999; }
 #list button.diff.current { background: #1a1a1a; color: #fff; }
 .steps { display: flex; gap: 6px; align-items: center; }
@@ -258,6 +259,7 @@ const char* const kPageScript = R"JS(
         b.type = "button"; b.className = "diff";
         b.textContent = diffs[i].type + "  layer " + diffs[i].layer + "  handle " + diffs[i].handle;
         b.dataset.handle = diffs[i].handle;
+        b.title = b.textContent;
         b.addEventListener("click", () => select(i));
         buttons[i] = b;
         group.appendChild(b);

@@ -124,7 +124,7 @@ def main():
         # What stays green is the drawing's own legend, which is no markup.
         legend = page.shot("hide=MDLX_OUN,MDLX_OCH,MDLX_ODL,MDLX_NUN,MDLX_NCH,MDLX_NAD")
         check(before > 200, "the added entities show in their colour (%d pixels)" % before)
-        check(after <= count(legend, ADDED, whole) + 5,
+        check(after < before / 2 and after <= count(legend, ADDED, whole) + 5,
               "switched off, their colour is gone but for the legend (%d pixels, legend %d)"
               % (after, count(legend, ADDED, whole)))
         check(count(hidden, (255, 0, 0), whole) == count(shown, (255, 0, 0), whole),
