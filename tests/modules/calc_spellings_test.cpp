@@ -302,8 +302,7 @@ DxfGroups spline(const DxfGroups& head, const DxfGroups& tolerances,
     for (const auto& [x, y] : points) out = join({out, point(10, x, y, "0.0")});
     return out;
 }
-const DxfGroups kSplineTolerances = {
-    {42, "0.0000000001"}, {43, "1e-10"}, {44, "0.0000000001"}};
+const DxfGroups kSplineTolerances = {{42, "0.0000000001"}, {43, "1e-10"}, {44, "0.0000000001"}};
 
 // A solid hatch of one square boundary path (its right side at `right`), with `plane` (its
 // elevation and extrusion) and `gradient` (the gradient settings) as a writer spells them.
@@ -311,7 +310,13 @@ DxfGroups hatch(const DxfGroups& plane, const DxfGroups& gradient, const char* r
     return join({kOnLayer0,
                  {{100, "AcDbHatch"}},
                  plane,
-                 {{2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"},
+                 {{2, "SOLID"},
+                  {70, "1"},
+                  {71, "0"},
+                  {91, "1"},
+                  {92, "2"},
+                  {72, "0"},
+                  {73, "1"},
                   {93, "4"}},
                  point2(10, "0.0", "0.0"),
                  point2(10, right, "0.0"),
@@ -325,9 +330,9 @@ const DxfGroups kHatchPlane =
     join({point(10, "0.0", "0.0", "0.0"), point(210, "0.0", "0.0", "1.0")});
 // Gradient settings that say the hatch has none (`kind` 0), as releases from 2004 write them.
 DxfGroups gradient(const char* kind) {
-    return {{450, kind}, {451, "0"},   {460, "0.0"}, {461, "0.0"},       {452, "0"},
-            {462, "1.0"}, {453, "2"},  {463, "0.0"}, {63, "5"},          {421, "255"},
-            {463, "1.0"}, {63, "2"},   {421, "16776960"}, {470, "LINEAR"}};
+    return {{450, kind},  {451, "0"}, {460, "0.0"},      {461, "0.0"},   {452, "0"},
+            {462, "1.0"}, {453, "2"}, {463, "0.0"},      {63, "5"},      {421, "255"},
+            {463, "1.0"}, {63, "2"},  {421, "16776960"}, {470, "LINEAR"}};
 }
 
 // A leader of three vertices (the last at `lastY`), its flags and plane as a writer spells
@@ -370,17 +375,11 @@ DxfGroups oldPolyline(const DxfGroups& head, const DxfGroups& first, const DxfGr
                  vertex("@v2", "5.0", second),
                  {{0, "SEQEND"}, {5, "@end"}, {330, "@self"}, {100, "AcDbEntity"}, {8, "0"}}});
 }
-const DxfGroups kOldPolylineHead = join({{{66, "1"}},
-                                         point(10, "0.0", "0.0", "0.0"),
-                                         {{70, "0"},
-                                          {40, "0.0"},
-                                          {41, "0.0"},
-                                          {71, "0"},
-                                          {72, "0"},
-                                          {73, "0"},
-                                          {74, "0"},
-                                          {75, "0"}},
-                                         point(210, "0.0", "0.0", "1.0")});
+const DxfGroups kOldPolylineHead = join(
+    {{{66, "1"}},
+     point(10, "0.0", "0.0", "0.0"),
+     {{70, "0"}, {40, "0.0"}, {41, "0.0"}, {71, "0"}, {72, "0"}, {73, "0"}, {74, "0"}, {75, "0"}},
+     point(210, "0.0", "0.0", "1.0")});
 const DxfGroups kVertexDefaults = {{40, "0.0"}, {41, "0.0"}, {42, "0.0"},
                                    {91, "0"},   {70, "0"},   {50, "0.0"}};
 
@@ -461,8 +460,8 @@ const SpellingCase kCases[] = {
      false},
     {"a material set", "LINE", kLine, lineWithMaterial(kBeechMaterial), "Line", true},
     // Angles compare as the host lists them: in radians, within one turn.
-    {"rotation of half a thousandth of a degree", "TEXT", text({}), text({{50, "0.0005"}}),
-     "Text", false},
+    {"rotation of half a thousandth of a degree", "TEXT", text({}), text({{50, "0.0005"}}), "Text",
+     false},
     {"rotation as a negative angle or within one turn", "TEXT", text({{50, "-90.0"}}),
      text({{50, "270.0"}}), "Text", false},
     {"oblique angle negative or within one turn", "TEXT", text({{51, "-15.0"}}),
@@ -472,13 +471,12 @@ const SpellingCase kCases[] = {
      "BlockReference", false},
     {"rotation a hundredth of a degree apart", "INSERT", insert({{50, "45.0"}}),
      insert({{50, "45.01"}}), "BlockReference", true},
-    {"arc angles beyond a turn", "ARC", arc("-90.0", "10.0"), arc("270.0", "370.0"), "Arc",
-     false},
+    {"arc angles beyond a turn", "ARC", arc("-90.0", "10.0"), arc("270.0", "370.0"), "Arc", false},
     {"arc end angle changed", "ARC", arc("270.0", "10.0"), arc("270.0", "10.01"), "Arc", true},
     {"dimension rotation and oblique angle absent or zero", "DIMENSION", dimension({}, {}),
      dimension({}, {}, {{50, "0.0"}, {52, "0.0"}}), "RotatedDimension", false},
-    {"dimension rotated", "DIMENSION", dimension({}, {}),
-     dimension({}, {}, {{50, "90.0"}}), "RotatedDimension", true},
+    {"dimension rotated", "DIMENSION", dimension({}, {}), dimension({}, {}, {{50, "90.0"}}),
+     "RotatedDimension", true},
     // Splines: tolerances and plane explicit or not; the lists keep their order and count.
     {"spline tolerances and plane explicit", "SPLINE",
      spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
@@ -487,19 +485,20 @@ const SpellingCase kCases[] = {
      "Spline", false},
     {"spline control point moved", "SPLINE",
      spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
-     spline({}, kSplineTolerances, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.5"}, {"10.0", "0.0"}}),
+     spline({}, kSplineTolerances,
+            {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.5"}, {"10.0", "0.0"}}),
      "Spline", true},
     {"spline control points in another order", "SPLINE",
      spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
-     spline({}, {}, {{"0.0", "0.0"}, {"6.0", "4.0"}, {"3.0", "4.0"}, {"10.0", "0.0"}}),
-     "Spline", true},
+     spline({}, {}, {{"0.0", "0.0"}, {"6.0", "4.0"}, {"3.0", "4.0"}, {"10.0", "0.0"}}), "Spline",
+     true},
     // Hatches: elevation and plane, and gradient settings that say there is none.
     {"hatch plane explicit or absent", "HATCH", hatch({}, {}), hatch(kHatchPlane, {}), "Hatch",
      false},
     {"hatch without gradient, settings written or not", "HATCH", hatch(kHatchPlane, {}),
      hatch(kHatchPlane, gradient("0")), "Hatch", false},
-    {"hatch of a gradient fill", "HATCH", hatch(kHatchPlane, {}),
-     hatch(kHatchPlane, gradient("1")), "Hatch", true},
+    {"hatch of a gradient fill", "HATCH", hatch(kHatchPlane, {}), hatch(kHatchPlane, gradient("1")),
+     "Hatch", true},
     {"hatch boundary moved", "HATCH", hatch({}, {}), hatch(kHatchPlane, gradient("0"), "10.5"),
      "Hatch", true},
     // Leaders: flags and plane explicit or not; the vertices keep their order.
@@ -507,8 +506,7 @@ const SpellingCase kCases[] = {
      leader(kLeaderFlags, kLeaderPlane), "Leader", false},
     {"leader vertex moved", "LEADER", leader({}, {}), leader(kLeaderFlags, kLeaderPlane, "6.0"),
      "Leader", true},
-    {"leader without arrowhead", "LEADER", leader({}, {}), leader({{71, "0"}}, {}), "Leader",
-     true},
+    {"leader without arrowhead", "LEADER", leader({}, {}), leader({{71, "0"}}, {}), "Leader", true},
     // Old-style polylines and their vertices.
     {"polyline and vertex defaults explicit", "POLYLINE", oldPolyline({{66, "1"}}, {}, {}),
      oldPolyline(kOldPolylineHead, kVertexDefaults, kVertexDefaults), "2dPolyline", false},
@@ -617,36 +615,31 @@ TEST_F(CalcSpellingsTest, ReleaseExtendedDataIsNoExtendedData) {
 TEST_F(CalcSpellingsTest, Release12EntitiesListAsLaterOnes) {
     DxfText later = *base_;
     const std::string owner = later.blockRecordHandle("*Model_Space");
-    const std::string line = later.newHandle(), words = later.newHandle(),
-                      door = later.newHandle();
+    const std::string line = later.newHandle(), words = later.newHandle(), door = later.newHandle();
     auto entity = [&](const char* type, const std::string& handle, const DxfGroups& body) {
         return join({{{0, type}, {5, handle}, {330, owner}}, body});
     };
     ASSERT_TRUE(later.appendToSection(
-        "ENTITIES",
-        join({entity("LINE", line, kLine), entity("TEXT", words, text({})),
-              entity("INSERT", door, insert({}))})));
+        "ENTITIES", join({entity("LINE", line, kLine), entity("TEXT", words, text({})),
+                          entity("INSERT", door, insert({}))})));
     later.save(path("later.dxf"));
 
     for (const char* lineEnd : {"10.0", "10.5"}) {
         const std::string name = std::string("r12_") + (lineEnd[3] == '0' ? "same" : "moved");
         std::ostringstream r12;
         const std::vector<std::pair<int, std::string>> groups = {
-            {0, "SECTION"},  {2, "HEADER"},     {9, "$ACADVER"},  {1, "AC1009"},
-            {9, "$HANDLING"}, {70, "1"},        {9, "$HANDSEED"}, {5, "FFFF"},
-            {0, "ENDSEC"},   {0, "SECTION"},    {2, "TABLES"},    {0, "TABLE"},
-            {2, "LAYER"},    {70, "1"},         {0, "LAYER"},     {2, "0"},
-            {70, "0"},       {62, "7"},         {6, "CONTINUOUS"}, {0, "ENDTAB"},
-            {0, "ENDSEC"},   {0, "SECTION"},    {2, "BLOCKS"},    {0, "BLOCK"},
-            {8, "0"},        {2, "DOOR"},       {70, "0"},        {10, "0.0"},
-            {20, "0.0"},     {30, "0.0"},       {3, "DOOR"},      {0, "ENDBLK"},
-            {8, "0"},        {0, "ENDSEC"},     {0, "SECTION"},   {2, "ENTITIES"},
-            {0, "LINE"},     {5, line},         {8, "0"},         {10, "0.0"},
-            {20, "0.0"},     {30, "0.0"},       {11, lineEnd},    {21, "5.0"},
-            {31, "0.0"},     {0, "TEXT"},       {5, words},       {8, "0"},
-            {10, "1.0"},     {20, "2.0"},       {30, "0.0"},      {40, "2.5"},
-            {1, "Room 12"},  {0, "INSERT"},     {5, door},        {8, "0"},
-            {2, "DOOR"},     {10, "3.0"},       {20, "3.0"},      {30, "0.0"},
+            {0, "SECTION"},  {2, "HEADER"},    {9, "$ACADVER"}, {1, "AC1009"},     {9, "$HANDLING"},
+            {70, "1"},       {9, "$HANDSEED"}, {5, "FFFF"},     {0, "ENDSEC"},     {0, "SECTION"},
+            {2, "TABLES"},   {0, "TABLE"},     {2, "LAYER"},    {70, "1"},         {0, "LAYER"},
+            {2, "0"},        {70, "0"},        {62, "7"},       {6, "CONTINUOUS"}, {0, "ENDTAB"},
+            {0, "ENDSEC"},   {0, "SECTION"},   {2, "BLOCKS"},   {0, "BLOCK"},      {8, "0"},
+            {2, "DOOR"},     {70, "0"},        {10, "0.0"},     {20, "0.0"},       {30, "0.0"},
+            {3, "DOOR"},     {0, "ENDBLK"},    {8, "0"},        {0, "ENDSEC"},     {0, "SECTION"},
+            {2, "ENTITIES"}, {0, "LINE"},      {5, line},       {8, "0"},          {10, "0.0"},
+            {20, "0.0"},     {30, "0.0"},      {11, lineEnd},   {21, "5.0"},       {31, "0.0"},
+            {0, "TEXT"},     {5, words},       {8, "0"},        {10, "1.0"},       {20, "2.0"},
+            {30, "0.0"},     {40, "2.5"},      {1, "Room 12"},  {0, "INSERT"},     {5, door},
+            {8, "0"},        {2, "DOOR"},      {10, "3.0"},     {20, "3.0"},       {30, "0.0"},
             {0, "ENDSEC"},   {0, "EOF"}};
         for (const auto& [code, value] : groups) r12 << code << "\n" << value << "\n";
         writeFile(path(name + ".dxf"), r12.str());

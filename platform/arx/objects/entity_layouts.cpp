@@ -140,9 +140,10 @@ const LayoutSlot kMText[] = {
 };
 
 const LayoutSlot kBlockReference[] = {
-    omit(66, "0"),   at(2),           at(10),           fill(41, "1.0"),
-    fill(42, "1.0"), fill(43, "1.0"), angle(fill(50, "0.0")), omit(70, "1"),
-    omit(71, "1"),   omit(44, "0.0"), omit(45, "0.0"),  fill(210, kNormal),
+    omit(66, "0"),          at(2),           at(10),
+    fill(41, "1.0"),        fill(42, "1.0"), fill(43, "1.0"),
+    angle(fill(50, "0.0")), omit(70, "1"),   omit(71, "1"),
+    omit(44, "0.0"),        omit(45, "0.0"), fill(210, kNormal),
 };
 
 // Widths, bulge and identifier of a vertex are listed only where they are set.
@@ -184,9 +185,14 @@ const LayoutSlot kDimension[] = {
 const LayoutSlot kAlignedDimension[] = {at(12), at(13), at(14), angle(fill(50, "0.0")),
                                         angle(fill(52, "0.0"))};
 
-const LayoutSlot kShape[] = {omit(39, "0.0"),        at(10),          at(40),
-                             at(2),                  angle(fill(50, "0.0")), fill(41, "1.0"),
-                             angle(fill(51, "0.0")), fill(210, kNormal)};
+const LayoutSlot kShape[] = {omit(39, "0.0"),
+                             at(10),
+                             at(40),
+                             at(2),
+                             angle(fill(50, "0.0")),
+                             fill(41, "1.0"),
+                             angle(fill(51, "0.0")),
+                             fill(210, kNormal)};
 
 // The tolerances come before the lists, the fit tolerance only where it is not the default;
 // knots, weights, control points and fit points keep their order and count.
@@ -216,40 +222,90 @@ const LayoutSlot kHatch[] = {fill(10, "0 0 0"), fill(210, kNormal), at(2), at(70
 // A leader: its flags with the host's defaults (arrowhead, straight path, no annotation,
 // hook line direction, no hook line), its vertices in order, then its plane and offsets.
 const LayoutSlot kLeader[] = {
-    at(3),           fill(71, "1"),           fill(72, "0"),      fill(73, "3"),
-    fill(74, "1"),   fill(75, "0"),           at(40),             at(41),
-    at(76),          many(10),                at(77),             fill(340, "0"),
-    fill(210, kNormal), fill(211, "1 0 0"),   fill(212, "0 0 0"), fill(213, "0 0 0"),
+    at(3),
+    fill(71, "1"),
+    fill(72, "0"),
+    fill(73, "3"),
+    fill(74, "1"),
+    fill(75, "0"),
+    at(40),
+    at(41),
+    at(76),
+    many(10),
+    at(77),
+    fill(340, "0"),
+    fill(210, kNormal),
+    fill(211, "1 0 0"),
+    fill(212, "0 0 0"),
+    fill(213, "0 0 0"),
 };
 
 // Old-style polylines of every kind: the flag that vertices follow, the elevation point,
 // the default widths, mesh counts and smoothing, then the plane.
 const LayoutSlot kOldPolyline[] = {
-    fill(66, "1"),  fill(10, "0 0 0"), omit(39, "0.0"), fill(70, "0"), fill(40, "0.0"),
-    fill(41, "0.0"), fill(71, "0"),    fill(72, "0"),   fill(73, "0"), fill(74, "0"),
-    fill(75, "0"),  fill(210, kNormal),
+    fill(66, "1"),   fill(10, "0 0 0"), omit(39, "0.0"), fill(70, "0"),
+    fill(40, "0.0"), fill(41, "0.0"),   fill(71, "0"),   fill(72, "0"),
+    fill(73, "0"),   fill(74, "0"),     fill(75, "0"),   fill(210, kNormal),
 };
-const LayoutSlot kVertex2d[] = {at(10),        fill(40, "0.0"), fill(41, "0.0"),
-                                fill(42, "0.0"), fill(91, "0"), fill(70, "0"),
-                                angle(fill(50, "0.0"))};
+const LayoutSlot kVertex2d[] = {
+    at(10),        fill(40, "0.0"), fill(41, "0.0"),       fill(42, "0.0"),
+    fill(91, "0"), fill(70, "0"),   angle(fill(50, "0.0"))};
 const LayoutSlot kVertex3d[] = {at(10), fill(91, "0"), fill(70, "32")};
 const LayoutSlot kMeshVertex[] = {at(10), fill(70, "64")};
 const LayoutSlot kFaceVertex[] = {at(10), fill(70, "192")};
-const LayoutSlot kFaceRecord[] = {fill(10, "0 0 0"), fill(70, "128"), at(71), at(72), at(73),
-                                  at(74)};
+const LayoutSlot kFaceRecord[] = {
+    fill(10, "0 0 0"), fill(70, "128"), at(71), at(72), at(73), at(74)};
 
 // A viewport: its snap and twist angles, and the settings release 2007 added (grid
 // frequency, lighting, brightness, contrast, ambient colour) with the values an older
 // release's viewport has.
 const LayoutSlot kViewport[] = {
-    at(10),  at(40),  at(41),  at(68),  at(69),  at(12),  at(13),
-    at(14),  at(15),  at(16),  at(17),  at(42),  at(43),  at(44),
-    at(45),  angle(fill(50, "0.0")),    angle(fill(51, "0.0")),
-    at(72),  at(90),  at(340), at(1),   at(281), at(71),  at(74),
-    at(110), at(111), at(112), at(345), at(346), at(79),  at(146),
-    at(170), fill(61, "5"),    at(348), fill(292, "1"),   fill(282, "1"),
-    fill(141, "0.0"), fill(142, "0.0"), fill(63, "250"),  fill(421, "3355443"),
-    at(431), at(361), at(335), at(343), at(344), at(91),
+    at(10),
+    at(40),
+    at(41),
+    at(68),
+    at(69),
+    at(12),
+    at(13),
+    at(14),
+    at(15),
+    at(16),
+    at(17),
+    at(42),
+    at(43),
+    at(44),
+    at(45),
+    angle(fill(50, "0.0")),
+    angle(fill(51, "0.0")),
+    at(72),
+    at(90),
+    at(340),
+    at(1),
+    at(281),
+    at(71),
+    at(74),
+    at(110),
+    at(111),
+    at(112),
+    at(345),
+    at(346),
+    at(79),
+    at(146),
+    at(170),
+    fill(61, "5"),
+    at(348),
+    fill(292, "1"),
+    fill(282, "1"),
+    fill(141, "0.0"),
+    fill(142, "0.0"),
+    fill(63, "250"),
+    fill(421, "3355443"),
+    at(431),
+    at(361),
+    at(335),
+    at(343),
+    at(344),
+    at(91),
 };
 
 // Raster images and wipeouts: the clip mode follows the fade; the boundary comes last.

@@ -111,8 +111,7 @@ TEST_F(EntGetCanonical, ViewportListsTheSettingsLaterReleasesAdded) {
     ASSERT_NE(style, std::string::npos) << b;
     b.erase(style, b.find(')', style) + 1 - style);
     EXPECT_EQ(a, b);
-    EXPECT_NE(a.find("(61 5)(292 1)(282 1)(141 0)(142 0)(63 250)(421 3355443)"),
-              std::string::npos)
+    EXPECT_NE(a.find("(61 5)(292 1)(282 1)(141 0)(142 0)(63 250)(421 3355443)"), std::string::npos)
         << a;
 }
 
