@@ -16,6 +16,8 @@
 #include "arx/main_window.h"
 #include "arx/rx_object.h"
 #include "clsDialogAbout.h"
+#include "clsDialogVisBasic.h"
+#include "clsDialogVisComb.h"
 #include "mfc/extension_module.h"
 #include "win/crt_stdio.h"
 #include "win/dll_entry.h"
@@ -103,6 +105,9 @@ void InitModule() {
         ReportInternalError(kUnit, __LINE__);
         return;
     }
+    // The visibility dialogs open where the host places them until the user moves them.
+    clsDialogVisComb::ResetPlacement();
+    clsDialogVisBasic::ResetPlacement();
     RegisterCommands();
 }
 

@@ -18,14 +18,3 @@ void PreferencesCommand() {
     errorShown = false;
     NotAvailable(L"The preferences dialog");
 }
-
-void VisibilityCommand() {
-    errorShown = false;
-    NotAvailable(L"The visibility dialog");
-}
-
-void BasicCompareCommand() {
-    errorShown = false;
-    if (RefuseInSdi()) return;
-    NotAvailable(L"The basic comparison");
-}

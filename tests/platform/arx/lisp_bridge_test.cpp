@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arx/applications.h"
+#include "arx/command_line.h"
 #include "arx/documents.h"
 #include "arx/lisp.h"
 #include "arx/lisp_runtime.h"
@@ -169,6 +170,27 @@ TEST(ResultBuffers, BuildCopyAndRelease) {
     fault::arm("acutBuildList");
     EXPECT_EQ(acutBuildList(RTT, 0), nullptr);
     fault::disarmAll();
+}
+
+}  // namespace
+}  // namespace mdlx::test
+
+namespace mdlx::test {
+namespace {
+
+// acedPrompt prints its text as it is, a percent sign included; it fails for no text and
+// under its fault point, printing nothing then.
+TEST(CommandLinePrompt, PrintsTheTextUnformattedOrFails) {
+    host::resetHost(host::Config{});
+    EXPECT_EQ(acedPrompt(L" 100%s done"), RTNORM);
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    EXPECT_EQ(acedPrompt(nullptr), RTERROR);
+    fault::arm("acedPrompt");
+    EXPECT_EQ(acedPrompt(L"more"), RTERROR);
+    fault::disarmAll();
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    host::resetHost(host::Config{});
+    EXPECT_EQ(arx::commandLine::printed(), L"");
 }
 
 }  // namespace
