@@ -211,9 +211,9 @@ TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     EXPECT_NE(r.out.find("Results folder: " + results + "\n  basic.dxf\n"), std::string::npos)
         << r.out;
     const std::string dxf = readFile(results + "/basic.dxf");
-    for (const char* block : {"\nMDLX_ODL\n", "\nMDLX_NAD\n", "\nMDLX_LEGEND\n", "\nOld drawing\n",
-                              "\nNew drawing\n"})
-        EXPECT_NE(dxf.find(block), std::string::npos) << block;
+    // Values of the drawing's groups, each on a line of its own.
+    for (const char* value : {"MDLX_ODL", "MDLX_NAD", "MDLX_LEGEND", "Old drawing", "New drawing"})
+        EXPECT_NE(dxf.find(std::string("\n") + value + "\r\n"), std::string::npos) << value;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(results)) files += !entry.is_directory();
     EXPECT_EQ(files, 1);

@@ -92,7 +92,7 @@ def check_basic(name, old, new, mdlx, failures):
 
 
 def main():
-    mdlx = sys.argv[1]
+    mdlx = os.path.abspath(sys.argv[1])
     failures = []
     cases = [("samples", os.path.join(EXAMPLES, "plan-old.dxf"),
               os.path.join(EXAMPLES, "plan-new.dxf"))]
