@@ -258,6 +258,18 @@ TEST_F(UiFastTest, CancelAfterTheFirstOverlayClosesTheDocument) {
     EXPECT_FALSE(statusWindowOpen());
 }
 
+// Cancel pressed as the zoom is under way still closes the document; what was queued for
+// it goes with it.
+TEST_F(UiFastTest, CancelAtTheZoomClosesTheDocumentWithWhatWasQueued) {
+    cancelAt(L"Zooming to extents");
+    basicCompare();
+    EXPECT_EQ(boxes(), std::vector<std::wstring>{L"Mirandolex|Command canceled."});
+    EXPECT_EQ(documentTitles(), std::vector<std::wstring>{L"Drawing1.dwg"});
+    EXPECT_EQ(arx::commandLine::printed().find(L"basic legend"), std::wstring::npos);
+    EXPECT_EQ(arx::commandLine::printed().find(L"error"), std::wstring::npos);
+    EXPECT_EQ(shortVar(L"XLOADCTL"), 2);
+}
+
 TEST_F(UiFastTest, AnOverlayTheHostRefusesCancels) {
     writeFile(temp.file("c/dwg/broken.dxf"), "  0\nSECTION\n  2\nENTITIES\nten\nLINE\n");
     choose(L"C:\\dwg\\old.dxf", L"C:\\dwg\\broken.dxf");
@@ -321,6 +333,9 @@ TEST_F(UiFastTest, AFailedHostCallLeavesTheDocumentUnlockedAndRestoresTheRest) {
     const Case cases[] = {
         {"AcApDocManager::appContextNewDocument", 1, L"UI_fast", false, true},
         {"AcApDocManager::lockDocument", 1, L"UI_fast", true, true},
+        // The erased colour, read while the document is locked (the two drawings' paths
+        // are the first two reads of the store).
+        {"RegCreateKeyExW", 3, L"..\\Shared\\SH_registry", true, true},
         {"AcApDocument::popDbmod", 1, L"UI_fast", true, false},
         {"acedPrompt", 1, L"UI_fast", true, true},
         {"acedPutSym", 1, L"UI_open", true, true},
