@@ -8,6 +8,7 @@
 #include "Shared/SH_registry.h"
 #include "UI_close.h"
 #include "UI_commands.h"
+#include "UI_placements.h"
 #include "UI_resources.h"
 #include "UI_util.h"
 #include "arx/app_messages.h"
@@ -16,8 +17,6 @@
 #include "arx/main_window.h"
 #include "arx/rx_object.h"
 #include "clsDialogAbout.h"
-#include "clsDialogVisBasic.h"
-#include "clsDialogVisComb.h"
 #include "mfc/extension_module.h"
 #include "win/crt_stdio.h"
 #include "win/dll_entry.h"
@@ -105,9 +104,7 @@ void InitModule() {
         ReportInternalError(kUnit, __LINE__);
         return;
     }
-    // The visibility dialogs open where the host places them until the user moves them.
-    clsDialogVisComb::ResetPlacement();
-    clsDialogVisBasic::ResetPlacement();
+    ResetVisibilityPlacements();
     RegisterCommands();
 }
 

@@ -3,6 +3,7 @@
 
 #include "UI_Visibility.h"
 #include "UI_main.h"
+#include "UI_placements.h"
 #include "UI_util.h"
 #include "arx/view/view.h"
 #include "resource.h"
@@ -10,8 +11,6 @@
 namespace {
 const wchar_t* const kHelpTopic = MDLX_HELP_TOPIC(L"command-reference/visibility.html");
 }  // namespace
-
-WINDOWPLACEMENT clsDialogVisBasic::placement_{};
 
 BEGIN_MESSAGE_MAP(clsDialogVisBasic, CDialog)
 ON_BN_CLICKED(IDC_VIS_OLD_DRAWING, OnCheckBox)
@@ -24,10 +23,6 @@ END_MESSAGE_MAP()
 
 clsDialogVisBasic::clsDialogVisBasic(CWnd* parent) : CDialog(IDD_VIS_BASIC, parent) {}
 
-void clsDialogVisBasic::ResetPlacement() {
-    placement_ = WINDOWPLACEMENT{};
-}
-
 void clsDialogVisBasic::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Check(dx, IDC_VIS_NEW_DRAWING, m_newDrawing);
@@ -38,7 +33,7 @@ BOOL clsDialogVisBasic::OnInitDialog() {
     CDialog::OnInitDialog();
     // In the order of kBasicKinds.
     int* const fields[] = {&m_newDrawing, &m_oldDrawing};
-    StartVisibilityDialog(this, kBasicKinds, fields, 2, placement_);
+    StartVisibilityDialog(this, kBasicKinds, fields, 2, visBasicPlacement);
     return TRUE;
 }
 
@@ -69,7 +64,7 @@ void clsDialogVisBasic::OnCancel() {
 void clsDialogVisBasic::SavePlacement() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (GetWindowPlacement(&placement)) placement_ = placement;
+    if (GetWindowPlacement(&placement)) visBasicPlacement = placement;
 }
 
 void clsDialogVisBasic::OnHelpButton() {

@@ -3,6 +3,7 @@
 
 #include "UI_Visibility.h"
 #include "UI_main.h"
+#include "UI_placements.h"
 #include "UI_util.h"
 #include "arx/view/view.h"
 #include "resource.h"
@@ -10,8 +11,6 @@
 namespace {
 const wchar_t* const kHelpTopic = MDLX_HELP_TOPIC(L"command-reference/visibility.html");
 }  // namespace
-
-WINDOWPLACEMENT clsDialogVisComb::placement_{};
 
 BEGIN_MESSAGE_MAP(clsDialogVisComb, CDialog)
 ON_BN_CLICKED(IDC_VIS_ERASED, OnCheckBox)
@@ -28,10 +27,6 @@ END_MESSAGE_MAP()
 
 clsDialogVisComb::clsDialogVisComb(CWnd* parent) : CDialog(IDD_VIS_COMB, parent) {}
 
-void clsDialogVisComb::ResetPlacement() {
-    placement_ = WINDOWPLACEMENT{};
-}
-
 void clsDialogVisComb::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Check(dx, IDC_VIS_ADDED, m_added);
@@ -47,7 +42,7 @@ BOOL clsDialogVisComb::OnInitDialog() {
     // In the order of kDetailedKinds.
     int* const fields[] = {&m_added,  &m_changedNew, &m_unchangedNew,
                            &m_erased, &m_changedOld, &m_unchangedOld};
-    StartVisibilityDialog(this, kDetailedKinds, fields, 6, placement_);
+    StartVisibilityDialog(this, kDetailedKinds, fields, 6, visCombPlacement);
     return TRUE;
 }
 
@@ -78,7 +73,7 @@ void clsDialogVisComb::OnCancel() {
 void clsDialogVisComb::SavePlacement() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (GetWindowPlacement(&placement)) placement_ = placement;
+    if (GetWindowPlacement(&placement)) visCombPlacement = placement;
 }
 
 void clsDialogVisComb::OnHelpButton() {

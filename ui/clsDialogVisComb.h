@@ -17,9 +17,6 @@ public:
     int m_erased = 0;
     int m_unchangedOld = 0;
 
-    // Forgets the saved placement (when the module is loaded).
-    static void ResetPlacement();
-
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -34,6 +31,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Into the module's placement of this dialog (UI_placements).
     void SavePlacement();
-    static WINDOWPLACEMENT placement_;
 };

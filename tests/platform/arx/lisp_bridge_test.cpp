@@ -10,6 +10,7 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "host/lisp_text.h"
+#include "mfc/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -177,6 +178,24 @@ TEST(ResultBuffers, BuildCopyAndRelease) {
 
 namespace mdlx::test {
 namespace {
+
+TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
+    for (std::optional<int> answer : {std::optional<int>(256), std::optional<int>(256),
+                                      std::optional<int>(7), std::optional<int>()})
+        mfc::user().answerColorPicker(answer);
+    EXPECT_EQ(eval(L"(acad_colordlg 1)"), L"256");  // BYLAYER is offered without a flag
+    EXPECT_EQ(eval(L"(INVOKE \"ACAD_COLORDLG\" 1 nil)"), L"nil");  // but not with nil
+    EXPECT_TRUE(mfc::user().saw(L"(the colour dialog has no colour 256)"));
+    EXPECT_EQ(eval(L"(acad_colordlg 3 nil)"), L"7");
+    EXPECT_EQ(eval(L"(acad_colordlg 3)"), L"nil");  // cancelled
+    EXPECT_TRUE(mfc::user().saw(L"[colour picker at 3]"));
+    for (const wchar_t* bad :
+         {L"(acad_colordlg \"red\")", L"(acad_colordlg 300)", L"(acad_colordlg)"})
+        EXPECT_NE(eval(bad).find(L"bad argument"), std::wstring::npos) << bad;
+    fault::arm("acad_colordlg");
+    EXPECT_EQ(eval(L"(INVOKE \"acad_colordlg\" 1)"), L"\"invoke failed\"");
+    EXPECT_EQ(mfc::user().unusedScripts(), 0);
+}
 
 // acedPrompt prints its text as it is, a percent sign included; it fails for no text and
 // under its fault point, printing nothing then.
