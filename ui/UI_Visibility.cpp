@@ -274,8 +274,8 @@ void ApplyVisibility(clsDialogVisBasic* dialog) {
     DestroyStatusWindow();
 }
 
-void StartVisibilityDialog(CDialog* dialog, const MarkupKind* kinds, int* const* fields,
-                           int count, const WINDOWPLACEMENT& placement) {
+void StartVisibilityDialog(CDialog* dialog, const MarkupKind* kinds, int* const* fields, int count,
+                           const WINDOWPLACEMENT& placement) {
     if (placement.length != 0) dialog->SetWindowPlacement(&placement);
     DisableApply(dialog);
     for (int i = 0; i < count; ++i) {

@@ -57,7 +57,7 @@ void ApplyVisibility(clsDialogVisBasic* dialog);
 // hidden) and the painting of a swatch in its kind's colour: the colour symbol's number
 // when it holds a text of one, else the colour setting. A colour found nowhere is an
 // internal error `noColor` of `unit`; a symbol value that cannot be released, `release`.
-void StartVisibilityDialog(CDialog* dialog, const MarkupKind* kinds, int* const* fields,
-                           int count, const WINDOWPLACEMENT& placement);
+void StartVisibilityDialog(CDialog* dialog, const MarkupKind* kinds, int* const* fields, int count,
+                           const WINDOWPLACEMENT& placement);
 void PaintMarkupSwatch(CDialog* dialog, const MarkupKind& kind, LPDRAWITEMSTRUCT item,
                        const wchar_t* unit, int noColor, int release);

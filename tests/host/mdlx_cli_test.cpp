@@ -215,7 +215,8 @@ TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     for (const char* value : {"MDLX_ODL", "MDLX_NAD", "MDLX_LEGEND", "Old drawing", "New drawing"})
         EXPECT_NE(dxf.find(std::string("\n") + value + "\r\n"), std::string::npos) << value;
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(results)) files += !entry.is_directory();
+    for (const auto& entry : std::filesystem::directory_iterator(results))
+        files += !entry.is_directory();
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));
 }

@@ -87,12 +87,11 @@ protected:
     // Every step the status window showed.
     static std::shared_ptr<std::vector<std::wstring>> watchSteps() {
         auto steps = std::make_shared<std::vector<std::wstring>>();
-        user().onModelessChange(kStatusWindow,
-                                [steps](DialogView& v, const std::vector<std::wstring>&) {
-                                    if (v.isOpen() &&
-                                        (steps->empty() || steps->back() != v.text(kStatusText)))
-                                        steps->push_back(v.text(kStatusText));
-                                });
+        user().onModelessChange(
+            kStatusWindow, [steps](DialogView& v, const std::vector<std::wstring>&) {
+                if (v.isOpen() && (steps->empty() || steps->back() != v.text(kStatusText)))
+                    steps->push_back(v.text(kStatusText));
+            });
         return steps;
     }
     // Copies `sample` ("old" or "new") to C:\dwg\NAME with a proxy entity added.
@@ -138,7 +137,8 @@ TEST_F(UiFastTest, ADrawingWithItselfGivesBothBlocksOnTopOfEachOther) {
     EXPECT_EQ(acDocManager->mdiActiveDocument(), doc);
     const auto blocks = markupBlocks(doc);
     ASSERT_EQ(blocks.size(), 2u);
-    for (const auto& [name, colour] : std::map<std::wstring, int>{{L"MDLX_ODL", 1}, {L"MDLX_NAD", 3}}) {
+    for (const auto& [name, colour] :
+         std::map<std::wstring, int>{{L"MDLX_ODL", 1}, {L"MDLX_NAD", 3}}) {
         const BlockSeen& seen = blocks.at(name);
         EXPECT_FALSE(seen.xref) << utf8(name);
         EXPECT_EQ(seen.references, 1) << utf8(name);
@@ -148,8 +148,8 @@ TEST_F(UiFastTest, ADrawingWithItselfGivesBothBlocksOnTopOfEachOther) {
     }
     EXPECT_EQ(symbolOf(doc, L"mdlx_clr_odl"), L"\"1\"");
     EXPECT_EQ(symbolOf(doc, L"mdlx_clr_nad"), L"\"3\"");
-    for (const wchar_t* unset : {L"mdlx_dir", L"mdlx_clr_och", L"mdlx_clr_oun", L"mdlx_clr_nch",
-                                 L"mdlx_clr_nun"})
+    for (const wchar_t* unset :
+         {L"mdlx_dir", L"mdlx_clr_och", L"mdlx_clr_oun", L"mdlx_clr_nch", L"mdlx_clr_nun"})
         EXPECT_EQ(symbolOf(doc, unset), L"nil") << utf8(unset);
     // The legend request ran in the new document once the command had ended.
     EXPECT_NE(arx::commandLine::printed().find(L"[driver] basic legend of Drawing2.dwg"),
@@ -360,8 +360,7 @@ TEST_F(UiFastTest, AFailedHostCallLeavesTheDocumentUnlockedAndRestoresTheRest) {
             if (c.unmodified) EXPECT_EQ(doc->dbmod(), 0) << c.point;
         }
         // No legend for a document whose building failed.
-        EXPECT_EQ(arx::commandLine::printed().find(L"basic legend"), std::wstring::npos)
-            << c.point;
+        EXPECT_EQ(arx::commandLine::printed().find(L"basic legend"), std::wstring::npos) << c.point;
         EXPECT_EQ(shortVar(L"XLOADCTL"), 2) << c.point;
         EXPECT_FALSE(statusWindowOpen()) << c.point;
     }

@@ -174,7 +174,8 @@ TEST_F(UiVisibilityTest, BothDrawingsOfABasicResultHideAndShow) {
             d.check(kind.checkBox, true);
             d.click(IDOK);
         });
-        EXPECT_EQ(references(doc), (std::map<std::wstring, int>{{L"MDLX_ODL", 1}, {L"MDLX_NAD", 1}}));
+        EXPECT_EQ(references(doc),
+                  (std::map<std::wstring, int>{{L"MDLX_ODL", 1}, {L"MDLX_NAD", 1}}));
         EXPECT_EQ(definitionSizes(doc), sizes);
     }
     EXPECT_TRUE(boxes().empty()) << utf8(boxes()[0]);
@@ -458,8 +459,8 @@ TEST_F(UiVisibilityTest, AFailedHostCallIsReportedWithItsCheck) {
             for (const Kind& k : {kErased, kChangedOld, kUnchangedOld}) d.check(k.checkBox, true);
             d.click(IDOK);
         });
-        EXPECT_EQ(references(doc),
-                  (std::map<std::wstring, int>{{L"MDLX_OUN", 1}, {L"MDLX_OCH", 1}, {L"MDLX_ODL", 1}}))
+        EXPECT_EQ(references(doc), (std::map<std::wstring, int>{
+                                       {L"MDLX_OUN", 1}, {L"MDLX_OCH", 1}, {L"MDLX_ODL", 1}}))
             << c.point;
     }
 }

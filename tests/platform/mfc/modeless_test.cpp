@@ -180,10 +180,9 @@ TEST_F(ModelessTest, UpdateNowShowsAChangeAtOnceInsideAnotherCall) {
     ProgressWindow window(&reference);
     reference = &window;
     std::vector<std::wstring> seen;
-    user().onModelessChange(kProgressWindow,
-                            [&](DialogView& v, const std::vector<std::wstring>&) {
-                                if (v.isOpen()) seen.push_back(v.text(1118));
-                            });
+    user().onModelessChange(kProgressWindow, [&](DialogView& v, const std::vector<std::wstring>&) {
+        if (v.isOpen()) seen.push_back(v.text(1118));
+    });
     ASSERT_TRUE(window.Create());
     seen.clear();
     {
