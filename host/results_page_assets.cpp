@@ -294,7 +294,12 @@ const char* const kPageScript = R"JS(
     const el = elementOf(d);
     if (!el) return;
     el.classList.add("selected");
+    // Measured where it is drawn, even when its picture is not on show (the list comes from
+    // the combined drawing, which the side-by-side view hides): a hidden box has no size.
+    const pane = el.ownerSVGElement.parentNode, hidden = pane.hidden;
+    pane.hidden = false;
     const b = el.getBBox();
+    pane.hidden = hidden;
     const pad = Math.max(b.width, b.height) * 0.6 + W / 100;
     const w = b.width + 2 * pad, h = b.height + 2 * pad;
     view = { x: b.x + b.width / 2 - w / 2, y: b.y + b.height / 2 - h / 2, w: w, h: h };

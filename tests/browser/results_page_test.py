@@ -4,7 +4,8 @@ comparison from the file system, and screenshots taken after each state the page
 - switching the "added" markup kind off removes its colour from the picture;
 - zooming changes the scale of the picture;
 - dragging the old drawing side by side with the new one moves both alike;
-- choosing a difference from the list brings it into view and marks it.
+- choosing a difference from the list brings it into view and marks it, in the combined
+  drawing and in the old and the new drawing side by side.
 
 Only the pictures are on the screenshots ('panes' hides the rest), so the pixels of a pane are
 known: the whole window in the combined view, the left and the right half side by side.
@@ -159,6 +160,18 @@ def main():
                   and abs(centre[1] - SIZE[1] / 2) < SIZE[1] * 0.05,
                   "the mark is in the middle of the view (%s)" % (centre,))
             check(count(chosen, ADDED, whole) > 50, "the entity shows in its colour")
+        # Side by side too (the list comes from the combined drawing, which is then hidden):
+        # both drawings go to the place, marked; the new one shows the added entity.
+        d = added[0]
+        chosen = page.shot("mode=side&zoom=8&drag=old,3000,3000&select=" + d["handle"])
+        for name, box in (("old", left), ("new", right)):
+            centre, marked = centre_of(chosen.crop(box), MARK, 12)
+            mid = ((box[2] - box[0]) / 2, (box[3] - box[1]) / 2)
+            check(marked > 100 and abs(centre[0] - mid[0]) < 25 and abs(centre[1] - mid[1]) < 25,
+                  "side by side, the %s drawing shows the mark in its middle (%s, %d pixels)"
+                  % (name, centre, marked))
+        check(count(chosen, ADDED, right) > 50 and count(chosen, ADDED, left) == 0,
+              "the added entity shows in the new drawing only")
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1
