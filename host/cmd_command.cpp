@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "arx/command_stack.h"
+#include "arx/editor/command_stack.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/results_folder.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/paths.h"
 #include "win/window_messages.h"
 

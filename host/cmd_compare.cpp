@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "arx/applications.h"
-#include "arx/lisp.h"
+#include "arx/runtime/applications.h"
+#include "arx/lisp/lisp.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
@@ -18,7 +18,7 @@
 #include "host/lisp_text.h"
 #include "host/results_folder.h"
 #include "host/unreadable_drawing.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/paths.h"
 #include "win/window_messages.h"
 

@@ -10,16 +10,16 @@
 #include <memory>
 
 #include "Shared/SH_product.h"
-#include "arx/applications.h"
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/runtime/applications.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "core/host_state.h"
 #include "core/text.h"
 #include "host/legend.h"
 #include "host/lisp_text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/process.h"
 #include "win/window_messages.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "arx/command_line.h"
+#include "arx/editor/command_line.h"
 #include "core/text.h"
 #include "win/paths.h"
 #include "win/registry.h"

@@ -5,8 +5,8 @@
 
 #include "arx/db/database.h"
 #include "arx/db/drawing_writer.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
 #include "core/text.h"
 #include "mfc/document.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Shared/SH_product.h"
-#include "mfc/resources.h"
+#include "win/resources.h"
 #include "resource.h"
 #include "win/window_messages.h"
 

@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "mfc/user.h"
+#include "win/user.h"
 #include "mfc/window.h"
 #include "win/message_box.h"
 

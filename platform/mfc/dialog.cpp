@@ -3,7 +3,7 @@
 
 #include "core/fault.h"
 #include "mfc/extension_module.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/resources.h"
+#include "win/resources.h"
 
 namespace {
 

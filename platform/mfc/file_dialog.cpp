@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/fault.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/paths.h"
 
 namespace {

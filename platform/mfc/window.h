@@ -9,7 +9,7 @@
 
 #include "mfc/cstring.h"
 #include "mfc/message_map.h"
-#include "mfc/window_table.h"
+#include "win/window_table.h"
 
 class CDataExchange;
 class CFont;

@@ -3,7 +3,7 @@
 
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/registry.h"
 #include "win/window_messages.h"
 

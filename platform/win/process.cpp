@@ -14,7 +14,7 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/paths.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/paths.h"
 
 struct ITEMIDLIST {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/fault.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 using mdlx::mfc::CallScope;
 using mdlx::mfc::findWindow;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "mfc/user.h"
+#include "win/user.h"
 #include "modules/calc_fixture.h"
 #include "win/window_messages.h"
 

@@ -7,10 +7,10 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/entities/entity_kinds.h"
-#include "arx/support_path.h"
+#include "arx/editor/support_path.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "support/host_fixture.h"
 #include "support/table_fixtures.h"
 #include "win/window_messages.h"

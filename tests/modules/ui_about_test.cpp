@@ -1,7 +1,7 @@
 // The About dialog with its link labels, and the update page.
 #include <gtest/gtest.h>
 
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 #include "win/locale.h"
 #include "win/window_messages.h"

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
+#include "arx/editor/command_stack.h"
+#include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/session.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_results_fixture.h"
 #include "win/crt_dir.h"
 

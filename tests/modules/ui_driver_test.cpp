@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_product.h"
-#include "arx/applications.h"
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/runtime/applications.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 #include "win/message_box.h"
 

@@ -1,9 +1,9 @@
 // The UI module's test host.
 #include "ui_fixture.h"
 
-#include "arx/applications.h"
-#include "arx/command_stack.h"
-#include "mfc/user.h"
+#include "arx/runtime/applications.h"
+#include "arx/editor/command_stack.h"
+#include "win/user.h"
 #include "win/registry.h"
 
 namespace mdlx::test {

@@ -8,7 +8,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
 #include "arx/tables/block_table.h"

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 #include "win/window_messages.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/lisp.h"
-#include "arx/sysvars.h"
+#include "arx/lisp/lisp.h"
+#include "arx/editor/sysvars.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_results_fixture.h"
 
 namespace mdlx::test {

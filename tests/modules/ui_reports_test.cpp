@@ -2,11 +2,11 @@
 // a report to the text viewer, and what the user sees when that cannot be done.
 #include <gtest/gtest.h>
 
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 #include "win/process.h"
 

@@ -9,15 +9,15 @@
 #include <memory>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_line.h"
+#include "arx/editor/command_line.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/sysvars.h"
 #include "arx/view/extents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
+#include "win/user.h"
+#include "win/window_table.h"
 #include "ui_results_fixture.h"
 
 namespace mdlx::test {

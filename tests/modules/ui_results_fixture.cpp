@@ -5,9 +5,9 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/block_reference.h"
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
 #include "core/text.h"
 #include "host/driver.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 
 class AcApDocument;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 

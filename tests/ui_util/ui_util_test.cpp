@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "arx/sysvars.h"
+#include "arx/editor/sysvars.h"
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "arx/db/object_id.h"
 #include "arx/objects/acdb_enums.h"
 #include "arx/objects/db_object.h"
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbEntity;
 

@@ -2,10 +2,10 @@
 // serves, values returned, symbols, invoking, and the result buffer lists they travel in.
 #include <gtest/gtest.h>
 
-#include "arx/applications.h"
-#include "arx/documents.h"
-#include "arx/lisp.h"
-#include "arx/lisp_runtime.h"
+#include "arx/runtime/applications.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "host/lisp_text.h"

@@ -2,10 +2,10 @@
 // dialog open, radio groups and check boxes, keys, focus handlers, resources and faults.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "core/fault.h"
 #include "mfc/extension_module.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "options_dialog.h"
 #include "win/gdi.h"
 #include "win/message_box.h"

@@ -3,10 +3,10 @@
 // text when clicked.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "mfc/controls.h"
 #include "mfc/gdi_objects.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "options_dialog.h"
 #include "win/shell.h"
 

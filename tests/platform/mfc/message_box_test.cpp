@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "core/fault.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 
 namespace mdlx::test {

@@ -2,11 +2,11 @@
 // user watches it change and presses Cancel part-way; keys queued for the host.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
-#include "arx/ui_services.h"
+#include "arx/editor/main_window.h"
+#include "arx/editor/ui_services.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 
 namespace mdlx::test {

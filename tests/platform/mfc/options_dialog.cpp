@@ -1,7 +1,7 @@
 // The options dialog of the tests.
 #include "options_dialog.h"
 
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/fault.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 
 namespace mdlx::test {

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "core/fault.h"
 #include "mfc/file_dialog.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "ui_fixture.h"
 
 namespace mdlx::test {

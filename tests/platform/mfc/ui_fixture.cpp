@@ -10,7 +10,7 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "mfc/extension_module.h"
-#include "mfc/resources.h"
+#include "win/resources.h"
 #include "support/scripted_user.h"
 #include "win/window_messages.h"
 

@@ -14,7 +14,7 @@
 
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "platform/win/win_fixture.h"
 #include "win/message_box.h"
 #include "win/registry.h"

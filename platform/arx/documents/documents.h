@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbDatabase;
 class CDocument;

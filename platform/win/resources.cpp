@@ -1,5 +1,5 @@
 // The resource tables registered by the modules.
-#include "mfc/resources.h"
+#include "win/resources.h"
 
 #include <map>
 

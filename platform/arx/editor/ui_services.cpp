@@ -1,10 +1,10 @@
 // Colour table, file dialog, user break and resource instance of the host.
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 
 #include "core/fault.h"
-#include "mfc/resources.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
+#include "win/resources.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // user-break test, its own resources and its keep-focus message.
 #pragma once
 
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "win/gdi.h"
 #include "win/window_messages.h"
 

@@ -1,7 +1,7 @@
 // The host's main window handle: the main frame of the headless window table.
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 
-#include "mfc/window_table.h"
+#include "win/window_table.h"
 
 HWND adsw_acadMainWnd() {
     return mdlx::mfc::mainFrame();

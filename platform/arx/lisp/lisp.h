@@ -3,7 +3,7 @@
 // command line's printing and alert box.
 #pragma once
 
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 
 // Defines `name` in the current document's namespace as function `code` of the current
 // application (the one whose entry point is running). RTNORM, or RTERROR without a

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/resources.h"
+#include "win/resources.h"
 #include "win/window_messages.h"
 
 class CWnd;

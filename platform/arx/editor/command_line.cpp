@@ -1,9 +1,9 @@
 // acutPrintf and acedAlert, kept in a transcript and passed to the host's listener.
-#include "arx/command_line.h"
+#include "arx/editor/command_line.h"
 
 #include <cstdarg>
 
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "win/crt_stdio.h"

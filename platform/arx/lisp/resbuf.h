@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 using ads_real = double;
 using ads_point = ads_real[3];

@@ -1,5 +1,5 @@
 // Result buffer allocation, release, copying and building from argument lists.
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Support file search over the drawing's folder, the current folder and the support path.
-#include "arx/support_path.h"
+#include "arx/editor/support_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cwchar>
 
-#include "arx/documents.h"
-#include "arx/status.h"
+#include "arx/documents/documents.h"
+#include "arx/runtime/status.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"

@@ -1,13 +1,13 @@
 // The window records, focus, painting, the input queue and the delivery of changes to the
 // scripted user.
-#include "mfc/window_table.h"
+#include "win/window_table.h"
 
 #include <algorithm>
 #include <deque>
 #include <map>
 
 #include "core/host_state.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "mfc/window.h"
 
 namespace mdlx::mfc {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/app_messages.h"
+#include "arx/runtime/app_messages.h"
 
 namespace mdlx::arx {
 

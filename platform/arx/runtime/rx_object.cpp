@@ -1,7 +1,7 @@
 // Runtime classes, the system registry and the dynamic linker's registration calls.
-#include "arx/rx_object.h"
+#include "arx/runtime/rx_object.h"
 
-#include "arx/applications.h"
+#include "arx/runtime/applications.h"
 #include "core/fault.h"
 
 AcRxClass::AcRxClass(const wchar_t* name, const AcRxClass* parent, const wchar_t* dxfName)

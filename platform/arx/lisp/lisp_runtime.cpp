@@ -1,9 +1,9 @@
 // AutoLISP namespaces, the call frame stack, and the bridge calls that work on them.
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp_runtime.h"
 
-#include "arx/applications.h"
-#include "arx/documents.h"
-#include "arx/lisp.h"
+#include "arx/runtime/applications.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
 

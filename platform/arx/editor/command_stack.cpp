@@ -1,10 +1,10 @@
 // The command stack registered in the system registry, and the host's running of commands.
-#include "arx/command_stack.h"
+#include "arx/editor/command_stack.h"
 
 #include <algorithm>
 
-#include "arx/applications.h"
-#include "arx/documents.h"
+#include "arx/runtime/applications.h"
+#include "arx/documents/documents.h"
 #include "arx/documents/command_queue.h"
 #include "core/fault.h"
 #include "core/host_state.h"

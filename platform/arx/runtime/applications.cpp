@@ -1,5 +1,5 @@
 // The loaded applications and the dispatch of entry messages to them.
-#include "arx/applications.h"
+#include "arx/runtime/applications.h"
 
 #include <algorithm>
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "arx/rx_object.h"
-#include "arx/status.h"
+#include "arx/runtime/rx_object.h"
+#include "arx/runtime/status.h"
 
 namespace mdlx::arx {
 struct Application;

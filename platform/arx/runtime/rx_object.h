@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcRxClass {
 public:

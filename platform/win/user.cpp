@@ -1,12 +1,12 @@
 // The scripted user: answering dialogs, boxes and pickers, watching modeless windows, and
 // the transcript of what it saw.
-#include "mfc/user.h"
+#include "win/user.h"
 
 #include <algorithm>
 
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "core/host_state.h"
-#include "mfc/window_table.h"
+#include "win/window_table.h"
 #include "win/message_box.h"
 
 namespace mdlx::mfc {

@@ -1,9 +1,9 @@
 // The system variable table and the acedGetVar / acedSetVar calls over it.
-#include "arx/sysvars.h"
+#include "arx/editor/sysvars.h"
 
 #include <map>
 
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 
 // Reads a variable into `result` (its restype and value; a text is a new copy the caller
 // releases with acutRelRb-style delete[] of rstring, as the host gives it). RTNORM;
