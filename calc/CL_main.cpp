@@ -4,20 +4,20 @@
 
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
-#include "arx/runtime/app_messages.h"
 #include "arx/db/database.h"
 #include "arx/documents/documents.h"
-#include "arx/lisp/lisp.h"
 #include "arx/editor/main_window.h"
-#include "arx/runtime/rx_object.h"
 #include "arx/editor/sysvars.h"
+#include "arx/lisp/lisp.h"
+#include "arx/runtime/app_messages.h"
+#include "arx/runtime/rx_object.h"
 #include "calc/CL_resources.h"
 #include "mfc/extension_module.h"
-#include "win/resources.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
 #include "win/dll_entry.h"
 #include "win/mutex.h"
+#include "win/resources.h"
 
 std::wstring ResultMessage;
 bool resultReturned = false;
@@ -197,7 +197,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
         InitExtensionModule();
         RegisterCalcResources(hInstance);
     } else if (reason == DLL_PROCESS_DETACH) {
-        mdlx::mfc::unregisterResources(hInstance);
+        mdlx::win::unregisterResources(hInstance);
     }
     return TRUE;
 }

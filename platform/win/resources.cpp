@@ -5,7 +5,7 @@
 
 #include "win/window_messages.h"
 
-namespace mdlx::mfc {
+namespace mdlx::win {
 namespace {
 
 std::map<HMODULE, std::map<int, DialogTemplate>>& tables() {
@@ -91,4 +91,4 @@ int dluToPixelsY(int dlu) {
     return dlu * 13 / 8;
 }
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

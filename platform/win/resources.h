@@ -4,12 +4,12 @@
 // style and its controls with id, kind, text, rectangle and style) and registers its table
 // under its own module handle, from a static initialiser or when it is attached:
 //
-//     const mdlx::mfc::DialogTemplate kDialogs[] = {
+//     const mdlx::win::DialogTemplate kDialogs[] = {
 //         {141, L"Comparing.......", 187, 65, 8, L"MS Shell Dlg", 0x90C800C8,
 //          {{1115, Control::Progress, L"Progress1", {31, 19, 124, 14}, PBS_SMOOTH},
 //           {1118, Control::CenteredText, L"Comparing entity definitions", {32, 7, 123, 8}},
 //           {IDCANCEL, Control::PushButton, L"Cancel", {65, 42, 50, 14}}}}};
-//     mdlx::mfc::registerResources(mdlx::win::moduleHandleOf(&kDialogs), kDialogs, 1);
+//     mdlx::win::registerResources(mdlx::win::moduleHandleOf(&kDialogs), kDialogs, 1);
 //
 // A dialog is built from the template of the module whose handle is MFC's current resource
 // handle at the time (AfxGetResourceHandle), and from no other: while the host's resources
@@ -22,7 +22,7 @@
 
 #include "win/types.h"
 
-namespace mdlx::mfc {
+namespace mdlx::win {
 
 // What a control is. The kind fixes the window class and the base style; `style` in the
 // template adds to it (WS_GROUP to start a radio group, WS_DISABLED, PBS_SMOOTH, ...).
@@ -87,4 +87,4 @@ DWORD baseStyle(Control kind);
 int dluToPixelsX(int dlu);
 int dluToPixelsY(int dlu);
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include "arx/editor/ui_services.h"
 #include "core/host_state.h"
-#include "win/window_table.h"
 #include "win/message_box.h"
+#include "win/window_table.h"
 
-namespace mdlx::mfc {
+namespace mdlx::win {
 namespace {
 
 const bool registered =
@@ -392,7 +391,7 @@ void User::showModeless(HWND window) {
     if (!w) return;
     snapshot(window, L"[window " + std::to_wstring(w->templateId) + L" " + quoted(w->text) + L"]");
     // The host asks a shown window whether it keeps the keyboard focus.
-    if (SendMessageW(window, WM_ACAD_KEEPFOCUS, 0, 0))
+    if (keepFocusMessage_ != 0 && SendMessageW(window, keepFocusMessage_, 0, 0))
         note(L"  [" + std::to_wstring(w->templateId) + L"] keeps the focus");
 }
 
@@ -486,4 +485,4 @@ void User::reset() {
     boxes_.clear();
 }
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

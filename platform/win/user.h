@@ -28,7 +28,7 @@
 
 #include "win/window_messages.h"
 
-namespace mdlx::mfc {
+namespace mdlx::win {
 
 // A dialog or window as the user sees and handles it.
 class DialogView {
@@ -118,6 +118,10 @@ public:
     int unusedScripts() const { return static_cast<int>(unusedScriptNames().size()); }
     // Called with every transcript line as it is written (the host prints them).
     void setEcho(std::function<void(const std::wstring&)> echo) { echo_ = std::move(echo); }
+    // The message the host sends a modeless window when it is shown to ask whether the
+    // window keeps the keyboard focus (0: none is sent). The host's layer hands it over;
+    // like the echo it stays through resets.
+    void setKeepFocusMessage(UINT message) { keepFocusMessage_ = message; }
 
     // Platform side.
     void note(const std::wstring& line);
@@ -153,9 +157,10 @@ private:
     std::vector<std::wstring> transcript_;
     std::vector<MessageBoxSeen> boxes_;
     std::function<void(const std::wstring&)> echo_;
+    UINT keepFocusMessage_ = 0;
 };
 
-// The host's one user, fresh at every host reset (its echo stays).
+// The host's one user, fresh at every host reset (its echo and keep-focus message stay).
 User& user();
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

@@ -8,9 +8,8 @@
 
 #include "core/host_state.h"
 #include "win/user.h"
-#include "mfc/window.h"
 
-namespace mdlx::mfc {
+namespace mdlx::win {
 namespace {
 
 struct Pending {
@@ -289,10 +288,10 @@ bool destroyWindowRecord(HWND hwnd) {
     if (!w) return true;
     if (t.focus == hwnd) t.focus = nullptr;
     if (t.foreground == hwnd) t.foreground = nullptr;
-    CWnd* object = w->object;
+    WindowObject* object = w->object;
     auto keepTemporary = w->temporary;
     if (object) {
-        object->m_hWnd = nullptr;
+        object->windowDetached();
         w->object = nullptr;
     }
     if (Window* p = findWindow(w->parent))
@@ -307,7 +306,7 @@ bool destroyWindowRecord(HWND hwnd) {
                   t.queue.end());
     t.windows.erase(hwnd);
     // The object hears of the end last, and may delete itself then.
-    if (object) object->PostNcDestroy();
+    if (object) object->windowDestroyed();
     return true;
 }
 
@@ -383,7 +382,7 @@ LRESULT dispatchMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w) return 0;
     CallScope scope;
-    if (w->object) return w->object->WindowProc(message, wParam, lParam);
+    if (w->object) return w->object->windowMessage(message, wParam, lParam);
     return defaultWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -694,4 +693,4 @@ std::wstring describeControl(const Window& w) {
     return line;
 }
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

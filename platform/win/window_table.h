@@ -2,11 +2,12 @@
 //
 // A record holds what a person could see of a window (its kind, text, check, enabled and
 // visible state, progress range and position, what was painted into it) and what Windows
-// keeps for it (id, style, parent, children, rectangle, the MFC object attached to it).
+// keeps for it (id, style, parent, children, rectangle, the object attached to it: see
+// win/window_object.h).
 // Handles are never reused within a host's life, so a stale handle names no window.
 //
 // Changes to the records of a shown top-level window are collected while a platform call
-// runs and handed to the scripted user (mfc/user.h) when the outermost call ends, so the
+// runs and handed to the scripted user (win/user.h) when the outermost call ends, so the
 // user sees a consistent window and may act on it (press Cancel) at that moment.
 #pragma once
 
@@ -16,10 +17,9 @@
 
 #include "win/resources.h"
 #include "win/window_messages.h"
+#include "win/window_object.h"
 
-class CWnd;
-
-namespace mdlx::mfc {
+namespace mdlx::win {
 
 enum class WindowKind {
     Frame,
@@ -50,9 +50,9 @@ struct Window {
     int limit = 0x7FFFFFFE;  // edit: characters a person can type
     RECT rect{};             // screen pixels
     std::vector<HWND> children;
-    CWnd* object = nullptr;           // the attached MFC object, if any
-    std::shared_ptr<CWnd> temporary;  // the object FromHandle made for it
-    int templateId = 0;               // dialogs: the template they were built from
+    WindowObject* object = nullptr;           // the attached object, if any
+    std::shared_ptr<WindowObject> temporary;  // an object made for it by a layer above
+    int templateId = 0;                       // dialogs: the template they were built from
     bool modal = false;
     bool shown = false;  // top level: the user has seen it (changes go to the transcript)
     bool ended = false;  // modal dialog: EndDialog was called
@@ -136,4 +136,4 @@ bool takeKey(UINT virtualKey);
 // A one-line description of a control for the transcript: `check 1112 [x] "Open &Old"`.
 std::wstring describeControl(const Window& w);
 
-}  // namespace mdlx::mfc
+}  // namespace mdlx::win

@@ -104,7 +104,7 @@ TEST_F(UiLegendTest, EachResultDrawingNamesItsKindsInTheirColours) {
 
 TEST_F(UiLegendTest, TheLegendLiesBesideTheMarkupsAtTheirScale) {
     sampleJob();
-    openNew([](mfc::DialogView& d) {
+    openNew([](win::DialogView& d) {
         d.check(1113, false);
         d.check(1114, false);
         d.click(IDOK);

@@ -7,15 +7,15 @@
 #include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "win/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 const int kCompare = 101;
 const int kManyDwgs = 146;

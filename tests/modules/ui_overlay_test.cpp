@@ -20,7 +20,7 @@
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
+using win::DialogView;
 
 const wchar_t* const kJob = L"C:\\jobs\\hand.CMP\\";
 

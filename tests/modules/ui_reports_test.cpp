@@ -6,14 +6,14 @@
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "win/user.h"
 #include "ui_fixture.h"
 #include "win/process.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 class UiReportsTest : public UiHostTest {
 protected:

@@ -9,7 +9,7 @@
 namespace mdlx::test {
 
 void expectEveryScriptUsed() {
-    for (const std::wstring& name : mfc::user().unusedScriptNames())
+    for (const std::wstring& name : win::user().unusedScriptNames())
         ADD_FAILURE() << "the user was told what to do, but never asked: " << utf8(name);
 }
 

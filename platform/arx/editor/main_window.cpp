@@ -4,5 +4,5 @@
 #include "win/window_table.h"
 
 HWND adsw_acadMainWnd() {
-    return mdlx::mfc::mainFrame();
+    return mdlx::win::mainFrame();
 }

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The user asks each modeless window it is shown whether it keeps the focus with the host's
+// message.
+const bool keepFocusHandedOver = (mdlx::win::user().setKeepFocusMessage(WM_ACAD_KEEPFOCUS), true);
+
 // Shades of the hue rows 10..249: full and half saturation at five brightness levels.
 constexpr int kBrightness[5] = {255, 165, 127, 76, 38};
 
@@ -85,12 +89,12 @@ DWORD acedGetRGB(int colorIndex) {
 int acedGetFileD(const wchar_t* title, const wchar_t* defawlt, const wchar_t* ext, int flags,
                  resbuf* result) {
     if (mdlx::fault::shouldFail("acedGetFileD") || !result) return RTERROR;
-    mdlx::mfc::FilePickerRequest request;
+    mdlx::win::FilePickerRequest request;
     request.title = title ? title : L"";
     request.initialPath = defawlt ? defawlt : L"";
     request.defaultExtension = ext ? ext : L"";
     request.save = (flags & 1) != 0;
-    std::optional<std::wstring> chosen = mdlx::mfc::user().pickFile(request);
+    std::optional<std::wstring> chosen = mdlx::win::user().pickFile(request);
     if (!chosen) return RTCAN;
     std::wstring path = *chosen;
     // Without flag 4 a typed name without an extension takes the dialog's extension.
@@ -112,9 +116,9 @@ void acutDelString(wchar_t*& text) {
 }
 
 int acedUsrBrk() {
-    return mdlx::mfc::takeKey(VK_ESCAPE) || mdlx::mfc::takeKey(VK_CANCEL) ? 1 : 0;
+    return mdlx::win::takeKey(VK_ESCAPE) || mdlx::win::takeKey(VK_CANCEL) ? 1 : 0;
 }
 
 HINSTANCE acedGetAcadResourceInstance() {
-    return mdlx::mfc::hostResourceInstance();
+    return mdlx::win::hostResourceInstance();
 }

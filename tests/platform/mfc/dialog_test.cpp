@@ -5,16 +5,16 @@
 #include "arx/editor/main_window.h"
 #include "core/fault.h"
 #include "mfc/extension_module.h"
-#include "win/user.h"
 #include "options_dialog.h"
 #include "win/gdi.h"
 #include "win/message_box.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 class DialogTest : public UiTest {
 protected:

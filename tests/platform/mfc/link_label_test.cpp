@@ -6,15 +6,15 @@
 #include "arx/editor/main_window.h"
 #include "mfc/controls.h"
 #include "mfc/gdi_objects.h"
-#include "win/user.h"
 #include "options_dialog.h"
 #include "win/shell.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 class LinkLabel : public CStatic {
 public:

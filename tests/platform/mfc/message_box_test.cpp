@@ -5,13 +5,13 @@
 
 #include "arx/editor/main_window.h"
 #include "core/fault.h"
-#include "win/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 struct BoxCase {
     UINT style;

@@ -6,14 +6,14 @@
 #include "arx/editor/ui_services.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
-#include "win/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 // A progress window as a job shows one: the window clears the job's reference to it when
 // the user cancels.

@@ -9,13 +9,13 @@
 #include "arx/editor/ui_services.h"
 #include "core/fault.h"
 #include "mfc/file_dialog.h"
-#include "win/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 class ShellTest : public UiTest {
 protected:
