@@ -15,9 +15,8 @@
 #include "mfc/extension_module.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
-#include "win/dll_entry.h"
+#include "win/module_hooks.h"
 #include "win/mutex.h"
-#include "win/resources.h"
 
 std::wstring ResultMessage;
 bool resultReturned = false;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "mfc/extension_module.h"
-#include "win/resources.h"
+#include "win/module_hooks.h"
 #include "win/window_messages.h"
 
 void RegisterCalcResources(HINSTANCE instance) {

@@ -18,7 +18,7 @@
 #include "clsDialogAbout.h"
 #include "mfc/extension_module.h"
 #include "win/crt_stdio.h"
-#include "win/dll_entry.h"
+#include "win/module_hooks.h"
 #include "win/shell.h"
 #include "win/window_messages.h"
 

@@ -6,7 +6,7 @@
 
 #include "Shared/SH_product.h"
 #include "resource.h"
-#include "win/resources.h"
+#include "win/module_hooks.h"
 #include "win/window_messages.h"
 
 namespace {
