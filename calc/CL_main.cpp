@@ -15,6 +15,7 @@
 #include "mfc/extension_module.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
+#include "win/dll_entry.h"
 #include "win/module_hooks.h"
 #include "win/mutex.h"
 

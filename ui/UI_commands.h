@@ -11,7 +11,7 @@ bool CompareXdata();   // MDLX_UI_XDATA (UI_main)
 // Commands (UI_open, UI_main, UI_reports and the units of later work, see UI_pending).
 void OpenResultsNew();   // MDLX_UI_OPENNEW (UI_open)
 void OpenResultsOpen();  // MDLX_UI_OPENOPEN (UI_open)
-void PreferencesCommand();
+void PreferencesCommand();  // MDLX_UI_PRF (UI_preferences)
 void HelpCommand();
 void TipsCommand();
 void AboutCommand();

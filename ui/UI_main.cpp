@@ -8,6 +8,7 @@
 #include "Shared/SH_registry.h"
 #include "UI_close.h"
 #include "UI_commands.h"
+#include "UI_placements.h"
 #include "UI_resources.h"
 #include "UI_util.h"
 #include "arx/runtime/app_messages.h"
@@ -103,6 +104,7 @@ void InitModule() {
         ReportInternalError(kUnit, __LINE__);
         return;
     }
+    ResetVisibilityPlacements();
     RegisterCommands();
 }
 

@@ -14,11 +14,6 @@ void NotAvailable(const wchar_t* command) {
 
 }  // namespace
 
-void PreferencesCommand() {
-    errorShown = false;
-    NotAvailable(L"The preferences dialog");
-}
-
 void VisibilityCommand() {
     errorShown = false;
     NotAvailable(L"The visibility dialog");

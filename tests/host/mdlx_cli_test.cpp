@@ -253,7 +253,7 @@ TEST_F(MdlxCliTest, UsageDocumentsEveryCommand) {
     for (const char* word :
          {"version", "lisp EXPR", "settings", "resave IN OUT", "compare OLD NEW [-o DIR]",
           "compare --basic", "command NAME", "MDLX_UI_OPENOPEN --dir JOBDIR", "--registry",
-          "--drive", "--temp", "--support"})
+          "--drive", "--temp", "--support", "settings NAME ", "--answers FILE"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     EXPECT_NE(runProgram(mdlxProgram(), {"frobnicate"}).status, 0);
 }

@@ -1,9 +1,10 @@
 // AutoLISP namespaces, the call frame stack, and the bridge calls that work on them.
 #include "arx/lisp/lisp_runtime.h"
 
-#include "arx/runtime/applications.h"
 #include "arx/documents/documents.h"
 #include "arx/lisp/lisp.h"
+#include "arx/lisp/lisp_host_functions.h"
+#include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/text.h"
 
@@ -102,6 +103,7 @@ bool call(const std::wstring& name, const resbuf* args, resbuf** result, std::ws
     *result = nullptr;
     Namespace* ns = currentNamespace();
     const Function* fn = ns ? ns->find(name) : nullptr;
+    if (!fn && ns) fn = hostFunction(name);
     if (!fn) {
         if (error) *error = L"no function definition: " + upperAscii(name);
         return false;

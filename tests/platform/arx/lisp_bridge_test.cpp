@@ -2,13 +2,14 @@
 // serves, values returned, symbols, invoking, and the result buffer lists they travel in.
 #include <gtest/gtest.h>
 
-#include "arx/runtime/applications.h"
 #include "arx/documents/documents.h"
 #include "arx/lisp/lisp.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "host/lisp_text.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -169,6 +170,30 @@ TEST(ResultBuffers, BuildCopyAndRelease) {
     fault::arm("acutBuildList");
     EXPECT_EQ(acutBuildList(RTT, 0), nullptr);
     fault::disarmAll();
+}
+
+}  // namespace
+}  // namespace mdlx::test
+
+namespace mdlx::test {
+namespace {
+
+TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
+    for (std::optional<int> answer : {std::optional<int>(256), std::optional<int>(256),
+                                      std::optional<int>(7), std::optional<int>()})
+        win::user().answerColorPicker(answer);
+    EXPECT_EQ(eval(L"(acad_colordlg 1)"), L"256");  // BYLAYER is offered without a flag
+    EXPECT_EQ(eval(L"(INVOKE \"ACAD_COLORDLG\" 1 nil)"), L"nil");  // but not with nil
+    EXPECT_TRUE(win::user().saw(L"(the colour dialog has no colour 256)"));
+    EXPECT_EQ(eval(L"(acad_colordlg 3 nil)"), L"7");
+    EXPECT_EQ(eval(L"(acad_colordlg 3)"), L"nil");  // cancelled
+    EXPECT_TRUE(win::user().saw(L"[colour picker at 3]"));
+    for (const wchar_t* bad :
+         {L"(acad_colordlg \"red\")", L"(acad_colordlg 300)", L"(acad_colordlg)"})
+        EXPECT_NE(eval(bad).find(L"bad argument"), std::wstring::npos) << bad;
+    fault::arm("acad_colordlg");
+    EXPECT_EQ(eval(L"(INVOKE \"acad_colordlg\" 1)"), L"\"invoke failed\"");
+    EXPECT_EQ(win::user().unusedScripts(), 0);
 }
 
 }  // namespace
