@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "Shared/SH_product.h"
-#include "arx/command_stack.h"
+#include "arx/editor/command_stack.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/results_folder.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::cli {
@@ -33,7 +33,7 @@ const char* const kUsage =
 // The person at the open dialog: the job directory typed, every choice it offers ticked,
 // Open pressed (and Cancel when the dialog refuses).
 void answerOpenDialog(const std::wstring& jobDir) {
-    mfc::user().onDialog(kOpenDialog, [jobDir](mfc::DialogView& d) {
+    win::user().onDialog(kOpenDialog, [jobDir](win::DialogView& d) {
         d.type(kOpenDirectory, jobDir);
         for (int id : kOpenChoices)
             if (d.enabled(id)) d.check(id, true);
@@ -86,7 +86,7 @@ int cmdCommand(const Options& given, const Args& args) {
             if (jobDir.empty() || jobDir.back() != L'\\') jobDir += L'\\';
             answerOpenDialog(jobDir);
         }
-        const std::size_t boxesBefore = mfc::user().messageBoxes().size();
+        const std::size_t boxesBefore = win::user().messageBoxes().size();
         std::wstring runError;
         if (!arx::commands::run(wide(name), &runError)) {
             std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());
@@ -94,7 +94,7 @@ int cmdCommand(const Options& given, const Args& args) {
         }
         // A command that ended with an error box failed as far as a script can tell; a
         // dialog's refusal that the person corrected before OK is no failure.
-        const auto& boxes = mfc::user().messageBoxes();
+        const auto& boxes = win::user().messageBoxes();
         for (std::size_t b = boxesBefore; b < boxes.size(); ++b)
             if (boxes[b].caption == MDLX_ERROR_CAPTION && !boxes[b].corrected) status = 1;
         reportUnusedAnswers(opts, "command");
