@@ -6,6 +6,7 @@
 
 #include "arx/ui_services.h"
 #include "core/host_state.h"
+#include "core/text.h"
 #include "mfc/window_table.h"
 #include "win/message_box.h"
 
@@ -14,19 +15,6 @@ namespace {
 
 const bool registered =
     (host::registerReset(25, [](const host::Config&) { user().reset(); }), true);
-
-std::wstring quoted(const std::wstring& text) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            out += L"\\n";
-        else if (c == L'\t')
-            out += L"\\t";
-        else
-            out += c;
-    }
-    return out + L"\"";
-}
 
 std::vector<std::wstring> splitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;

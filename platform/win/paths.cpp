@@ -230,4 +230,19 @@ void setCurrentDirectory(const std::wstring& windowsPath) {
     state().cwd = full;
 }
 
+std::wstring folderOf(const std::wstring& windowsPath) {
+    const std::size_t cut = windowsPath.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : windowsPath.substr(0, cut + 1);
+}
+
+std::string folderOf(const std::string& nativePath) {
+    const std::size_t cut = nativePath.rfind('/');
+    return cut == std::string::npos ? std::string() : nativePath.substr(0, cut + 1);
+}
+
+bool isNativeFile(const std::string& nativePath) {
+    struct stat st {};
+    return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace mdlx::win

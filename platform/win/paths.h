@@ -41,6 +41,14 @@ std::wstring toWindows(const std::string& nativePath);
 // drive holds it, the path itself, so that the call's refusal names what the user gave.
 std::wstring toWindowsOrAsGiven(const std::string& nativePath);
 
+// The folder part of a path: all before its last separator, with that separator; empty when
+// the path has none. In a Windows path `\` and `/` separate, in a native path `/`.
+std::wstring folderOf(const std::wstring& windowsPath);
+std::string folderOf(const std::string& nativePath);
+
+// Whether a regular file (not a folder) is at the native path.
+bool isNativeFile(const std::string& nativePath);
+
 // The current directory in Windows form, without a trailing separator except at a drive's
 // root ("C:\" or "C:\dwg").
 std::wstring currentDirectory();
