@@ -20,6 +20,7 @@
 #include "host/legend.h"
 #include "host/lisp_text.h"
 #include "mfc/user.h"
+#include "ui/resource.h"
 #include "win/process.h"
 #include "win/window_messages.h"
 
@@ -27,14 +28,6 @@ namespace mdlx::hostapp {
 namespace {
 
 const wchar_t* const kDriverName = L"mdlx driver";
-// The Compare dialog of the UI module and its controls.
-const int kCompareDialog = 101;
-const int kOldPath = 1000;
-const int kNewPath = 1001;
-const int kDetailed = 1161;
-const int kBasic = 1162;
-// The open-results dialog.
-const int kOpenDialog = 140;
 
 // Draws a legend into the current document and tells the command line so; answers nil.
 bool legend(bool basic, resbuf** result, std::wstring* error) {
@@ -135,10 +128,10 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the Compare dialog. A path the dialog refuses leaves it open; the
     // person reads the box and cancels.
-    mfc::user().onDialog(kCompareDialog, [oldPath, newPath, basic](mfc::DialogView& d) {
-        d.type(kOldPath, oldPath);
-        d.type(kNewPath, newPath);
-        d.choose(basic ? kBasic : kDetailed);
+    mfc::user().onDialog(IDD_NEW, [oldPath, newPath, basic](mfc::DialogView& d) {
+        d.type(IDC_OLD_PATH, oldPath);
+        d.type(IDC_NEW_PATH, newPath);
+        d.choose(basic ? IDC_KIND_BASIC : IDC_KIND_DETAILED);
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
@@ -194,7 +187,7 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the open-results dialog keeps the choices it proposes and opens them;
     // when it refuses (nothing chosen) the person reads the box and cancels.
-    mfc::user().onDialog(kOpenDialog, [](mfc::DialogView& d) {
+    mfc::user().onDialog(IDD_OPEN, [](mfc::DialogView& d) {
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
