@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "arx/command_line.h"
+#include "arx/db/database.h"
+#include "core/host_state.h"
 #include "core/text.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -94,6 +96,18 @@ void echoCommandLine() {
         else
             std::fputs(utf8(text).c_str(), stderr);
     });
+}
+
+bool readAlone(const Options& opts, const std::string& file, AcDbDatabase& db) {
+    host::Config cfg;
+    cfg.registryFile = opts.registryFile;
+    for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
+    host::resetHost(cfg);
+    const Acad::ErrorStatus es = db.readDwgFile(win::toWindowsOrAsGiven(file).c_str());
+    if (es == Acad::eOk) return true;
+    std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", file.c_str(),
+                 static_cast<int>(es), db.lastFileError().reason.c_str());
+    return false;
 }
 
 }  // namespace mdlx::cli
