@@ -83,7 +83,7 @@ void installDriver() {
 void configureViewers() {
     win::setProgramFolders({executableDir() + "/viewers"});
     std::string drives;
-    for (auto& [letter, folder] : host::config().drives) {
+    for (auto& [letter, folder] : hoststate::config().drives) {
         if (!drives.empty()) drives += ';';
         drives += static_cast<char>(letter);
         drives += '=';

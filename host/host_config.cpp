@@ -46,8 +46,8 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
     }
     fs::path tempAbs = fs::absolute(temp, ec).lexically_normal();
     // TEMPPREFIX is a Windows path; the drive table must be in force to form it.
-    host::Config probe = cfg->platform;
-    host::resetHost(probe);
+    hoststate::Config probe = cfg->platform;
+    hoststate::resetHost(probe);
     // A damaged registry file is read as empty and kept aside; the user hears of it once,
     // here, where the file is first read.
     for (const std::string& problem : win::registryProblems())
@@ -99,10 +99,10 @@ void echoCommandLine() {
 }
 
 bool readAlone(const Options& opts, const std::string& file, AcDbDatabase& db) {
-    host::Config cfg;
+    hoststate::Config cfg;
     cfg.registryFile = opts.registryFile;
     for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
-    host::resetHost(cfg);
+    hoststate::resetHost(cfg);
     const Acad::ErrorStatus es = db.readDwgFile(win::toWindowsOrAsGiven(file).c_str());
     if (es == Acad::eOk) return true;
     std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", file.c_str(),

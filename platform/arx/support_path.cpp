@@ -22,7 +22,7 @@ std::vector<std::wstring>& folders() {
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(43, [](const mdlx::host::Config&) { folders().clear(); });
+    mdlx::hoststate::registerReset(43, [](const mdlx::hoststate::Config&) { folders().clear(); });
     return true;
 }();
 

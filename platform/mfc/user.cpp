@@ -14,7 +14,7 @@ namespace mdlx::mfc {
 namespace {
 
 const bool registered =
-    (host::registerReset(25, [](const host::Config&) { user().reset(); }), true);
+    (hoststate::registerReset(25, [](const hoststate::Config&) { user().reset(); }), true);
 
 std::vector<std::wstring> splitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;

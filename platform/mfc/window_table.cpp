@@ -37,8 +37,8 @@ Table& table() {
     return t;
 }
 
-const bool registered = (mdlx::host::registerReset(20,
-                                                   [](const mdlx::host::Config&) {
+const bool registered = (mdlx::hoststate::registerReset(20,
+                                                   [](const mdlx::hoststate::Config&) {
                                                        // The objects of an earlier host may
                                                        // be gone with their modules: the
                                                        // records are dropped untouched.

@@ -1,7 +1,7 @@
 // Windows paths on a Linux file system: the drive table and the process's current directory.
 //
 // The modules name files the Windows way ("C:\dwg\plan.dwg", "..\x", "\tmp\"). The host maps
-// each drive letter to a native folder (host::Config::drives; `C` is "/" unless mapped), and
+// each drive letter to a native folder (hoststate::Config::drives; `C` is "/" unless mapped), and
 // this unit turns a Windows path into the native path it stands for and back. Both `\` and
 // `/` separate; drive letters are case-insensitive. The current directory is virtual (it is
 // the process's Windows current directory, not the native one, which is never changed): it

@@ -56,7 +56,7 @@ std::vector<std::string>& programFolders() {
 }
 
 const bool registered =
-    (host::registerReset(5, [](const host::Config&) { programFolders().clear(); }), true);
+    (hoststate::registerReset(5, [](const hoststate::Config&) { programFolders().clear(); }), true);
 
 bool isExecutableFile(const std::string& path) {
     struct stat st {};

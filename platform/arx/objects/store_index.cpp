@@ -23,7 +23,7 @@ std::unordered_map<const db::ObjectStore*, std::unique_ptr<StoreIndex>>& indexes
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(40, [](const mdlx::host::Config&) { indexes().clear(); });
+    mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) { indexes().clear(); });
     return true;
 }();
 

@@ -51,7 +51,7 @@ AcRx::AppRetCode testEntry(AcRx::AppMsgCode msg, void*) {
 class LispBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
         arx::docs::create(L"Drawing1.dwg");
         app = arx::addApplication(L"test.arx", "", testEntry, nullptr);
         arx::sendMessage(app, AcRx::kInitAppMsg, app);
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         arx::removeApplication(app);
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     std::wstring eval(const std::wstring& text) {
         hostapp::LispExpr e;
