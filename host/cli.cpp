@@ -20,7 +20,10 @@ const char* const kUsage =
     "                      with literal arguments (strings, integers, reals, T, nil, lists),\n"
     "                      and print the result in AutoLISP notation\n"
     "  settings            list every setting of the settings store with its value\n"
-    "  settings NAME VALUE store one setting; its kind (integer, text, real) follows NAME\n"
+    "  settings NAME       print one setting with its value\n"
+    "  settings NAME VALUE store one setting as it is, unchecked; its kind (integer, text,\n"
+    "                      real) follows NAME (the preferences dialog, command MDLX_UI_PRF,\n"
+    "                      checks what it stores)\n"
     "  resave IN OUT       read a drawing (any DXF) and save it as 2018 DXF\n"
     "  compare OLD NEW [-o DIR]\n"
     "                      compare two drawings in detail, as the driver does: the Compare\n"
@@ -35,10 +38,17 @@ const char* const kUsage =
     "                      setting AutoDelFile keeps it (0; by default it is removed at exit).\n"
     "                      Progress shows on the terminal; Ctrl-C cancels. Status 1 on failure\n"
     "                      or cancel\n"
-    "  compare --basic OLD NEW  the basic (graphics only) comparison (its command is not in\n"
-    "                      this build yet: it says so and the status is 1)\n"
-    "  command NAME        run a command of the modules (e.g. MDLX_UI_ABT); prints what the\n"
-    "                      user sees; status 1 when it ended with an error box\n"
+    "  compare --basic OLD NEW [-o DIR]\n"
+    "                      the basic (graphics only) comparison, as the driver runs it: the\n"
+    "                      whole old drawing in the erased colour over the whole new one in\n"
+    "                      the added colour, zoomed to its extents, with its legend. Keeps\n"
+    "                      the document as basic.dxf in the results folder DIR (as above;\n"
+    "                      not kept when the host could not bind its markups). Ctrl-C\n"
+    "                      cancels. Status 1 on failure or cancel\n"
+    "  command NAME [--answers FILE]\n"
+    "                      run a command of the modules (e.g. MDLX_UI_ABT); prints what the\n"
+    "                      user sees; status 1 when it ended with an error box (a dialog's\n"
+    "                      refusal that was corrected before OK does not count)\n"
     "  command MDLX_UI_OPENOPEN --dir JOBDIR [-o DIR]\n"
     "                      open the results of a kept job directory (every result it offers)\n"
     "                      and, with -o, keep them in the results folder DIR\n"
@@ -49,13 +59,25 @@ const char* const kUsage =
     "\n"
     "Reports are shown by viewers/notepad beside mdlx (with $PAGER on a terminal).\n"
     "\n"
+    "Dialogs: when standard input is a terminal, a dialog that a command shows (and nothing\n"
+    "answers for you) is printed and waits for you, one line at a time:\n"
+    "  NAME = VALUE        type VALUE into the edit field NAME (e.g. Precision = 0.001)\n"
+    "  check NAME, uncheck NAME, choose NAME, press NAME (e.g. press OK)\n"
+    "  help                what can be done in the dialog\n"
+    "A control is named by its id or its label without the &; an edit field by the label\n"
+    "before it. Esc, Ctrl-C or the end of input presses Cancel. File, folder and colour\n"
+    "pickers take one line: a path or a colour index (cancel: Esc). --answers FILE gives the\n"
+    "same lines from a file instead (blank lines and lines starting with # are skipped).\n"
+    "\n"
     "Options:\n"
     "  --registry FILE     the current user's registry file (default:\n"
     "                      $XDG_CONFIG_HOME/mdlx/registry.ini, else ~/.config/mdlx/registry.ini)\n"
     "  --drive X=DIR       map drive letter X: to the folder DIR (default C: is /)\n"
     "  --temp DIR          the host's temporary folder, TEMPPREFIX (default $TMPDIR, else /tmp/)\n"
     "  --support DIR       a folder of the host's support path, where shape files and fonts\n"
-    "                      are found (repeatable; the drawing's folder is always searched)\n";
+    "                      are found (repeatable; the drawing's folder is always searched)\n"
+    "  --answers FILE      answer the dialogs and pickers of the run with the lines of FILE\n"
+    "                      (see Dialogs above)\n";
 
 }  // namespace
 
@@ -77,6 +99,8 @@ int run(int argc, char** argv) {
             opts.registryFile = value;
         } else if (opt == "--temp") {
             opts.tempDir = value;
+        } else if (opt == "--answers") {
+            opts.answersFile = value;
         } else if (opt == "--support") {
             opts.supportDirs.push_back(value);
         } else if (opt == "--drive") {

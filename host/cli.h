@@ -13,6 +13,7 @@ struct Options {
     std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR
     std::string tempDir;                               // --temp DIR
     std::vector<std::string> supportDirs;              // --support DIR (repeatable)
+    std::string answersFile;                           // --answers FILE
 };
 
 int run(int argc, char** argv);

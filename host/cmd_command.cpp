@@ -2,11 +2,13 @@
 // the host's command line, and shows on the terminal what the user would see. For
 // MDLX_UI_OPENOPEN the user can be told which job directory to open (--dir): the user types
 // it into the open dialog, ticks every choice the directory offers and presses Open; -o
-// then keeps the result drawings and reports in a results folder.
+// then keeps the result drawings and reports in a results folder. --answers FILE answers
+// the command's dialogs with the lines of FILE (host_config.h).
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 
+#include "Shared/SH_product.h"
 #include "arx/command_stack.h"
 #include "core/text.h"
 #include "host/commands.h"
@@ -25,8 +27,8 @@ constexpr int kOpenDirectory = 1116;
 constexpr int kOpenChoices[] = {1112, 1113, 1114, 1118, 1119};
 
 const char* const kUsage =
-    "mdlx command: give one command name, e.g. MDLX_UI_ABT (MDLX_UI_OPENOPEN also takes "
-    "--dir JOBDIR [-o DIR])\n";
+    "mdlx command: give one command name, e.g. MDLX_UI_ABT, and optionally --answers FILE "
+    "(MDLX_UI_OPENOPEN also takes --dir JOBDIR [-o DIR])\n";
 
 // The person at the open dialog: the job directory typed, every choice it offers ticked,
 // Open pressed (and Cancel when the dialog refuses).
@@ -42,11 +44,14 @@ void answerOpenDialog(const std::wstring& jobDir) {
 
 }  // namespace
 
-int cmdCommand(const Options& opts, const Args& args) {
+int cmdCommand(const Options& given, const Args& args) {
+    Options opts = given;
     std::string name, dir, resultsFolder;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dir" && i + 1 < args.size())
             dir = args[++i];
+        else if (args[i] == "--answers" && i + 1 < args.size())
+            opts.answersFile = args[++i];
         else if (args[i] == "-o" && i + 1 < args.size())
             resultsFolder = args[++i];
         else if (name.empty())
@@ -87,8 +92,12 @@ int cmdCommand(const Options& opts, const Args& args) {
             std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());
             status = 1;
         }
-        // A command that ended with an error box failed as far as a script can tell.
-        if (hostapp::errorBoxSince(boxesBefore)) status = 1;
+        // A command that ended with an error box failed as far as a script can tell; a
+        // dialog's refusal that the person corrected before OK is no failure.
+        const auto& boxes = mfc::user().messageBoxes();
+        for (std::size_t b = boxesBefore; b < boxes.size(); ++b)
+            if (boxes[b].caption == MDLX_ERROR_CAPTION && !boxes[b].corrected) status = 1;
+        reportUnusedAnswers(opts, "command");
         if (status == 0 && !resultsFolder.empty()) {
             std::vector<std::string> written, unbound;
             std::string error;

@@ -23,7 +23,9 @@ int cmdLisp(const Options& opts, const Args& args) {
     std::unique_ptr<hostapp::Session> session = openSession(opts, &status);
     if (!session) return status;
     resbuf* value = nullptr;
-    if (!hostapp::evalLisp(expr, &value, &error)) {
+    const bool evaluated = hostapp::evalLisp(expr, &value, &error);
+    reportUnusedAnswers(opts, "lisp");
+    if (!evaluated) {
         std::fprintf(stderr, "; error: %s\n", utf8(error).c_str());
         return 1;
     }

@@ -1,4 +1,5 @@
-// `mdlx settings [NAME VALUE]`: the settings store, listed or changed from the terminal.
+// `mdlx settings [NAME [VALUE]]`: the settings store, listed, one setting shown, or one
+// changed from the terminal (as it is: the preferences dialog is the checked way).
 // The host compiles in the same store as the modules, so it reads and repairs values
 // exactly as they do.
 #include <cerrno>
@@ -89,8 +90,8 @@ bool storeSetting(const settings::Setting& s, const std::string& text, std::stri
 }  // namespace
 
 int cmdSettings(const Options& opts, const Args& args) {
-    if (args.size() != 0 && args.size() != 2) {
-        std::fprintf(stderr, "mdlx settings: give no arguments, or NAME VALUE\n");
+    if (args.size() > 2) {
+        std::fprintf(stderr, "mdlx settings: give no arguments, NAME, or NAME VALUE\n");
         return 2;
     }
     hostapp::SessionConfig cfg;
@@ -119,6 +120,11 @@ int cmdSettings(const Options& opts, const Args& args) {
                      args[0].c_str());
         for (int i = 0; i < count; ++i) std::fprintf(stderr, "  %s\n", utf8(table[i].name).c_str());
         return 2;
+    }
+    if (args.size() == 1) {
+        if (printSetting(*s)) return 0;
+        std::fprintf(stderr, "mdlx settings: %s\n", storeFailure().c_str());
+        return 1;
     }
     if (!storeSetting(*s, args[1], &error)) {
         if (error.empty()) error = storeFailure();

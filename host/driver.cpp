@@ -93,13 +93,18 @@ void configureViewers() {
 }
 
 void echoUser(bool everything) {
+    echoUser(everything ? Echo::Everything : Echo::Boxes);
+}
+
+void echoUser(Echo what) {
     auto inBox = std::make_shared<bool>(false);
-    mfc::user().setEcho([everything, inBox](const std::wstring& line) {
+    mfc::user().setEcho([what, inBox](const std::wstring& line) {
         if (line.rfind(L"[message box", 0) == 0)
             *inBox = true;
         else if (line.rfind(L"  ", 0) != 0)
             *inBox = false;
-        if (everything || *inBox) {
+        if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
+            mfc::user().answering()) {
             std::fputs(utf8(line + L"\n").c_str(), stdout);
             std::fflush(stdout);
         }

@@ -23,8 +23,12 @@ void installDriver();
 void configureViewers();
 
 // Prints what the user sees on standard output as it happens: with `everything` the whole
-// transcript (dialogs, their controls, actions), otherwise only message boxes.
+// transcript (dialogs, their controls, actions), otherwise only message boxes. Whatever a
+// person answers (mfc/user.h, answering) is printed in any case.
 void echoUser(bool everything);
+// Echo::Answering prints only what a person sees while answering.
+enum class Echo { Answering, Boxes, Everything };
+void echoUser(Echo what);
 
 // The text of the first error box the modules showed since the user had seen `boxesBefore`
 // message boxes, or null when none: a command tells the user of a failure that way, and

@@ -2,6 +2,7 @@
 #include "host/host_config.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "arx/db/database.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "host/driver.h"
+#include "mfc/answer_source.h"
+#include "mfc/user.h"
 #include "win/paths.h"
 #include "win/registry.h"
 
@@ -79,12 +83,36 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
         *status = 2;
         return nullptr;
     }
+    std::shared_ptr<mfc::AnswerSource> answers;
+    if (!opts.answersFile.empty()) {
+        answers = mfc::answersFromFile(opts.answersFile);
+        if (!answers) {
+            std::fprintf(stderr, "mdlx: cannot read the answers file %s\n",
+                         opts.answersFile.c_str());
+            *status = 2;
+            return nullptr;
+        }
+    } else if (::isatty(STDIN_FILENO)) {
+        // The prompt goes where the dialog is printed.
+        answers = std::make_shared<mfc::TerminalAnswers>(
+            STDIN_FILENO, ::isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
+    }
     echoCommandLine();
+    hostapp::echoUser(hostapp::Echo::Answering);
     if (beforeStart) beforeStart();
     auto session = std::make_unique<hostapp::Session>(cfg);
     for (auto& e : session->loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
+    // Set once the host is reset for the session; the modules' loading asks nothing.
+    mfc::user().setAnswers(answers);
     *status = 0;
     return session;
+}
+
+void reportUnusedAnswers(const Options& opts, const char* command) {
+    auto* lines = dynamic_cast<mfc::LineAnswers*>(mfc::user().answers());
+    if (!lines || lines->unused() == 0) return;
+    std::fprintf(stderr, "mdlx %s: %zu line(s) of %s were not used\n", command, lines->unused(),
+                 opts.answersFile.c_str());
 }
 
 void echoCommandLine() {

@@ -32,7 +32,16 @@ void echoCommandLine();
 // The session of a command: configured from `opts`, with the command line echoed and load
 // errors printed; `beforeStart` runs before the modules load. Null with *status 2 (the
 // problem printed) when an option is unusable.
+//
+// A person answers the dialogs and pickers that nothing else answers: from the lines of
+// --answers FILE, else, when standard input is a terminal, typed there. What the user sees
+// while answering is printed on standard output, whatever else is echoed.
 std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
                                               const std::function<void()>& beforeStart = {});
+
+// Tells on standard error how many lines of the answers file were never used (a dialog
+// closed before them, or a dialog they were meant for never came). Call before the session
+// ends.
+void reportUnusedAnswers(const Options& opts, const char* command);
 
 }  // namespace mdlx::cli

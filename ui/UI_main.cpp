@@ -8,6 +8,7 @@
 #include "Shared/SH_registry.h"
 #include "UI_close.h"
 #include "UI_commands.h"
+#include "UI_placements.h"
 #include "UI_resources.h"
 #include "UI_util.h"
 #include "arx/app_messages.h"
@@ -104,6 +105,7 @@ void InitModule() {
         UI_INTERNAL_ERROR(kUnit);
         return;
     }
+    ResetVisibilityPlacements();
     RegisterCommands();
 }
 

@@ -1,5 +1,6 @@
 // The UI module's dialog templates: the Compare dialog, the warning about many open
-// drawings, the About dialog, the open-results dialog and the status window.
+// drawings, the About dialog, the open-results dialog, the status window and the
+// preferences dialog.
 #include "UI_resources.h"
 
 #include <vector>
@@ -126,6 +127,86 @@ const std::vector<DialogTemplate>& Dialogs() {
          kStatusStyle,
          {{IDC_STATUS_TEXT, Control::CenteredText, L"", {7, 7, 166, 20}},
           {IDCANCEL, Control::PushButton, L"Cancel", {65, 41, 50, 14}}}},
+        {IDD_PREF,
+         L"Mirandolex - Preferences",
+         328,
+         263,
+         8,
+         L"MS Shell Dlg",
+         kDialogStyle,
+         {{IDC_STATIC, Control::GroupBox, L"Compare", {5, 5, 317, 65}},
+          {IDC_STATIC, Control::Label, L"&Precision", {15, 18, 30, 8}},
+          {IDC_PREF_PRECISION, Control::Edit, L"", {55, 17, 40, 12}, ES_AUTOHSCROLL},
+          {IDC_STATIC, Control::Label, L"&Variable file", {15, 34, 37, 8}},
+          {IDC_PREF_VARFILE, Control::Edit, L"", {55, 33, 128, 12}, ES_AUTOHSCROLL},
+          {IDC_PREF_VARFILE_BROWSE, Control::PushButton, L"Brow&se", {64, 48, 50, 14}},
+          {IDC_PREF_VARFILE_EDIT, Control::PushButton, L"Edi&t", {121, 48, 50, 14}},
+          {IDC_PREF_UNCHANGED,
+           Control::CheckBox,
+           L"&Report Unchanged table entries",
+           {203, 18, 117, 10}},
+          {IDC_PREF_XDATA, Control::CheckBox, L"&Compare Xdata", {203, 33, 63, 10}},
+          {IDC_STATIC, Control::GroupBox, L"Temporary Files", {5, 74, 152, 161}},
+          {IDC_STATIC, Control::GroupBox, L"Store Temp Files", {12, 85, 136, 84}},
+          {IDC_PREF_NEAR_OLD,
+           Control::RadioButton,
+           L"Near &Old drawing",
+           {18, 96, 68, 10},
+           WS_GROUP},
+          {IDC_PREF_NEAR_NEW, Control::RadioButton, L"Near &New drawing", {18, 109, 71, 10}},
+          {IDC_PREF_IN_TEMP, Control::RadioButton, L"In &AutoCAD's temp", {18, 122, 72, 10}},
+          {IDC_PREF_ELSEWHERE, Control::RadioButton, L"&Elsewhere", {18, 135, 49, 10}},
+          {IDC_PREF_OUTPUT_BROWSE, Control::PushButton, L"&Browse", {80, 132, 50, 14}, WS_GROUP},
+          {IDC_PREF_OUTPUT_DIR, Control::Edit, L"", {27, 150, 103, 12}, ES_AUTOHSCROLL},
+          {IDC_STATIC, Control::GroupBox, L"Delete Temp Files", {12, 173, 136, 55}},
+          {IDC_PREF_DELETE_NEVER,
+           Control::RadioButton,
+           L"Never &delete automatically",
+           {18, 185, 114, 10},
+           WS_GROUP},
+          {IDC_PREF_DELETE_AT_EXIT,
+           Control::RadioButton,
+           L"&Delete when AutoCAD exits",
+           {18, 198, 117, 10}},
+          {IDC_PREF_DELETE_AT_ONCE,
+           Control::RadioButton,
+           L"&Delete as soon as possible",
+           {18, 211, 112, 10}},
+          {IDC_STATIC,
+           Control::GroupBox,
+           L"Markup Colors (click to change)",
+           {170, 74, 152, 94},
+           WS_GROUP},
+          {IDC_STATIC, Control::Label, L"Old drawing", {176, 88, 37, 8}},
+          {IDC_STATIC, Control::Label, L"New drawing", {251, 88, 40, 8}},
+          {IDC_PREF_COLOR_ERASED, Control::OwnerDrawButton, L"Select", {176, 100, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Erased", {206, 101, 36, 8}},
+          {IDC_PREF_COLOR_CHANGED_OLD, Control::OwnerDrawButton, L"Select", {176, 117, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Changed", {206, 118, 29, 8}},
+          {IDC_PREF_COLOR_UNCHANGED_OLD, Control::OwnerDrawButton, L"Select", {176, 134, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Unchanged", {206, 135, 38, 8}},
+          {IDC_PREF_COLOR_ADDED, Control::OwnerDrawButton, L"Select", {251, 100, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Added", {281, 101, 40, 8}},
+          {IDC_PREF_COLOR_CHANGED_NEW, Control::OwnerDrawButton, L"Select", {251, 117, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Changed", {281, 118, 40, 8}},
+          {IDC_PREF_COLOR_UNCHANGED_NEW, Control::OwnerDrawButton, L"Select", {251, 134, 27, 12}},
+          {IDC_STATIC, Control::Label, L"Unchanged", {281, 135, 38, 8}},
+          {IDC_STATIC,
+           Control::Label,
+           L"Note: changing these colors only affects",
+           {176, 150, 145, 8}},
+          {IDC_STATIC,
+           Control::Label,
+           L"new files. Existing files will not be changed.",
+           {176, 158, 145, 8}},
+          {IDC_STATIC, Control::GroupBox, L"Other", {170, 173, 151, 62}},
+          {IDC_PREF_WARN_MANY,
+           Control::CheckBox,
+           L"Warn when opening &many drawings",
+           {176, 185, 145, 10}},
+          {IDOK, Control::DefPushButton, L"OK", {74, 242, 50, 14}, WS_GROUP},
+          {IDCANCEL, Control::PushButton, L"Cancel", {139, 242, 50, 14}},
+          {IDC_PREF_HELP, Control::PushButton, L"&Help", {204, 242, 50, 14}}}},
     };
     return kDialogs;
 }
@@ -134,6 +215,7 @@ const std::vector<DialogTemplate>& Dialogs() {
 
 void RegisterUiResources(HINSTANCE instance) {
     mdlx::mfc::registerResources(instance, Dialogs().data(), Dialogs().size());
+    RegisterVisibilityResources(instance);
 }
 
 void UnregisterUiResources(HINSTANCE instance) {

@@ -42,3 +42,49 @@ constexpr int IDC_OPEN_SCAN = 1129;
 // The status window.
 constexpr int IDD_STATUS = 145;
 constexpr int IDC_STATUS_TEXT = 1152;
+
+// The preferences dialog.
+constexpr int IDD_PREF = 105;
+constexpr int IDC_PREF_PRECISION = 1002;
+constexpr int IDC_PREF_NEAR_OLD = 1046;
+constexpr int IDC_PREF_NEAR_NEW = 1047;
+constexpr int IDC_PREF_IN_TEMP = 1048;
+constexpr int IDC_PREF_ELSEWHERE = 1049;
+constexpr int IDC_PREF_OUTPUT_BROWSE = 1050;
+constexpr int IDC_PREF_OUTPUT_DIR = 1051;
+constexpr int IDC_PREF_VARFILE = 1054;
+constexpr int IDC_PREF_VARFILE_BROWSE = 1055;
+constexpr int IDC_PREF_XDATA = 1089;
+constexpr int IDC_PREF_HELP = 1090;
+constexpr int IDC_PREF_DELETE_NEVER = 1092;
+constexpr int IDC_PREF_VARFILE_EDIT = 1101;
+constexpr int IDC_PREF_UNCHANGED = 1121;
+constexpr int IDC_PREF_COLOR_ERASED = 1122;
+constexpr int IDC_PREF_COLOR_CHANGED_OLD = 1123;
+constexpr int IDC_PREF_COLOR_UNCHANGED_OLD = 1124;
+constexpr int IDC_PREF_COLOR_ADDED = 1125;
+constexpr int IDC_PREF_COLOR_CHANGED_NEW = 1126;
+constexpr int IDC_PREF_COLOR_UNCHANGED_NEW = 1127;
+constexpr int IDC_PREF_DELETE_AT_EXIT = 1131;
+constexpr int IDC_PREF_DELETE_AT_ONCE = 1132;
+constexpr int IDC_PREF_WARN_MANY = 1155;
+
+// The two visibility dialogs: of a detailed result (six kinds) and of a basic one (two).
+// The swatches are owner-drawn buttons painted in their kind's colour.
+constexpr int IDD_VIS_COMB = 143;
+constexpr int IDD_VIS_BASIC = 149;
+constexpr int IDC_VIS_ERASED = 1134;
+constexpr int IDC_VIS_CHANGED_OLD = 1135;
+constexpr int IDC_VIS_UNCHANGED_OLD = 1136;
+constexpr int IDC_VIS_ADDED = 1137;
+constexpr int IDC_VIS_CHANGED_NEW = 1138;
+constexpr int IDC_VIS_UNCHANGED_NEW = 1139;
+constexpr int IDC_VIS_OLD_DRAWING = 1163;
+constexpr int IDC_VIS_NEW_DRAWING = 1164;
+constexpr int IDC_SWATCH_ADDED = 1140;
+constexpr int IDC_SWATCH_CHANGED_NEW = 1141;
+constexpr int IDC_SWATCH_UNCHANGED_NEW = 1142;
+constexpr int IDC_SWATCH_CHANGED_OLD = 1143;
+constexpr int IDC_SWATCH_ERASED = 1144;
+constexpr int IDC_SWATCH_UNCHANGED_OLD = 1145;
+constexpr int IDC_VIS_APPLY = 1151;

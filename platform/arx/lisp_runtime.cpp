@@ -3,6 +3,7 @@
 
 #include "arx/applications.h"
 #include "arx/documents.h"
+#include "arx/lisp_host_functions.h"
 #include "arx/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
@@ -102,6 +103,7 @@ bool call(const std::wstring& name, const resbuf* args, resbuf** result, std::ws
     *result = nullptr;
     Namespace* ns = currentNamespace();
     const Function* fn = ns ? ns->find(name) : nullptr;
+    if (!fn && ns) fn = hostFunction(name);
     if (!fn) {
         if (error) *error = L"no function definition: " + upperAscii(name);
         return false;

@@ -182,6 +182,7 @@ resbuf* acutNewRb(int type) {
 }
 
 int acutRelRb(resbuf* rb) {
+    const bool fail = rb && mdlx::fault::shouldFail("acutRelRb");
     while (rb) {
         resbuf* next = rb->rbnext;
         GroupValue kind = mdlx::arx::groupValueOf(rb->restype);
@@ -192,7 +193,7 @@ int acutRelRb(resbuf* rb) {
         delete rb;
         rb = next;
     }
-    return RTNORM;
+    return fail ? RTERROR : RTNORM;
 }
 
 resbuf* acutBuildList(int type, ...) {

@@ -48,7 +48,9 @@ struct resbuf {
 // One new buffer of type `type`, zeroed, no next. Null under fault "acutNewRb".
 resbuf* acutNewRb(int type);
 
-// Releases a whole list with the texts and binary chunks it owns. Null is fine.
+// Releases a whole list with the texts and binary chunks it owns. Null is fine. RTNORM, or
+// RTERROR under fault "acutRelRb" (counted only for a list, not for null), which still
+// releases the list so that a test that arms it leaks nothing.
 int acutRelRb(resbuf* rb);
 
 // Builds a list from (type, value) pairs ended by 0. RT codes take their RT value kinds

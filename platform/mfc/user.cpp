@@ -7,6 +7,7 @@
 #include "arx/ui_services.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "mfc/answer_dialog.h"
 #include "mfc/window_table.h"
 #include "win/message_box.h"
 
@@ -346,10 +347,6 @@ void User::runModal(HWND dialog) {
         return;
     }
     int id = w->templateId;
-    {
-        CallScope scope;  // paints the dialog when the snapshot is written
-        snapshot(dialog, L"[dialog " + std::to_wstring(id) + L" " + quoted(w->text) + L"]");
-    }
     DialogScript script;
     auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [&](const QueuedScript& q) {
         return q.templateId == id || q.templateId == 0;
@@ -358,9 +355,19 @@ void User::runModal(HWND dialog) {
         script = std::move(it->script);
         dialogs_.erase(it);
     }
+    // The person answers what no script does, from the moment they see the dialog.
+    std::shared_ptr<AnswerSource> person = script ? nullptr : answers_;
+    if (person) ++answering_;
+    const std::size_t boxesBefore = boxes_.size();
+    {
+        CallScope scope;  // paints the dialog when the snapshot is written
+        snapshot(dialog, L"[dialog " + std::to_wstring(id) + L" " + quoted(w->text) + L"]");
+    }
     DialogView view(dialog);
     if (script) {
         script(view);
+    } else if (person) {
+        answerDialog(view, *person);
     } else if (unscripted_ == Unscripted::PressEnter) {
         view.pressEnter();
     }
@@ -372,6 +379,9 @@ void User::runModal(HWND dialog) {
             still->result = IDCANCEL;
         }
     }
+    if (person) --answering_;
+    if (Window* ended = findWindow(dialog); ended && ended->result == IDOK)
+        for (std::size_t i = boxesBefore; i < boxes_.size(); ++i) boxes_[i].corrected = true;
     resumeCallScopes(depth);
 }
 
@@ -422,15 +432,41 @@ int User::messageBox(HWND owner, const std::wstring& text, const std::wstring& c
     return answer;
 }
 
+namespace {
+
+// Takes the first queued answer, or asks `person` (who is then answering) when none is
+// queued; nullopt (Cancel) without either.
+template <typename T, typename Ask>
+std::optional<T> takeAnswer(std::vector<std::optional<T>>& queue,
+                            const std::shared_ptr<AnswerSource>& person, int& answering,
+                            const std::function<void()>& title, Ask ask) {
+    if (!queue.empty() || !person) {
+        title();
+        if (queue.empty()) return std::nullopt;
+        std::optional<T> answer = queue.front();
+        queue.erase(queue.begin());
+        return answer;
+    }
+    std::shared_ptr<AnswerSource> keep = person;  // a reset while asking keeps it alive
+    ++answering;
+    title();
+    std::optional<T> answer = ask(*keep);
+    --answering;
+    return answer;
+}
+
+}  // namespace
+
 std::optional<std::wstring> User::pickFile(const FilePickerRequest& request) {
     int depth = suspendCallScopes();  // what happened before the picker is seen first
-    note(L"[file picker " + quoted(request.title) +
-         (request.initialPath.empty() ? L"" : L" at " + quoted(request.initialPath)) + L"]");
-    std::optional<std::wstring> answer;
-    if (!files_.empty()) {
-        answer = files_.front();
-        files_.erase(files_.begin());
-    }
+    std::optional<std::wstring> answer = takeAnswer(
+        files_, answers_, answering_,
+        [&] {
+            note(L"[file picker " + quoted(request.title) +
+                 (request.initialPath.empty() ? L"" : L" at " + quoted(request.initialPath)) +
+                 L"]");
+        },
+        [](AnswerSource& person) { return answerPathPicker(person, L"file"); });
     note(answer ? L"> choose " + quoted(*answer) : L"> Cancel");
     resumeCallScopes(depth);
     return answer;
@@ -438,24 +474,24 @@ std::optional<std::wstring> User::pickFile(const FilePickerRequest& request) {
 
 std::optional<std::wstring> User::pickFolder(const std::wstring& title) {
     int depth = suspendCallScopes();  // what happened before the picker is seen first
-    note(L"[folder picker " + quoted(title) + L"]");
-    std::optional<std::wstring> answer;
-    if (!folders_.empty()) {
-        answer = folders_.front();
-        folders_.erase(folders_.begin());
-    }
+    std::optional<std::wstring> answer = takeAnswer(
+        folders_, answers_, answering_, [&] { note(L"[folder picker " + quoted(title) + L"]"); },
+        [](AnswerSource& person) { return answerPathPicker(person, L"folder"); });
     note(answer ? L"> choose " + quoted(*answer) : L"> Cancel");
     resumeCallScopes(depth);
     return answer;
 }
 
-std::optional<int> User::pickColor(int current) {
+std::optional<int> User::pickColor(int current, int low, int high) {
     int depth = suspendCallScopes();  // what happened before the picker is seen first
-    note(L"[colour picker at " + std::to_wstring(current) + L"]");
-    std::optional<int> answer;
-    if (!colors_.empty()) {
-        answer = colors_.front();
-        colors_.erase(colors_.begin());
+    const bool queued = !colors_.empty();
+    std::optional<int> answer = takeAnswer(
+        colors_, answers_, answering_,
+        [&] { note(L"[colour picker at " + std::to_wstring(current) + L"]"); },
+        [&](AnswerSource& person) { return mfc::answerColorPicker(person, current, low, high); });
+    if (queued && answer && (*answer < low || *answer > high)) {
+        note(L"  (the colour dialog has no colour " + std::to_wstring(*answer) + L")");
+        answer.reset();
     }
     note(answer ? L"> choose " + std::to_wstring(*answer) : L"> Cancel");
     resumeCallScopes(depth);
@@ -470,6 +506,8 @@ void User::reset() {
     folders_.clear();
     colors_.clear();
     unscripted_ = Unscripted::PressEsc;
+    answers_.reset();
+    answering_ = 0;
     transcript_.clear();
     boxes_.clear();
 }

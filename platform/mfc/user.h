@@ -14,6 +14,9 @@
 //    and the lines of the change, and may act on it (press Cancel in the tenth step).
 //  - the host looks at the keyboard (PeekMessageW, acedUsrBrk): the keys queued with
 //    pressKey wait there.
+//  - with an answer source (a person at a terminal, an answers file; mfc/answer_source.h), a
+//    dialog or picker that nothing was queued for is answered line by line from it
+//    (mfc/answer_dialog.h) instead.
 //
 // Everything a person would see is written to the transcript: dialogs with their controls
 // when they open, each action, each visible change (texts, checks, positions, what was
@@ -22,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +33,8 @@
 #include "win/window_messages.h"
 
 namespace mdlx::mfc {
+
+class AnswerSource;
 
 // A dialog or window as the user sees and handles it.
 class DialogView {
@@ -80,6 +86,9 @@ struct MessageBoxSeen {
     std::wstring text;
     UINT style;
     int answer;
+    // Shown while a modal dialog was open that then closed with OK: a refusal the person
+    // answered by correcting what they had done.
+    bool corrected = false;
 };
 
 struct FilePickerRequest {
@@ -107,6 +116,13 @@ public:
 
     enum class Unscripted { PressEsc, PressEnter };
     void setUnscriptedDialogs(Unscripted what) { unscripted_ = what; }
+    // Where the answers come from that no script gives (null: none, as without a person).
+    // Kept until the next reset.
+    void setAnswers(std::shared_ptr<AnswerSource> answers) { answers_ = std::move(answers); }
+    AnswerSource* answers() const { return answers_.get(); }
+    // True while the answer source is being asked: from the picture of a dialog it answers
+    // until the dialog ends, and while it answers a picker.
+    bool answering() const { return answering_ > 0; }
 
     // What the user saw.
     const std::vector<std::wstring>& transcript() const { return transcript_; }
@@ -127,7 +143,9 @@ public:
     int messageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style);
     std::optional<std::wstring> pickFile(const FilePickerRequest& request);
     std::optional<std::wstring> pickFolder(const std::wstring& title);
-    std::optional<int> pickColor(int current);
+    // A colour index from `low` to `high` (1 to 255: no BYLAYER or BYBLOCK); an answer
+    // outside them is refused and cancels.
+    std::optional<int> pickColor(int current, int low = 1, int high = 255);
 
     void reset();
 
@@ -150,6 +168,8 @@ private:
     std::vector<std::optional<std::wstring>> folders_;
     std::vector<std::optional<int>> colors_;
     Unscripted unscripted_ = Unscripted::PressEsc;
+    std::shared_ptr<AnswerSource> answers_;
+    int answering_ = 0;
     std::vector<std::wstring> transcript_;
     std::vector<MessageBoxSeen> boxes_;
     std::function<void(const std::wstring&)> echo_;

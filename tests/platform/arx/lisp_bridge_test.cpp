@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "arx/applications.h"
+#include "arx/command_line.h"
 #include "arx/documents.h"
 #include "arx/lisp.h"
 #include "arx/lisp_runtime.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "host/lisp_text.h"
+#include "mfc/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -169,6 +171,45 @@ TEST(ResultBuffers, BuildCopyAndRelease) {
     fault::arm("acutBuildList");
     EXPECT_EQ(acutBuildList(RTT, 0), nullptr);
     fault::disarmAll();
+}
+
+}  // namespace
+}  // namespace mdlx::test
+
+namespace mdlx::test {
+namespace {
+
+TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
+    for (std::optional<int> answer : {std::optional<int>(256), std::optional<int>(256),
+                                      std::optional<int>(7), std::optional<int>()})
+        mfc::user().answerColorPicker(answer);
+    EXPECT_EQ(eval(L"(acad_colordlg 1)"), L"256");  // BYLAYER is offered without a flag
+    EXPECT_EQ(eval(L"(INVOKE \"ACAD_COLORDLG\" 1 nil)"), L"nil");  // but not with nil
+    EXPECT_TRUE(mfc::user().saw(L"(the colour dialog has no colour 256)"));
+    EXPECT_EQ(eval(L"(acad_colordlg 3 nil)"), L"7");
+    EXPECT_EQ(eval(L"(acad_colordlg 3)"), L"nil");  // cancelled
+    EXPECT_TRUE(mfc::user().saw(L"[colour picker at 3]"));
+    for (const wchar_t* bad :
+         {L"(acad_colordlg \"red\")", L"(acad_colordlg 300)", L"(acad_colordlg)"})
+        EXPECT_NE(eval(bad).find(L"bad argument"), std::wstring::npos) << bad;
+    fault::arm("acad_colordlg");
+    EXPECT_EQ(eval(L"(INVOKE \"acad_colordlg\" 1)"), L"\"invoke failed\"");
+    EXPECT_EQ(mfc::user().unusedScripts(), 0);
+}
+
+// acedPrompt prints its text as it is, a percent sign included; it fails for no text and
+// under its fault point, printing nothing then.
+TEST(CommandLinePrompt, PrintsTheTextUnformattedOrFails) {
+    hoststate::resetHost(hoststate::Config{});
+    EXPECT_EQ(acedPrompt(L" 100%s done"), RTNORM);
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    EXPECT_EQ(acedPrompt(nullptr), RTERROR);
+    fault::arm("acedPrompt");
+    EXPECT_EQ(acedPrompt(L"more"), RTERROR);
+    fault::disarmAll();
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    hoststate::resetHost(hoststate::Config{});
+    EXPECT_EQ(arx::commandLine::printed(), L"");
 }
 
 }  // namespace
