@@ -299,7 +299,7 @@ void Upgrader::upgradeBlockRecords() {
         if (it != blockRecords_.end()) return it->second;
         // The spaces take the handles later releases give them where the file leaves those
         // free, so that an entity's owner is the same object in a later save of the drawing.
-        const std::string u = upper(name);
+        const std::string u = upperAscii(name);
         const std::uint64_t preferred = u == "*MODEL_SPACE"   ? kModelSpaceHandle
                                         : u == "*PAPER_SPACE" ? kPaperSpaceHandle
                                                               : 0;
