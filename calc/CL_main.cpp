@@ -31,6 +31,7 @@ HWND hAcadMainWindow = nullptr;
 namespace {
 
 const wchar_t* const kUnit = L"CL_main";
+constexpr int kCheckBase = 0;
 
 AFX_EXTENSION_MODULE calcDLL;
 
@@ -46,7 +47,7 @@ void DeleteDiscardedDatabases() {
 HINSTANCE hModuleInstance = nullptr;
 
 bool ReturnVersion() {
-    if (acedRetStr(MDLX_VERSION_TEXT) != RTNORM) return InternalError(kUnit, __LINE__);
+    if (acedRetStr(MDLX_VERSION_TEXT) != RTNORM) return CL_INTERNAL_ERROR(kUnit);
     return true;
 }
 
@@ -79,28 +80,28 @@ bool SetShortVar(const wchar_t* name, short value) {
 // handler runs, both given back afterwards.
 bool DispatchCall() {
     resbuf rb{};
-    if (acedGetVar(L"CMDECHO", &rb) != RTNORM) return InternalError(kUnit, __LINE__);
+    if (acedGetVar(L"CMDECHO", &rb) != RTNORM) return CL_INTERNAL_ERROR(kUnit);
     const short cmdecho = rb.resval.rint;
-    if (!SetShortVar(L"CMDECHO", 0)) return InternalError(kUnit, __LINE__);
+    if (!SetShortVar(L"CMDECHO", 0)) return CL_INTERNAL_ERROR(kUnit);
 
-    if (acedGetVar(L"SORTENTS", &rb) != RTNORM) return InternalError(kUnit, __LINE__);
+    if (acedGetVar(L"SORTENTS", &rb) != RTNORM) return CL_INTERNAL_ERROR(kUnit);
     const short sortents = rb.resval.rint;
     if (!SetShortVar(L"SORTENTS", static_cast<short>(sortents | 16)))
-        return InternalError(kUnit, __LINE__);
+        return CL_INTERNAL_ERROR(kUnit);
 
     const int code = acedGetFunCode();
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kFunctionCount))
-        return InternalError(kUnit, __LINE__);
+        return CL_INTERNAL_ERROR(kUnit);
 
     if (!kFunctions[code].handler()) {
         // The failure is already with AutoLISP; the user's variables are still given back.
         SetShortVar(L"SORTENTS", sortents);
         SetShortVar(L"CMDECHO", cmdecho);
-        return InternalError(kUnit, __LINE__);
+        return CL_INTERNAL_ERROR(kUnit);
     }
 
-    if (!SetShortVar(L"SORTENTS", sortents)) return InternalError(kUnit, __LINE__);
-    if (!SetShortVar(L"CMDECHO", cmdecho)) return InternalError(kUnit, __LINE__);
+    if (!SetShortVar(L"SORTENTS", sortents)) return CL_INTERNAL_ERROR(kUnit);
+    if (!SetShortVar(L"CMDECHO", cmdecho)) return CL_INTERNAL_ERROR(kUnit);
     return true;
 }
 

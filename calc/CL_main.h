@@ -39,6 +39,13 @@ bool ReturnFailure(const wchar_t* text);
 // Always answers false.
 bool InternalError(const wchar_t* unit, int line);
 
+// How the calc module numbers its checks: the source line of the check plus the base of its
+// file (kCheckBase), so that one number names one check of a unit whose checks lie in
+// several files. The bases: CL_main 0; CL_new.cpp 0, CL_new_match.cpp 1000,
+// CL_new_drawings.cpp 2000, CL_new_reports.cpp 3000, clsNew2.cpp 4000 (unit CL_new);
+// CL_tables.cpp 0, CL_tables_symbols.cpp 1000, CL_tables_variables.cpp 2000 (unit CL_tables).
+#define CL_INTERNAL_ERROR(unit) InternalError(unit, kCheckBase + __LINE__)
+
 // Hands (nil "" ResultMessage) to AutoLISP and releases the job's resources, once per call.
 void FinishFailure();
 

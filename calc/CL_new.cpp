@@ -3,6 +3,7 @@
 // drawings, and the job directory handed back to AutoLISP.
 #include "calc/CL_new.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
@@ -23,6 +24,10 @@ wchar_t newPath[MAX_PATH];
 std::wstring jobDirectory;
 double comparePrecision = 0.0;
 int compareXdata = 1;
+
+bool SameReal(double a, double b) {
+    return std::fabs(a - b) <= comparePrecision;
+}
 
 namespace {
 

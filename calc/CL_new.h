@@ -2,9 +2,8 @@
 //
 // The job (CL_new.cpp) runs the steps in order; entity matching (CL_new_match.cpp), the
 // difference drawings and extents (CL_new_drawings.cpp), the reports (CL_new_reports.cpp)
-// and the progress dialog (clsNew2.cpp) all report through the unit name "CL_new". Each of
-// these files numbers its checks from its own base (kCheckBase + source line), so that a
-// number in an internal-error text names one check of the unit.
+// and the progress dialog (clsNew2.cpp) all report through the unit name "CL_new", each
+// file numbering its checks from its own base (see CL_INTERNAL_ERROR).
 #pragma once
 
 #include <string>
@@ -16,7 +15,7 @@ class AcDbBlockTableRecord;
 class AcDbEntity;
 
 // Internal error of unit CL_new at this check.
-#define CL_NEW_ERROR() InternalError(L"CL_new", kCheckBase + __LINE__)
+#define CL_NEW_ERROR() CL_INTERNAL_ERROR(L"CL_new")
 
 // The drawings of the job and their paths (at most 259 characters each).
 extern wchar_t oldPath[MAX_PATH];
@@ -27,6 +26,10 @@ extern std::wstring jobDirectory;
 // The settings of the job.
 extern double comparePrecision;
 extern int compareXdata;
+
+// Whether two reals are the same for the job: they differ by at most the comparison
+// precision (the bound included; a NaN difference never is).
+bool SameReal(double a, double b);
 
 // Entities per type and class of the model space, for the summary report.
 enum TallyColumn { kTallyAdded = 0, kTallyErased = 1, kTallyUnchanged = 2, kTallyChanged = 3 };

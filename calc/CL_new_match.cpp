@@ -81,10 +81,6 @@ bool GroupValueKind(int code, bool twoDimensional, ValueKind& kind) {
     return false;
 }
 
-bool Within(double a, double b) {
-    return std::fabs(a - b) <= comparePrecision;
-}
-
 // Whether two entity names stand for objects with the same handle (or are both null).
 bool SameObject(const resbuf& oldGroup, const resbuf& newGroup, bool& same) {
     AcDbObjectId oldId, newId;
@@ -210,16 +206,16 @@ bool CompareGroupLists(AcDbEntity* oldEnt, const resbuf* o, const resbuf* n, boo
             case ValueKind::NotCompared:
                 break;
             case ValueKind::Real:
-                same = Within(o->resval.rreal, n->resval.rreal);
+                same = SameReal(o->resval.rreal, n->resval.rreal);
                 break;
             case ValueKind::Point2d:
-                same = Within(o->resval.rpoint[0], n->resval.rpoint[0]) &&
-                       Within(o->resval.rpoint[1], n->resval.rpoint[1]);
+                same = SameReal(o->resval.rpoint[0], n->resval.rpoint[0]) &&
+                       SameReal(o->resval.rpoint[1], n->resval.rpoint[1]);
                 break;
             case ValueKind::Point3d:
-                same = Within(o->resval.rpoint[0], n->resval.rpoint[0]) &&
-                       Within(o->resval.rpoint[1], n->resval.rpoint[1]) &&
-                       Within(o->resval.rpoint[2], n->resval.rpoint[2]);
+                same = SameReal(o->resval.rpoint[0], n->resval.rpoint[0]) &&
+                       SameReal(o->resval.rpoint[1], n->resval.rpoint[1]) &&
+                       SameReal(o->resval.rpoint[2], n->resval.rpoint[2]);
                 break;
             case ValueKind::Int16:
                 same = o->resval.rint == n->resval.rint;

@@ -2,11 +2,8 @@
 // are MFC's current resources.
 #pragma once
 
+#include "calc/CL_resource_ids.h"
 #include "win/types.h"
-
-constexpr int IDD_PROGRESS = 141;
-constexpr int IDC_PROGRESS_BAR = 1115;
-constexpr int IDC_PROGRESS_TEXT = 1118;
 
 // The module's instance handle, from its DLL entry.
 HINSTANCE CalcModuleInstance();

@@ -76,10 +76,6 @@ void ReportAdded(const wchar_t* name, TableCounts& counts) {
     fwprintf(pTableReport, L"%s=ADDED\n", name);
 }
 
-bool SameReal(double a, double b) {
-    return std::fabs(a - b) <= comparePrecision;
-}
-
 bool SamePoint2d(const AcGePoint2d& a, const AcGePoint2d& b) {
     return SameReal(a.x, b.x) && SameReal(a.y, b.y);
 }

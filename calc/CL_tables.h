@@ -6,7 +6,7 @@
 // The driver (CL_tables.cpp) runs the comparisons in a fixed order; the symbol tables are
 // compared in CL_tables_symbols.cpp, the header variables in CL_tables_variables.cpp. All
 // report through the unit name "CL_tables"; each file numbers its checks from its own base
-// (kCheckBase + source line) so that a number names one check of the unit. A comparison
+// (see CL_INTERNAL_ERROR). A comparison
 // answers false only after it has reported an internal error (or, for a block definition's
 // contents, after entity matching has reported its own failure).
 #pragma once
@@ -17,7 +17,7 @@
 #include "calc/CL_new.h"
 
 // Internal error of unit CL_tables at this check.
-#define CL_TABLES_ERROR() InternalError(L"CL_tables", kCheckBase + __LINE__)
+#define CL_TABLES_ERROR() CL_INTERNAL_ERROR(L"CL_tables")
 
 // The ReportUnchanged setting of the current run: list entries that compare equal.
 extern bool reportUnchanged;
@@ -43,9 +43,7 @@ void ReportCompared(const wchar_t* name, bool same, TableCounts& counts);
 void ReportDeleted(const wchar_t* name, TableCounts& counts);
 void ReportAdded(const wchar_t* name, TableCounts& counts);
 
-// Comparison primitives. Reals are the same when they differ by at most the comparison
-// precision (the bound included; a NaN difference never is).
-bool SameReal(double a, double b);
+// Comparison primitives; reals compare by SameReal (CL_new.h).
 bool SamePoint2d(const AcGePoint2d& a, const AcGePoint2d& b);
 bool SamePoint2d(const AcGeVector2d& a, const AcGeVector2d& b);
 bool SamePoint3d(const AcGePoint3d& a, const AcGePoint3d& b);

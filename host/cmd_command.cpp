@@ -15,6 +15,7 @@
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/results_folder.h"
+#include "ui/resource.h"
 #include "win/paths.h"
 #include "win/user.h"
 #include "win/window_messages.h"
@@ -22,9 +23,8 @@
 namespace mdlx::cli {
 namespace {
 
-constexpr int kOpenDialog = 140;
-constexpr int kOpenDirectory = 1116;
-constexpr int kOpenChoices[] = {1112, 1113, 1114, 1118, 1119};
+constexpr int kOpenChoices[] = {IDC_OPEN_OLD, IDC_OPEN_NEW, IDC_OPEN_COMBINED, IDC_OPEN_SUMMARY,
+                                IDC_OPEN_TABLE};
 
 const char* const kUsage =
     "mdlx command: give one command name, e.g. MDLX_UI_ABT, and optionally --answers FILE "
@@ -33,8 +33,8 @@ const char* const kUsage =
 // The person at the open dialog: the job directory typed, every choice it offers ticked,
 // Open pressed (and Cancel when the dialog refuses).
 void answerOpenDialog(const std::wstring& jobDir) {
-    win::user().onDialog(kOpenDialog, [jobDir](win::DialogView& d) {
-        d.type(kOpenDirectory, jobDir);
+    win::user().onDialog(IDD_OPEN, [jobDir](win::DialogView& d) {
+        d.type(IDC_OPEN_DIR, jobDir);
         for (int id : kOpenChoices)
             if (d.enabled(id)) d.check(id, true);
         d.click(IDOK);

@@ -9,26 +9,23 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "arx/db/file_error.h"
 #include "arx/lisp/lisp.h"
 #include "arx/runtime/applications.h"
+#include "calc/CL_resource_ids.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/lisp_text.h"
 #include "host/results_folder.h"
-#include "host/unreadable_drawing.h"
+#include "ui/resource.h"
 #include "win/paths.h"
 #include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::cli {
 namespace {
-
-constexpr int kProgressDialog = 141;
-constexpr int kProgressBar = 1115;
-constexpr int kStatusWindow = 145;
-constexpr int kStatusText = 1152;
 
 std::atomic<bool> interrupted{false};
 
@@ -54,14 +51,14 @@ private:
 
 // Shows the status window's step while the result drawings are built.
 void showStatus(bool terminal) {
-    win::user().onModelessChange(kStatusWindow,
+    win::user().onModelessChange(IDD_STATUS,
                                  [terminal](win::DialogView& v, const std::vector<std::wstring>&) {
                                      if (interrupted.exchange(false)) {
                                          v.click(IDCANCEL);
                                          return;
                                      }
                                      if (!terminal || !v.isOpen()) return;
-                                     std::wstring step = v.text(kStatusText);
+                                     std::wstring step = v.text(IDC_STATUS_TEXT);
                                      for (wchar_t& c : step)
                                          if (c == L'\n') c = L' ';
                                      std::fprintf(stderr, "\r\033[K%s", utf8(step).c_str());
@@ -72,19 +69,19 @@ void showStatus(bool terminal) {
 // Draws the progress dialog's bar and text on the terminal at each change.
 void showProgress(bool terminal) {
     win::user().onModelessChange(
-        kProgressDialog, [terminal](win::DialogView& v, const std::vector<std::wstring>&) {
+        IDD_PROGRESS, [terminal](win::DialogView& v, const std::vector<std::wstring>&) {
             if (interrupted.exchange(false)) {
                 v.click(IDCANCEL);
                 if (terminal) std::fputs("\r\033[K", stderr);
                 return;
             }
             if (!terminal || !v.isOpen()) return;
-            int low = v.rangeLow(kProgressBar), high = v.rangeHigh(kProgressBar);
-            int pos = v.position(kProgressBar);
+            int low = v.rangeLow(IDC_PROGRESS_BAR), high = v.rangeHigh(IDC_PROGRESS_BAR);
+            int pos = v.position(IDC_PROGRESS_BAR);
             int percent = high > low ? static_cast<int>(100.0 * (pos - low) / (high - low)) : 0;
             if (percent > 100) percent = 100;
-            std::string status = utf8(v.text(1118));
-            if (!v.visible(kProgressBar)) {
+            std::string status = utf8(v.text(IDC_PROGRESS_TEXT));
+            if (!v.visible(IDC_PROGRESS_BAR)) {
                 std::fprintf(stderr, "\r\033[K%s", status.c_str());
             } else {
                 std::string bar(percent * 30 / 100, '#');
@@ -116,15 +113,16 @@ bool runCalcOnly(hostapp::Session& session, const std::wstring& oldPath,
     return ok;
 }
 
-// The job says only that a drawing did not read; the reader knows why.
+// The job says only that a drawing did not read; the reader said why when it failed, and
+// the job stopped right there.
 void explainUnreadable(const std::wstring& failure, const Args& files) {
+    const db::FileError& error = db::lastReadError();
+    if (error.ok()) return;
     for (int i = 0; i < 2; ++i) {
         const wchar_t* which =
             i == 0 ? L"Reading old drawing failed." : L"Reading new drawing failed.";
-        if (failure.rfind(which, 0) != 0) continue;
-        const std::string reason = hostapp::unreadableReason(windowsPathOf(files[i]));
-        if (!reason.empty())
-            std::fprintf(stderr, "mdlx: %s: %s\n", files[i].c_str(), reason.c_str());
+        if (failure.rfind(which, 0) == 0)
+            std::fprintf(stderr, "mdlx: %s: %s\n", files[i].c_str(), error.reason.c_str());
     }
 }
 

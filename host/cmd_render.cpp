@@ -8,6 +8,7 @@
 #include "core/host_state.h"
 #include "host/cli.h"
 #include "host/commands.h"
+#include "host/host_config.h"
 #include "render/renderer.h"
 #include "win/paths.h"
 
@@ -54,18 +55,8 @@ int cmdRender(const Options& opts, const Args& args) {
                      files[1].c_str());
         return 2;
     }
-    host::Config cfg;
-    cfg.registryFile = opts.registryFile;
-    for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
-    host::resetHost(cfg);
-
     AcDbDatabase db(false, true);
-    Acad::ErrorStatus es = db.readDwgFile(win::toWindowsOrAsGiven(files[0]).c_str());
-    if (es != Acad::eOk) {
-        std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", files[0].c_str(),
-                     static_cast<int>(es), db.lastFileError().reason.c_str());
-        return 1;
-    }
+    if (!readAlone(opts, files[0], db)) return 1;
     render::RenderResult r = render::renderModelSpace(db, files[1], format, width, height);
     if (!r.ok) {
         std::fprintf(stderr, "mdlx: cannot write %s: %s\n", files[1].c_str(), r.error.c_str());

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "host/cli.h"
 #include "host/commands.h"
+#include "host/host_config.h"
 #include "win/paths.h"
 
 namespace mdlx::cli {
@@ -16,21 +17,10 @@ int cmdResave(const Options& opts, const Args& args) {
         std::fprintf(stderr, "usage: mdlx resave IN OUT\n");
         return 2;
     }
-    host::Config cfg;
-    cfg.registryFile = opts.registryFile;
-    for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
-    host::resetHost(cfg);
-
     AcDbDatabase db(false, true);
-    std::wstring in = win::toWindowsOrAsGiven(args[0]);
-    Acad::ErrorStatus es = db.readDwgFile(in.c_str());
-    if (es != Acad::eOk) {
-        std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", args[0].c_str(),
-                     static_cast<int>(es), db.lastFileError().reason.c_str());
-        return 1;
-    }
+    if (!readAlone(opts, args[0], db)) return 1;
     std::wstring out = win::toWindowsOrAsGiven(args[1]);
-    es = db.saveAs(out.c_str());
+    const Acad::ErrorStatus es = db.saveAs(out.c_str());
     if (es != Acad::eOk) {
         std::fprintf(stderr, "mdlx: cannot save %s (status %d): %s\n", args[1].c_str(),
                      static_cast<int>(es), db.lastFileError().reason.c_str());

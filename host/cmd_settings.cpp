@@ -101,7 +101,7 @@ int cmdSettings(const Options& opts, const Args& args) {
         return 2;
     }
     cfg.modules = {};  // the store needs no module
-    host::resetHost(cfg.platform);
+    hoststate::resetHost(cfg.platform);
     SH_SetModuleDirectory(nullptr);  // the modules lie beside the program
     int count = 0;
     const settings::Setting* table = settings::table(&count);

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "host/legend.h"
 #include "host/lisp_text.h"
+#include "ui/resource.h"
 #include "win/process.h"
 #include "win/user.h"
 #include "win/window_messages.h"
@@ -27,14 +28,6 @@ namespace mdlx::hostapp {
 namespace {
 
 const wchar_t* const kDriverName = L"mdlx driver";
-// The Compare dialog of the UI module and its controls.
-const int kCompareDialog = 101;
-const int kOldPath = 1000;
-const int kNewPath = 1001;
-const int kDetailed = 1161;
-const int kBasic = 1162;
-// The open-results dialog.
-const int kOpenDialog = 140;
 
 // Draws a legend into the current document and tells the command line so; answers nil.
 bool legend(bool basic, resbuf** result, std::wstring* error) {
@@ -90,7 +83,7 @@ void installDriver() {
 void configureViewers() {
     win::setProgramFolders({executableDir() + "/viewers"});
     std::string drives;
-    for (auto& [letter, folder] : host::config().drives) {
+    for (auto& [letter, folder] : hoststate::config().drives) {
         if (!drives.empty()) drives += ';';
         drives += static_cast<char>(letter);
         drives += '=';
@@ -140,10 +133,10 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the Compare dialog. A path the dialog refuses leaves it open; the
     // person reads the box and cancels.
-    win::user().onDialog(kCompareDialog, [oldPath, newPath, basic](win::DialogView& d) {
-        d.type(kOldPath, oldPath);
-        d.type(kNewPath, newPath);
-        d.choose(basic ? kBasic : kDetailed);
+    win::user().onDialog(IDD_NEW, [oldPath, newPath, basic](win::DialogView& d) {
+        d.type(IDC_OLD_PATH, oldPath);
+        d.type(IDC_NEW_PATH, newPath);
+        d.choose(basic ? IDC_KIND_BASIC : IDC_KIND_DETAILED);
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
@@ -199,7 +192,7 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the open-results dialog keeps the choices it proposes and opens them;
     // when it refuses (nothing chosen) the person reads the box and cancels.
-    win::user().onDialog(kOpenDialog, [](win::DialogView& d) {
+    win::user().onDialog(IDD_OPEN, [](win::DialogView& d) {
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });

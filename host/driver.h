@@ -24,7 +24,7 @@ void configureViewers();
 
 // Prints what the user sees on standard output as it happens: with `everything` the whole
 // transcript (dialogs, their controls, actions), otherwise only message boxes. Whatever a
-// person answers (mfc/user.h, answering) is printed in any case.
+// person answers (win/user.h, answering) is printed in any case.
 void echoUser(bool everything);
 // Echo::Answering prints only what a person sees while answering.
 enum class Echo { Answering, Boxes, Everything };

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "arx/db/database.h"
 #include "arx/editor/command_line.h"
+#include "core/host_state.h"
 #include "core/text.h"
 #include "host/driver.h"
 #include "win/answer_source.h"
@@ -48,8 +50,8 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
     }
     fs::path tempAbs = fs::absolute(temp, ec).lexically_normal();
     // TEMPPREFIX is a Windows path; the drive table must be in force to form it.
-    host::Config probe = cfg->platform;
-    host::resetHost(probe);
+    hoststate::Config probe = cfg->platform;
+    hoststate::resetHost(probe);
     // A damaged registry file is read as empty and kept aside; the user hears of it once,
     // here, where the file is first read.
     for (const std::string& problem : win::registryProblems())
@@ -122,6 +124,18 @@ void echoCommandLine() {
         else
             std::fputs(utf8(text).c_str(), stderr);
     });
+}
+
+bool readAlone(const Options& opts, const std::string& file, AcDbDatabase& db) {
+    hoststate::Config cfg;
+    cfg.registryFile = opts.registryFile;
+    for (const auto& [letter, dir] : opts.drives) cfg.drives[static_cast<wchar_t>(letter)] = dir;
+    hoststate::resetHost(cfg);
+    const Acad::ErrorStatus es = db.readDwgFile(win::toWindowsOrAsGiven(file).c_str());
+    if (es == Acad::eOk) return true;
+    std::fprintf(stderr, "mdlx: cannot read %s (status %d): %s\n", file.c_str(),
+                 static_cast<int>(es), db.lastFileError().reason.c_str());
+    return false;
 }
 
 }  // namespace mdlx::cli

@@ -9,6 +9,8 @@
 #include "host/cli.h"
 #include "host/session.h"
 
+class AcDbDatabase;
+
 namespace mdlx::cli {
 
 // The registry file a user's settings live in: --registry, else
@@ -18,6 +20,11 @@ std::string registryFile(const Options& opts);
 // A session configuration for `opts`, the modules beside the executable. Creates the
 // registry file's folder when needed. False with *error for an unusable option.
 bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string* error);
+
+// A host without modules for a command that works on one drawing: reset from `opts` (the
+// registry file and the drive table), then the drawing at native path `file` read into
+// `db`. False, with the reader's reason printed, when it does not read.
+bool readAlone(const Options& opts, const std::string& file, AcDbDatabase& db);
 
 // Prints what the modules print and alert on standard error as it happens.
 void echoCommandLine();

@@ -275,7 +275,8 @@ std::wstring realText(double v) {
     return wide(mantissa + exponent);
 }
 
-std::wstring quoted(const wchar_t* text) {
+// A string as the printer writes it, so that the reader reads it back.
+std::wstring lispString(const wchar_t* text) {
     std::wstring out = L"\"";
     for (const wchar_t* p = text ? text : L""; *p; ++p) {
         switch (*p) {
@@ -396,7 +397,7 @@ std::wstring printLisp(const resbuf* value) {
                 break;
             case RTSTR:
                 sep();
-                out += quoted(rb->resval.rstring);
+                out += lispString(rb->resval.rstring);
                 break;
             case RTSHORT:
                 sep();

@@ -27,7 +27,7 @@ std::string executableDir() {
 }
 
 Session::Session(const SessionConfig& cfg) {
-    host::resetHost(cfg.platform);
+    hoststate::resetHost(cfg.platform);
     arx::setSupportPath(cfg.supportPath);
     arx::docs::create(cfg.firstDocument);
     if (cfg.beforeLoad) cfg.beforeLoad();

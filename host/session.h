@@ -21,7 +21,7 @@ namespace mdlx::hostapp {
 extern const char* const kModuleFiles[2];
 
 struct SessionConfig {
-    host::Config platform;
+    hoststate::Config platform;
     std::string moduleDir;             // folder holding the .arx files
     std::vector<std::string> modules;  // file names to load...
     bool findModules = true;           // ...or, when empty and this is set, all present

@@ -14,6 +14,7 @@
 namespace {
 
 const wchar_t* const kUnit = L"UI_close";
+constexpr int kCheckBase = 0;
 const int kCwdBuffer = 260;
 
 // Newest first.
@@ -97,7 +98,7 @@ bool CleanUpJobDirectories() {
     // write the setting's default, which a read-only store refuses).
     if (cleanUpList.empty()) return true;
     int autoDelete = 0;
-    if (!SH_ReadInt(L"AutoDelFile", &autoDelete)) return ReportInternalError(kUnit, __LINE__);
+    if (!SH_ReadInt(L"AutoDelFile", &autoDelete)) return UI_INTERNAL_ERROR(kUnit);
     if (autoDelete != 1 && autoDelete != 2) return true;
     while (!cleanUpList.empty()) {
         const std::wstring dir = cleanUpList.front();

@@ -26,6 +26,7 @@
 namespace {
 
 const wchar_t* const kUnit = L"UI_main";
+constexpr int kCheckBase = 0;
 
 AFX_EXTENSION_MODULE uiDLL;
 HINSTANCE hModuleInstance = nullptr;
@@ -62,18 +63,18 @@ const Command kCommands[] = {
 bool DefineLispFunctions() {
     for (int code = 0; code < kFunctionCount; ++code)
         if (acedDefun(kFunctions[code].name, code) != RTNORM)
-            return ReportInternalError(kUnit, __LINE__);
+            return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 
 void DispatchFunction() {
     const int code = acedGetFunCode();
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kFunctionCount)) {
-        ReportInternalError(kUnit, __LINE__);
+        UI_INTERNAL_ERROR(kUnit);
         return;
     }
     // A handler that fails has normally shown its failure; the flag keeps this one quiet.
-    if (!kFunctions[code].handler()) ReportInternalError(kUnit, __LINE__);
+    if (!kFunctions[code].handler()) UI_INTERNAL_ERROR(kUnit);
 }
 
 void InitExtensionModule() {
@@ -94,14 +95,14 @@ void RegisterCommands() {
 
 void InitModule() {
     if (!DefineLispFunctions()) {
-        ReportInternalError(kUnit, __LINE__);
+        UI_INTERNAL_ERROR(kUnit);
         return;
     }
     InitExtensionModule();
     hAcadMainWindow = adsw_acadMainWnd();
     if (acutPrintf(L"\nLoaded ARX for Mirandolex 2018 version " MDLX_VERSION_TEXT L"\n") !=
         RTNORM) {
-        ReportInternalError(kUnit, __LINE__);
+        UI_INTERNAL_ERROR(kUnit);
         return;
     }
     ResetVisibilityPlacements();
@@ -110,11 +111,11 @@ void InitModule() {
 
 bool UnloadModule() {
     AfxTermExtensionModule(uiDLL);
-    if (!CleanUpJobDirectories()) return ReportInternalError(kUnit, __LINE__);
+    if (!CleanUpJobDirectories()) return UI_INTERNAL_ERROR(kUnit);
     AcEdCommandStack* stack =
         AcEdCommandStack::cast(acrxSysRegistry()->at(L"ACAD_REGISTERED_COMMANDS"));
     if (!stack || stack->removeGroup(MDLX_COMMAND_GROUP) != Acad::eOk)
-        return ReportInternalError(kUnit, __LINE__);
+        return UI_INTERNAL_ERROR(kUnit);
     ClearSysVarStack();
     ReleaseHelpControl();
     return true;
@@ -134,20 +135,20 @@ bool AlertText() {
     }
     // The text is shown as it is: a percent sign in it is no placeholder.
     InfoBox(L"%s", args->resval.rstring);
-    if (acedRetT() != RTNORM) return ReportInternalError(kUnit, __LINE__);
+    if (acedRetT() != RTNORM) return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 
 bool ReturnVersion() {
-    if (acedRetStr(MDLX_VERSION_TEXT) != RTNORM) return ReportInternalError(kUnit, __LINE__);
+    if (acedRetStr(MDLX_VERSION_TEXT) != RTNORM) return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 
 bool CompareXdata() {
     int compare = 0;
-    if (!SH_ReadInt(L"CompareXdata", &compare)) return ReportInternalError(kUnit, __LINE__);
+    if (!SH_ReadInt(L"CompareXdata", &compare)) return UI_INTERNAL_ERROR(kUnit);
     const int status = compare != 0 ? acedRetT() : acedRetNil();
-    if (status != RTNORM) return ReportInternalError(kUnit, __LINE__);
+    if (status != RTNORM) return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 

@@ -12,10 +12,11 @@
 namespace {
 
 const wchar_t* const kUnit = L"UI_new";
+constexpr int kCheckBase = 0;
 
 // What the driver gets when there is nothing to compare.
 bool NothingToCompare() {
-    if (acedRetInt(-1) != RTNORM) return ReportInternalError(kUnit, __LINE__);
+    if (acedRetInt(-1) != RTNORM) return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 
@@ -31,9 +32,9 @@ bool NewCompareJob() {
         CTemporaryResourceOverride resources;
         clsDialogNew dialog(CWnd::FromHandle(hAcadMainWindow));
         std::wstring oldPath, newPath;
-        if (!SH_ReadString(L"LastOldFile", oldPath)) return ReportInternalError(kUnit, __LINE__);
-        if (!SH_ReadString(L"LastNewFile", newPath)) return ReportInternalError(kUnit, __LINE__);
-        if (!SH_ReadInt(L"CompType", &dialog.m_kind)) return ReportInternalError(kUnit, __LINE__);
+        if (!SH_ReadString(L"LastOldFile", oldPath)) return UI_INTERNAL_ERROR(kUnit);
+        if (!SH_ReadString(L"LastNewFile", newPath)) return UI_INTERNAL_ERROR(kUnit);
+        if (!SH_ReadInt(L"CompType", &dialog.m_kind)) return UI_INTERNAL_ERROR(kUnit);
         // The store keeps any number; one that names no kind preselects the detailed one, so
         // that Compare always hands on a kind the next step knows.
         if (dialog.m_kind != 0 && dialog.m_kind != 1) dialog.m_kind = 0;
@@ -41,16 +42,16 @@ bool NewCompareJob() {
         dialog.m_newPath = newPath;
 
         INT_PTR answer = dialog.DoModal();
-        if (answer == -1) return ReportInternalError(kUnit, __LINE__);
+        if (answer == -1) return UI_INTERNAL_ERROR(kUnit);
         if (answer != IDOK) return NothingToCompare();
 
-        if (!SH_WriteInt(L"CompType", dialog.m_kind)) return ReportInternalError(kUnit, __LINE__);
+        if (!SH_WriteInt(L"CompType", dialog.m_kind)) return UI_INTERNAL_ERROR(kUnit);
         if (!SH_WriteString(L"LastOldFile", dialog.m_oldPath))
-            return ReportInternalError(kUnit, __LINE__);
+            return UI_INTERNAL_ERROR(kUnit);
         if (!SH_WriteString(L"LastNewFile", dialog.m_newPath))
-            return ReportInternalError(kUnit, __LINE__);
+            return UI_INTERNAL_ERROR(kUnit);
         kind = dialog.m_kind;
-        if (acedRetInt(kind) != RTNORM) return ReportInternalError(kUnit, __LINE__);
+        if (acedRetInt(kind) != RTNORM) return UI_INTERNAL_ERROR(kUnit);
     }
     // The dialog is gone: the host repaints what it covered at once.
     RedrawWindow(hAcadMainWindow, nullptr, nullptr,

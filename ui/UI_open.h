@@ -5,10 +5,9 @@
 
 #include "UI_util.h"
 
-// Internal errors of the unit UI_open, whose checks lie in several files: each file numbers
-// its checks from its own kCheckBase (UI_open.cpp 0, UI_status.cpp 1000, UI_overlay.cpp
-// 2000, UI_result.cpp 3000), so that a number names one check.
-#define UI_OPEN_ERROR() ReportInternalError(L"UI_open", kCheckBase + __LINE__)
+// Internal errors of the unit UI_open, whose checks lie in several files (see
+// UI_INTERNAL_ERROR for their numbers).
+#define UI_OPEN_ERROR() UI_INTERNAL_ERROR(L"UI_open")
 
 // Warns, unless the user chose not to be warned, when five or more drawings are open.
 // True to go on: few drawings, no warning wanted, or Continue pressed (the choice not to

@@ -22,7 +22,7 @@ bool CreateStatusWindow(const wchar_t* unit) {
     auto* dialog = new clsDialogStatus(CWnd::FromHandle(hAcadMainWindow));
     if (!dialog->Create(IDD_STATUS, CWnd::FromHandle(hAcadMainWindow))) {
         delete dialog;
-        return ReportInternalError(unit, kCheckBase + __LINE__);
+        return UI_INTERNAL_ERROR(unit);
     }
     dialog->ShowWindow(SW_SHOW);
     pStatusDialog = dialog;

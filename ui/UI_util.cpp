@@ -20,6 +20,7 @@ HWND hAcadMainWindow = nullptr;
 namespace {
 
 const wchar_t* const kUnit = L"UI_util";
+constexpr int kCheckBase = 0;
 const int kBoxBuffer = 1024;
 
 // One saved system variable; the stack is singly linked, newest first.
@@ -148,7 +149,7 @@ void ShowFailureOnce(const wchar_t* text) {
 bool RefuseInSdi() {
     short sdi = 0;
     if (!ReadShort(L"SDI", &sdi)) {
-        ReportInternalError(kUnit, __LINE__);
+        UI_INTERNAL_ERROR(kUnit);
         return true;
     }
     if (sdi == 0) return false;
@@ -158,23 +159,23 @@ bool RefuseInSdi() {
 
 bool PushSysVar(const wchar_t* name, short value) {
     short current = 0;
-    if (!ReadShort(name, &current)) return ReportInternalError(kUnit, __LINE__);
+    if (!ReadShort(name, &current)) return UI_INTERNAL_ERROR(kUnit);
     auto entry = std::make_unique<SysVarEntry>();
     swprintf(entry->name, 32, L"%s", name);
     entry->value = current;
     entry->next = std::move(sysVarStack);
     sysVarStack = std::move(entry);
-    if (current != value && !SetShort(name, value)) return ReportInternalError(kUnit, __LINE__);
+    if (current != value && !SetShort(name, value)) return UI_INTERNAL_ERROR(kUnit);
     return true;
 }
 
 bool PopSysVar(const wchar_t* name) {
     if (!sysVarStack || wcscmp(sysVarStack->name, name) != 0)
-        return ReportInternalError(kUnit, __LINE__);
+        return UI_INTERNAL_ERROR(kUnit);
     short current = 0;
-    if (!ReadShort(name, &current)) return ReportInternalError(kUnit, __LINE__);
+    if (!ReadShort(name, &current)) return UI_INTERNAL_ERROR(kUnit);
     if (current != sysVarStack->value && !SetShort(name, sysVarStack->value))
-        return ReportInternalError(kUnit, __LINE__);
+        return UI_INTERNAL_ERROR(kUnit);
     sysVarStack = std::move(sysVarStack->next);
     return true;
 }

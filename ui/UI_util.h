@@ -28,6 +28,14 @@ void InfoBox(const wchar_t* format, ...);
 // ShowFailureOnce. Always answers false, so that a failing check can return it.
 bool ReportInternalError(const wchar_t* unit, int line);
 
+// How the UI module numbers its checks: the source line of the check plus the base of its
+// file (kCheckBase), so that one number names one check of a unit whose checks lie in
+// several files (UI_open: UI_open.cpp 0, UI_status.cpp 1000, UI_overlay.cpp 2000,
+// UI_result.cpp 3000; every other file 0). The report viewer's two checks keep the numbers
+// the product has always shown for them (UI_reports.cpp), and the settings store reports
+// through SH_ReportInternalError with numbers of its own (SH_registry.cpp).
+#define UI_INTERNAL_ERROR(unit) ReportInternalError(unit, kCheckBase + __LINE__)
+
 // Shows `text` followed by "Operation canceled." in an error box, unless a failure box was
 // already shown in this call.
 void ShowFailureOnce(const wchar_t* text);

@@ -13,7 +13,7 @@
 namespace {
 
 const bool registered = [] {
-    mdlx::host::registerReset(0, [](const mdlx::host::Config&) { ::signal(SIGXFSZ, SIG_IGN); });
+    mdlx::hoststate::registerReset(0, [](const mdlx::hoststate::Config&) { ::signal(SIGXFSZ, SIG_IGN); });
     return true;
 }();
 

@@ -6,7 +6,7 @@
 
 #include "core/fault.h"
 
-namespace mdlx::host {
+namespace mdlx::hoststate {
 namespace {
 
 struct Entry {
@@ -43,4 +43,4 @@ void registerReset(int order, std::function<void(const Config&)> reset) {
     entries().push_back({order, std::move(reset)});
 }
 
-}  // namespace mdlx::host
+}  // namespace mdlx::hoststate

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-namespace mdlx::host {
+namespace mdlx::hoststate {
 
 struct Config {
     // The current user's registry hive file; empty: kept in memory only.
@@ -32,4 +32,4 @@ void resetHost(const Config& cfg);
 // Areas call this from a static initialiser; `order` sorts resets (lower first).
 void registerReset(int order, std::function<void(const Config&)> reset);
 
-}  // namespace mdlx::host
+}  // namespace mdlx::hoststate

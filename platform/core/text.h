@@ -20,6 +20,14 @@ std::size_t asciiPrefix(std::string_view text);
 
 // Case-insensitive equality of ASCII letters (the host's rule for names).
 bool equalsNoCase(const std::wstring& a, const std::wstring& b);
+// Upper case of the ASCII letters only (names are compared so; other characters keep as
+// they are, whatever the locale).
 std::wstring upperAscii(std::wstring text);
+std::string upperAscii(std::string_view text);
+
+// `text` in double quotes on one line, as a transcript shows what a person sees: line ends
+// and tabs are written \n, \r and \t, nothing else is escaped (transcripts are read, never
+// parsed back).
+std::wstring quoted(const std::wstring& text);
 
 }  // namespace mdlx

@@ -28,8 +28,8 @@ void unlink(CDynLinkLibrary* link) {
 
 // Outside any module's override the current resources are the host's own, as in the host
 // process where its resource library is the default.
-const bool registered = (mdlx::host::registerReset(10,
-                                                   [](const mdlx::host::Config&) {
+const bool registered = (mdlx::hoststate::registerReset(10,
+                                                   [](const mdlx::hoststate::Config&) {
                                                        moduleState().m_hCurrentResourceHandle =
                                                            mdlx::win::hostResourceInstance();
                                                    }),

@@ -17,11 +17,6 @@ bool existsAs(const std::wstring& windowsPath, bool folder) {
     return folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
-std::wstring folderOf(const std::wstring& path) {
-    auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName,
@@ -56,7 +51,7 @@ INT_PTR CFileDialog::DoModal() {
             mdlx::win::user().note(L"  (the file does not exist: the dialog stays open)");
             continue;
         }
-        if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !existsAs(folderOf(path), true)) {
+        if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !existsAs(mdlx::win::folderOf(path), true)) {
             mdlx::win::user().note(L"  (the folder does not exist: the dialog stays open)");
             continue;
         }

@@ -12,11 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Xform entityFrame(const arx::GroupList& g, const Xform& toWorld) {
-    AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
-    return toWorld.then(Xform::ocs(AcGeVector3d(n.x, n.y, n.z)));
-}
-
 }  // namespace
 
 bool drawText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,

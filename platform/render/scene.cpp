@@ -89,6 +89,11 @@ bool isGroupBlock(const Scene& scene, const std::string& name) {
 
 }  // namespace
 
+Xform entityFrame(const arx::GroupList& g, const Xform& toWorld) {
+    AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+    return toWorld.then(Xform::ocs(AcGeVector3d(n.x, n.y, n.z)));
+}
+
 void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
                const Inherited& in, int depth) {
     for (db::ObjectRecord* r : scene.index.childrenOf(btr)) {

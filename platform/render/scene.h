@@ -34,6 +34,10 @@ struct Scene {
 void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
                const Inherited& in, int depth);
 
+// `toWorld` followed by the entity's own coordinate system (its extrusion, group 210), in
+// which its points are given.
+Xform entityFrame(const arx::GroupList& g, const Xform& toWorld);
+
 // Drawing of one entity kind: false when the entity cannot be drawn (it is then counted as
 // skipped). `sub` are the groups of the entity's vertices, for old-style polylines.
 using DrawFn = bool (*)(Scene& scene, const arx::GroupList& g,

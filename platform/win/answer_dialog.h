@@ -1,5 +1,5 @@
 // A person answering a dialog or a picker line by line (from a terminal or an answers file,
-// mfc/answer_source.h), as the scripted user does when no script was queued.
+// win/answer_source.h), as the scripted user does when no script was queued.
 //
 // The lines of a dialog (a control is named by its id or its label without the &, in any
 // case; an edit field is named by the label just before it, a colour swatch by the label

@@ -1,6 +1,6 @@
 // Where a person's answers come from: lines typed on a terminal, or lines of a file given in
-// advance. The scripted user (mfc/user.h) asks an answer source whenever a dialog or picker
-// opens that no script answers; mfc/answer_dialog.h reads the lines as actions.
+// advance. The scripted user (win/user.h) asks an answer source whenever a dialog or picker
+// opens that no script answers; win/answer_dialog.h reads the lines as actions.
 #pragma once
 
 #include <memory>

@@ -126,8 +126,8 @@ std::wstring brushText(HGDIOBJ brush) {
 
 // Objects made by the Create calls die with the host; stock objects stay.
 const bool registered =
-    (mdlx::host::registerReset(5,
-                               [](const mdlx::host::Config&) {
+    (mdlx::hoststate::registerReset(5,
+                               [](const mdlx::hoststate::Config&) {
                                    auto& g = gdi();
                                    g.contexts.clear();
                                    for (auto it = g.objects.begin(); it != g.objects.end();) {

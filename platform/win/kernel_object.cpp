@@ -20,7 +20,7 @@ HandleTable& table() {
 }
 
 const bool registered =
-    (host::registerReset(5, [](const host::Config&) { table().open.clear(); }), true);
+    (hoststate::registerReset(5, [](const hoststate::Config&) { table().open.clear(); }), true);
 
 }  // namespace
 

@@ -94,7 +94,7 @@ Pictures fromLocale() {
 }
 
 const bool registered =
-    (host::registerReset(5, [](const host::Config&) { pictures() = fromLocale(); }), true);
+    (hoststate::registerReset(5, [](const hoststate::Config&) { pictures() = fromLocale(); }), true);
 
 const wchar_t* const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
                                 L"Thursday", L"Friday", L"Saturday"};

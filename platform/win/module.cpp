@@ -55,16 +55,6 @@ HMODULE baseOfHandle(void* handle) {
     return static_cast<HMODULE>(info.dli_fbase);
 }
 
-bool isFile(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 std::wstring withDefaultExtension(std::wstring name) {
     size_t slash = name.find_last_of(L"\\/");
     size_t dot = name.rfind(L'.');
@@ -156,14 +146,14 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
         candidates.push_back(mdlx::win::toNative(name));
     } else {
         const std::string file = mdlx::utf8(name);
-        candidates.push_back(folderOf(realPath("/proc/self/exe")) + file);
+        candidates.push_back(mdlx::win::folderOf(realPath("/proc/self/exe")) + file);
         const std::string here = mdlx::win::toNative(mdlx::win::currentDirectory() + L"\\" + name);
         if (!here.empty()) candidates.push_back(here);
         candidates.push_back(file);  // the system's search
     }
     for (size_t i = 0; i < candidates.size(); ++i) {
         const bool systemSearch = i + 1 == candidates.size() && candidates.size() > 1;
-        if (!systemSearch && !isFile(candidates[i])) continue;
+        if (!systemSearch && !mdlx::win::isNativeFile(candidates[i])) continue;
         void* handle = dlopen(candidates[i].c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) continue;
         HMODULE module = baseOfHandle(handle);

@@ -20,7 +20,7 @@ std::map<std::wstring, std::weak_ptr<Mutex>>& names() {
 }
 
 const bool registered =
-    (mdlx::host::registerReset(6, [](const mdlx::host::Config&) { names().clear(); }), true);
+    (mdlx::hoststate::registerReset(6, [](const mdlx::hoststate::Config&) { names().clear(); }), true);
 
 }  // namespace
 

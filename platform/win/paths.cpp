@@ -109,7 +109,7 @@ std::string caseInsensitiveMatch(const std::string& folder, const std::string& n
     return found;
 }
 
-void resetPaths(const host::Config& cfg) {
+void resetPaths(const hoststate::Config& cfg) {
     PathState& s = state();
     s.drives.clear();
     for (const auto& [letter, folder] : cfg.drives) {
@@ -122,13 +122,13 @@ void resetPaths(const host::Config& cfg) {
     if (!here.empty()) s.cwd = here;
 }
 
-const bool registered = (host::registerReset(10, resetPaths), true);
+const bool registered = (hoststate::registerReset(10, resetPaths), true);
 
 }  // namespace
 
 std::string driveFolder(wchar_t letter) {
     auto& drives = state().drives;
-    if (drives.empty()) resetPaths(host::config());
+    if (drives.empty()) resetPaths(hoststate::config());
     auto it = drives.find(upperLetter(letter));
     return it == drives.end() ? std::string() : it->second;
 }
@@ -136,7 +136,7 @@ std::string driveFolder(wchar_t letter) {
 std::wstring fullPath(const std::wstring& path) {
     if (path.empty()) return {};
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return {};
-    if (state().drives.empty()) resetPaths(host::config());
+    if (state().drives.empty()) resetPaths(hoststate::config());
     const std::wstring& cwd = state().cwd;
     wchar_t drive = upperLetter(cwd[0]);
     std::wstring rest = path;
@@ -187,7 +187,7 @@ std::string toNative(const std::wstring& path) {
 
 std::wstring toWindows(const std::string& nativePath) {
     if (nativePath.empty()) return {};
-    if (state().drives.empty()) resetPaths(host::config());
+    if (state().drives.empty()) resetPaths(hoststate::config());
     const std::vector<std::string> parts = nativeComponents(absoluteNative(nativePath));
     wchar_t best = 0;
     size_t bestLength = 0;
@@ -219,7 +219,7 @@ std::wstring toWindowsOrAsGiven(const std::string& nativePath) {
 }
 
 std::wstring currentDirectory() {
-    if (state().drives.empty()) resetPaths(host::config());
+    if (state().drives.empty()) resetPaths(hoststate::config());
     return state().cwd;
 }
 
@@ -228,6 +228,21 @@ void setCurrentDirectory(const std::wstring& windowsPath) {
     if (full.empty()) return;
     if (full.size() > 3 && full.back() == L'\\') full.pop_back();
     state().cwd = full;
+}
+
+std::wstring folderOf(const std::wstring& windowsPath) {
+    const std::size_t cut = windowsPath.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : windowsPath.substr(0, cut + 1);
+}
+
+std::string folderOf(const std::string& nativePath) {
+    const std::size_t cut = nativePath.rfind('/');
+    return cut == std::string::npos ? std::string() : nativePath.substr(0, cut + 1);
+}
+
+bool isNativeFile(const std::string& nativePath) {
+    struct stat st {};
+    return !nativePath.empty() && ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace mdlx::win

@@ -1,7 +1,7 @@
 // Windows paths on a Linux file system: the drive table and the process's current directory.
 //
 // The modules name files the Windows way ("C:\dwg\plan.dwg", "..\x", "\tmp\"). The host maps
-// each drive letter to a native folder (host::Config::drives; `C` is "/" unless mapped), and
+// each drive letter to a native folder (hoststate::Config::drives; `C` is "/" unless mapped), and
 // this unit turns a Windows path into the native path it stands for and back. Both `\` and
 // `/` separate; drive letters are case-insensitive. The current directory is virtual (it is
 // the process's Windows current directory, not the native one, which is never changed): it
@@ -40,6 +40,14 @@ std::wstring toWindows(const std::string& nativePath);
 // The path a host call should be given for a native path: its Windows form, or, when no
 // drive holds it, the path itself, so that the call's refusal names what the user gave.
 std::wstring toWindowsOrAsGiven(const std::string& nativePath);
+
+// The folder part of a path: all before its last separator, with that separator; empty when
+// the path has none. In a Windows path `\` and `/` separate, in a native path `/`.
+std::wstring folderOf(const std::wstring& windowsPath);
+std::string folderOf(const std::string& nativePath);
+
+// Whether a regular file (not a folder) is at the native path.
+bool isNativeFile(const std::string& nativePath);
 
 // The current directory in Windows form, without a trailing separator except at a drive's
 // root ("C:\" or "C:\dwg").

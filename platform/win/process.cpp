@@ -56,17 +56,12 @@ std::vector<std::string>& programFolders() {
 }
 
 const bool registered =
-    (host::registerReset(5, [](const host::Config&) { programFolders().clear(); }), true);
+    (hoststate::registerReset(5, [](const hoststate::Config&) { programFolders().clear(); }), true);
 
 bool isExecutableFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool hasFolder(const std::wstring& name) {
@@ -121,7 +116,7 @@ std::string resolve(const std::wstring& name, bool& foundButNotExecutable) {
     for (auto& c : candidates) {
         if (c.empty()) continue;
         if (isExecutableFile(c)) return c;
-        if (isFile(c)) foundButNotExecutable = true;
+        if (isNativeFile(c)) foundButNotExecutable = true;
     }
     return {};
 }

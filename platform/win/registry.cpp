@@ -116,7 +116,7 @@ std::vector<BYTE> storedBytes(DWORD type, const BYTE* data, DWORD cbData) {
     return bytes;
 }
 
-void resetRegistry(const host::Config& cfg) {
+void resetRegistry(const hoststate::Config& cfg) {
     RegistryState& s = state();
     s.handles.clear();
     s.classesRoot.reset({});
@@ -124,7 +124,7 @@ void resetRegistry(const host::Config& cfg) {
     s.currentUser.reset(cfg.registryFile);
 }
 
-const bool registered = (host::registerReset(20, resetRegistry), true);
+const bool registered = (hoststate::registerReset(20, resetRegistry), true);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The Win32 registry: keys, typed values, handles and access rights.
 //
-// Three hives: HKEY_CURRENT_USER, kept in the host's hive file (host::Config::registryFile;
+// Three hives: HKEY_CURRENT_USER, kept in the host's hive file (hoststate::Config::registryFile;
 // empty: memory only); HKEY_LOCAL_MACHINE, in memory; and HKEY_CLASSES_ROOT, read-only to
 // callers and filled by the host with setClassesRootValue. Key paths and value names compare
 // without regard to case and keep the spelling they were created with.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/fault.h"
+#include "win/paths.h"
 
 namespace mdlx::win::reg {
 namespace {
@@ -22,10 +23,10 @@ constexpr size_t kWriteBlock = 64 * 1024;
 // A temporary file is named after the hive file, this suffix and six characters of its own.
 constexpr const char* kTemporarySuffix = ".tmp.";
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// The folder of the hive file at `path`, as a path that opens it.
+std::string folderToOpen(const std::string& path) {
+    const std::string folder = folderOf(path);
+    return folder.empty() ? "." : folder;
 }
 
 std::string nameOf(const std::string& path) {
@@ -151,7 +152,7 @@ int replacementRefused(const std::string& path, const FileSnapshot& old) {
 }
 
 void removeStaleTemporaries(const std::string& path) {
-    const std::string folder = folderOf(path);
+    const std::string folder = folderToOpen(path);
     const std::string prefix = nameOf(path) + kTemporarySuffix;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -159,7 +160,7 @@ void removeStaleTemporaries(const std::string& path) {
         // Only names of the form replaceHiveFile makes: the prefix and six characters.
         const std::string name = entry->d_name;
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink((folder + "/" + name).c_str());
+            ::unlink((folder + (folder.back() == '/' ? "" : "/") + name).c_str());
     }
     ::closedir(dir);
 }
@@ -210,7 +211,7 @@ int replaceHiveFile(const std::string& path, const std::string& text, const File
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
     // The rename is done and seen by every process; syncing the folder makes it last. A
     // failure there cannot undo it, and the file is whole either way.
-    if (!fault::shouldFail("registry.syncdir")) (void)syncFolder(folderOf(path));
+    if (!fault::shouldFail("registry.syncdir")) (void)syncFolder(folderToOpen(path));
     FileSnapshot result;
     result.exists_ = true;
     result.bytes_ = text;

@@ -36,7 +36,8 @@ std::string keyComponent(const std::wstring& name) {
     return out;
 }
 
-std::string quoted(const std::wstring& text) {
+// A text as the registry file writes it: quoted, with the escapes its reader undoes.
+std::string stringLiteral(const std::wstring& text) {
     std::string out = "\"";
     for (wchar_t c : text) {
         switch (c) {
@@ -76,10 +77,10 @@ bool plainText(const Value& v, std::wstring& text) {
 }
 
 std::string valueLine(const Value& v) {
-    std::string line = quoted(v.name) + " = ";
+    std::string line = stringLiteral(v.name) + " = ";
     std::wstring text;
     if ((v.type == kSz || v.type == kExpandSz) && plainText(v, text))
-        return line + (v.type == kSz ? "sz " : "expand_sz ") + quoted(text);
+        return line + (v.type == kSz ? "sz " : "expand_sz ") + stringLiteral(text);
     if (v.type == kDword && v.data.size() == 4) {
         unsigned long d = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) |
                           (static_cast<unsigned long>(v.data[3]) << 24);

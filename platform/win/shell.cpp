@@ -23,8 +23,8 @@ std::map<ITEMIDLIST*, bool>& lists() {
     return l;
 }
 
-const bool registered = (mdlx::host::registerReset(5,
-                                                   [](const mdlx::host::Config&) {
+const bool registered = (mdlx::hoststate::registerReset(5,
+                                                   [](const mdlx::hoststate::Config&) {
                                                        for (auto& [list, alive] : lists())
                                                            delete list;
                                                        lists().clear();

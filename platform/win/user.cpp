@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/host_state.h"
+#include "core/text.h"
 #include "win/answer_dialog.h"
 #include "win/message_box.h"
 #include "win/window_table.h"
@@ -13,20 +14,7 @@ namespace mdlx::win {
 namespace {
 
 const bool registered =
-    (host::registerReset(25, [](const host::Config&) { user().reset(); }), true);
-
-std::wstring quoted(const std::wstring& text) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            out += L"\\n";
-        else if (c == L'\t')
-            out += L"\\t";
-        else
-            out += c;
-    }
-    return out + L"\"";
-}
+    (hoststate::registerReset(25, [](const hoststate::Config&) { user().reset(); }), true);
 
 std::vector<std::wstring> splitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;

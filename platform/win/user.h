@@ -14,9 +14,9 @@
 //    and the lines of the change, and may act on it (press Cancel in the tenth step).
 //  - the host looks at the keyboard (PeekMessageW, acedUsrBrk): the keys queued with
 //    pressKey wait there.
-//  - with an answer source (a person at a terminal, an answers file; mfc/answer_source.h), a
+//  - with an answer source (a person at a terminal, an answers file; win/answer_source.h), a
 //    dialog or picker that nothing was queued for is answered line by line from it
-//    (mfc/answer_dialog.h) instead.
+//    (win/answer_dialog.h) instead.
 //
 // Everything a person would see is written to the transcript: dialogs with their controls
 // when they open, each action, each visible change (texts, checks, positions, what was

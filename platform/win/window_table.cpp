@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/host_state.h"
+#include "core/text.h"
 #include "win/user.h"
 
 namespace mdlx::win {
@@ -35,8 +36,8 @@ Table& table() {
     return t;
 }
 
-const bool registered = (mdlx::host::registerReset(20,
-                                                   [](const mdlx::host::Config&) {
+const bool registered = (mdlx::hoststate::registerReset(20,
+                                                   [](const mdlx::hoststate::Config&) {
                                                        // The objects of an earlier host may
                                                        // be gone with their modules: the
                                                        // records are dropped untouched.
@@ -50,21 +51,6 @@ const bool registered = (mdlx::host::registerReset(20,
                                                        t.flushing = false;
                                                    }),
                          true);
-
-std::wstring quoted(const std::wstring& text) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            out += L"\\n";
-        else if (c == L'\r')
-            out += L"\\r";
-        else if (c == L'\t')
-            out += L"\\t";
-        else
-            out += c;
-    }
-    return out + L"\"";
-}
 
 std::wstring prefixOf(HWND top) {
     Window* t = findWindow(top);

@@ -114,9 +114,9 @@ TEST(FileSizeLimit, SavesFailCleanly) {
          "plan-old.CMP/MDLX_EXT.DAT", "plan-old.CMP/MDLX_SUM.TXT"},
         {"a save through the platform alone",
          [&] {
-             host::Config cfg;
+             hoststate::Config cfg;
              cfg.drives[L'T'] = temp.path();
-             host::resetHost(cfg);
+             hoststate::resetHost(cfg);
              AcDbDatabase db(false, true);
              if (db.readDwgFile(win::toWindows(examples + "plan-new.dxf").c_str()) != Acad::eOk)
                  return 3;

@@ -88,7 +88,7 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
 class PictureFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::resetHost(host::Config());
+        hoststate::resetHost(hoststate::Config());
         ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(kExamples + "plan-old.dxf").c_str()),
                   Acad::eOk);
     }

@@ -11,6 +11,7 @@
 #include "arx/lisp/lisp_runtime.h"
 #include "core/fault.h"
 #include "core/text.h"
+#include "support/internal_checks.h"
 #include "ui_fixture.h"
 #include "win/message_box.h"
 #include "win/registry.h"
@@ -124,9 +125,11 @@ TEST_F(UiEntryTest, OneFailureBoxPerCallAndTheNextCallShowsItsOwn) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
               std::wstring(kError) +
-                  L"Mirandolex encountered an internal error.\n\nFile   \t: "
-                  L"..\\Shared\\SH_registry\nVersion\t: 7.30\nLine   \t: 62\nPlease contact "
-                  L"support@example.com to get this error solved.\n\nOperation canceled.");
+                  L"Mirandolex encountered an internal error.\n\nFile   \t: " +
+                  checks::kStoreOpensTheKeyToReadAnInteger.unit + L"\nVersion\t: 7.30\nLine   \t: " +
+                  std::to_wstring(checks::kStoreOpensTheKeyToReadAnInteger.number) +
+                  L"\nPlease contact support@example.com to get this error solved.\n\nOperation "
+                  L"canceled.");
     EXPECT_EQ(lisp(L"(MDLX_UI_XDATA)"), L"nil");
     EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(lisp(L"(MDLX_UI_XDATA)"), L"T");

@@ -7,6 +7,7 @@
 #include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/text.h"
+#include "support/internal_checks.h"
 #include "ui_fixture.h"
 #include "win/user.h"
 #include "win/window_messages.h"
@@ -233,9 +234,7 @@ TEST_F(UiNewTest, AFailedSettingsWriteAnswersNilWithOneBox) {
     });
     EXPECT_EQ(lisp(L"(MDLX_UI_NEW)"), L"nil");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].find(L"..\\Shared\\SH_registry\nVersion\t: 7.30\nLine   \t: 31"),
-              std::wstring::npos)
-        << utf8(boxes()[0]);
+    EXPECT_EQ(boxInternalError(boxes()[0]), checks::kStoreWritesAnInteger) << utf8(boxes()[0]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
+#include "support/internal_checks.h"
 #include "ui_fixture.h"
 #include "win/process.h"
 #include "win/user.h"
@@ -87,8 +88,7 @@ TEST_F(UiReportsTest, FailingToReadTheSymbolIsAnInternalError) {
     fault::arm("acedGetSym");
     EXPECT_TRUE(command(L"MDLX_UI_RSM"));
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].find(L"File   \t: UI_reports\nVersion\t: 7.30\nLine   \t: 16\n"),
-              std::wstring::npos)
+    EXPECT_EQ(boxInternalError(boxes()[0]), checks::kReportsReadsTheJobDirectory)
         << utf8(boxes()[0]);
 }
 

@@ -131,9 +131,9 @@ TEST_F(SettingsSharedTest, TheInternalErrorBoxSaysWhyTheWriteFailed) {
 // In one process: the store reports its failure code once, and the platform keeps the
 // reason for the one box (or message) that shows the failure.
 TEST_F(SettingsSharedTest, TheStoreReportsTheCodeAndThePlatformKeepsTheReason) {
-    host::Config cfg;
+    hoststate::Config cfg;
     cfg.registryFile = registry_;
-    host::resetHost(cfg);
+    hoststate::resetHost(cfg);
     hostapp::clearStoreErrors();
     ASSERT_TRUE(SH_WriteInt(L"ViewAddColor", 4));
     ASSERT_EQ(chmod(registry_.c_str(), 0444), 0);
@@ -146,7 +146,7 @@ TEST_F(SettingsSharedTest, TheStoreReportsTheCodeAndThePlatformKeepsTheReason) {
     EXPECT_TRUE(SH_ReadInt(L"ViewAddColor", &color));  // reading needs no write
     EXPECT_EQ(color, 4);
     EXPECT_EQ(win::takeRegistryFailure(), "");
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ const wchar_t* const kKey = L"Software\\Ostel\\Mirandolex\\R2013";
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.registryFile = temp.file("registry.ini");
         cfg.drives[L'T'] = MDLX_BIN_DIR;
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         hostapp::clearStoreErrors();
     }
     void TearDown() override { fault::disarmAll(); }

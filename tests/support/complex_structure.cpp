@@ -4,22 +4,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/text.h"
 #include "support/dxf_text.h"
 
 namespace mdlx::test {
 namespace {
-
-std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r");
-    std::size_t e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 struct FileObject {
     std::string section;
@@ -80,9 +69,9 @@ std::vector<FileObject> objectsOf(const DxfGroups& groups) {
         }
         const int handleCode = current->type == "DIMSTYLE" ? 105 : 5;
         if (g.code == handleCode && current->handle.empty() && !inClassData)
-            current->handle = upper(value);
+            current->handle = upperAscii(value);
         if (g.code == 330 && depth == 0 && current->owner.empty() && !inClassData)
-            current->owner = upper(value);
+            current->owner = upperAscii(value);
         if (g.code == 66 && depth == 0) current->attributesFollow = std::atoi(value.c_str()) != 0;
     }
     return out;

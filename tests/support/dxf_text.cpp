@@ -10,15 +10,11 @@
 #include "support/temp_dir.h"
 
 namespace mdlx::test {
-namespace {
-
 std::string trim(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r");
     std::size_t e = s.find_last_not_of(" \t\r");
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
-
-}  // namespace
 
 std::string hex(std::uint64_t handle) {
     char text[32];

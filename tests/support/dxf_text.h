@@ -61,4 +61,7 @@ private:
 // The hexadecimal text of a handle, as DXF files write it.
 std::string hex(std::uint64_t handle);
 
+// A group value without the spaces, tabs and carriage returns around it.
+std::string trim(const std::string& s);
+
 }  // namespace mdlx::test

@@ -19,4 +19,12 @@ Check calcInternalError(const std::wstring& result) {
     return {m[1].str(), std::stoi(m[2].str())};
 }
 
+Check boxInternalError(const std::wstring& box) {
+    static const std::wregex pattern(
+        LR"(encountered an internal error\.\n\nFile   \t: ([^\n]+)\nVersion\t: 7\.30\nLine   \t: (\d+)\n)");
+    std::wsmatch m;
+    if (!std::regex_search(box, m, pattern)) return {};
+    return {m[1].str(), std::stoi(m[2].str())};
+}
+
 }  // namespace mdlx::test

@@ -18,7 +18,7 @@ using arx::sysvars::setInt;
 class SysVarStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
         ClearSysVarStack();
         errorShown = false;
         setInt(L"XLOADCTL", 2);

@@ -10,17 +10,10 @@ namespace {
 // Whether an INSERT announces attributes: its own 66 group (not one of an application's
 // 102 group or of its extended data) is a non-zero number.
 bool attributesFollow(const ObjectRecord& r) {
-    dxf::GroupCursor cur(r.groups);
+    dxf::OwnGroupCursor cur(r.groups);
     dxf::GroupView g;
-    int depth = 0;
     while (cur.next(g)) {
-        if (g.code == 1001) break;
-        if (g.code == 102) {
-            if (!g.value.empty() && g.value[0] == '{') ++depth;
-            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-            continue;
-        }
-        if (depth == 0 && g.code == 66) {
+        if (g.code == 66) {
             long long follows = 0;
             return dxf::parseInteger(g.value, follows) && follows != 0;
         }

@@ -8,7 +8,9 @@
 
 #include "arx/db/default_drawing.h"
 #include "arx/db/handle.h"
+#include "arx/dxf/group_text.h"
 #include "arx/dxf/group_types.h"
+#include "core/text.h"
 
 namespace mdlx::db {
 namespace {
@@ -16,16 +18,14 @@ namespace {
 using dxf::Group;
 using Groups = std::vector<Group>;
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+// A name or type as a key: compared without case and without the padding around it.
+std::string nameKey(std::string_view name) {
+    return upperAscii(dxf::trimmed(name));
 }
 
 std::string nameOf(const Groups& g, int code = 2) {
     for (const Group& x : g)
-        if (x.code == code) return upper(x.value);
+        if (x.code == code) return nameKey(x.value);
     return std::string();
 }
 
@@ -49,7 +49,7 @@ Keys keysOf(ObjectStore& store) {
         std::string table;
         for (ObjectRecord* r : tables->objects) {
             Groups g = store.groups(*r);
-            std::string type = upper(r->type());
+            std::string type = nameKey(r->type());
             if (type == "TABLE") {
                 table = nameOf(g);
                 keys.objects.emplace("TABLE:" + table, r);
@@ -86,7 +86,7 @@ Keys keysOf(ObjectStore& store) {
                 std::uint64_t h = 0;
                 ObjectRecord* child = AcDbHandle::parse(x.value, h) ? store.find(h) : nullptr;
                 if (child != nullptr) {
-                    std::string childPath = (path == "/" ? "/" : path + "/") + upper(entry);
+                    std::string childPath = (path == "/" ? "/" : path + "/") + nameKey(entry);
                     keys.entryNames.emplace(childPath, entry);
                     std::string_view t = child->type();
                     if (t == "DICTIONARY" || t == "ACDBDICTIONARYWDFLT") {

@@ -11,6 +11,7 @@
 #include "arx/db/complex_entities.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_upgrade.h"
+#include "arx/dxf/group_text.h"
 #include "arx/dxf/section_loader.h"
 
 namespace mdlx::db {
@@ -20,23 +21,17 @@ bool isMainSection(std::string_view name) {
     return name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
 }
 
-std::string shown(std::string_view v) {
-    std::string out;
-    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
-        unsigned char c = static_cast<unsigned char>(v[i]);
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    return v.size() > 40 ? out + "..." : out;
-}
-
-std::string hexOf(std::uint64_t h) {
-    return AcDbHandle(h).hex();
-}
-
 // The group code that holds an object's own handle: DIMSTYLE records use 105 because their
 // 5 once named the dimension block.
 int handleCode(std::string_view type) {
     return type == "DIMSTYLE" ? 105 : 5;
+}
+
+bool fail(FileError& error, Acad::ErrorStatus status, long line, std::string reason) {
+    error.status = status;
+    error.line = line;
+    error.reason = std::move(reason);
+    return false;
 }
 
 // Builds the store while the loader streams objects; notes each object's owner handle for
@@ -53,8 +48,7 @@ public:
     }
     void sectionHead(std::string_view run) override { current_->head = run; }
     void endSection() override { current_ = nullptr; }
-    bool object(std::string_view run, long line) override;
-    std::string reason() const override { return reason_; }
+    bool object(std::string_view run, long line, FileError& error) override;
 
     std::string where(long line) const {
         return (binary_ ? "byte " : "line ") + std::to_string(line);
@@ -68,42 +62,36 @@ private:
     ObjectStore& store_;
     Section* current_ = nullptr;
     bool main_ = false;
-    std::string reason_;
 };
 
-bool StoreBuilder::object(std::string_view run, long line) {
+bool StoreBuilder::object(std::string_view run, long line, FileError& error) {
     std::uint64_t handle = 0;
     std::uint64_t owner = 0;
     if (main_) {
-        dxf::GroupCursor cur(run);
+        // The handle and the owner stand among the first groups, before any subclass.
+        dxf::OwnGroupCursor cur(run);
         dxf::GroupView g;
         cur.next(g);
-        std::string_view type = g.value;
-        while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+        const std::string_view type = dxf::trimmed(g.value);
         int hcode = handleCode(type);
         bool haveHandle = false;
         bool haveOwner = false;
-        int depth = 0;
-        while (cur.next(g)) {
+        while (cur.next(g) && g.code != 100) {
             if (g.code == hcode && !haveHandle) {
                 haveHandle = true;
                 if (!AcDbHandle::parse(g.value, handle) || handle == 0) {
-                    reason_ = where(line) + ": " + std::string(type) + " has an invalid handle '" +
-                              shown(g.value) + "'";
-                    return false;
+                    return fail(error, Acad::eBadDwgFile, line,
+                                where(line) + ": " + std::string(type) +
+                                    " has an invalid handle '" + dxf::shown(g.value) + "'");
                 }
-            } else if (g.code == 102) {
-                if (!g.value.empty() && g.value.front() == '{') ++depth;
-                if (!g.value.empty() && g.value.front() == '}' && depth > 0) --depth;
-            } else if (g.code == 330 && depth == 0 && !haveOwner) {
+            } else if (g.code == 330 && !haveOwner) {
                 haveOwner = true;
                 if (!AcDbHandle::parse(g.value, owner)) {
-                    reason_ = where(line) + ": " + std::string(type) +
-                              " names an invalid owner handle '" + shown(g.value) + "'";
-                    return false;
+                    return fail(error, Acad::eBadDwgFile, line,
+                                where(line) + ": " + std::string(type) +
+                                    " names an invalid owner handle '" + dxf::shown(g.value) +
+                                    "'");
                 }
-            } else if (g.code == 100 || g.code == 1001) {
-                break;
             }
         }
     }
@@ -118,7 +106,7 @@ bool StoreBuilder::object(std::string_view run, long line) {
 // given the new value, or one is put right after the 0 group.
 std::string withHandle(std::string_view run, int code, std::uint64_t handle) {
     std::string out;
-    std::string hex = hexOf(handle);
+    std::string hex = AcDbHandle(handle).hex();
     dxf::GroupCursor cur(run);
     dxf::GroupView g;
     bool done = false;
@@ -147,13 +135,6 @@ std::string withHandle(std::string_view run, int code, std::uint64_t handle) {
     return out;
 }
 
-bool fail(FileError& error, Acad::ErrorStatus status, long line, std::string reason) {
-    error.status = status;
-    error.line = line;
-    error.reason = std::move(reason);
-    return false;
-}
-
 // Handles, owners and the owner tree of a freshly loaded store.
 bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
     std::vector<dxf::Group> seed;
@@ -173,7 +154,7 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
             ObjectRecord* other = store.find(r.handle);
             if (strict) {
                 return fail(error, Acad::eBadDwgFile, r.line,
-                            builder.where(r.line) + ": handle " + hexOf(r.handle) + " of " +
+                            builder.where(r.line) + ": handle " + AcDbHandle(r.handle).hex() + " of " +
                                 std::string(r.type()) + " is already used by " +
                                 std::string(other->type()) + " at " + builder.where(other->line));
             }
@@ -196,8 +177,8 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
         ObjectRecord* owner = store.find(oh);
         if (owner == nullptr) {
             return fail(error, Acad::eBadDwgFile, r.line,
-                        builder.where(r.line) + ": the owner " + hexOf(oh) + " of " +
-                            std::string(r.type()) + " " + hexOf(r.handle) + " does not exist");
+                        builder.where(r.line) + ": the owner " + AcDbHandle(oh).hex() + " of " +
+                            std::string(r.type()) + " " + AcDbHandle(r.handle).hex() + " does not exist");
         }
         r.owner = owner;
     }
@@ -215,7 +196,7 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
         if (r != nullptr && state[r->index] == 1) {
             return fail(error, Acad::eBadDwgFile, r->line,
                         builder.where(r->line) + ": " + std::string(r->type()) + " " +
-                            hexOf(r->handle) + " owns itself through its owners");
+                            AcDbHandle(r->handle).hex() + " owns itself through its owners");
         }
         for (ObjectRecord* p : path) state[p->index] = 2;
     }
@@ -228,11 +209,8 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
                                          FileError& error) {
     auto store = std::make_unique<ObjectStore>(database);
     StoreBuilder builder(*store);
-    dxf::LoadResult loaded = dxf::loadDrawing(source, store->arena(), builder);
-    if (!loaded.ok) {
-        fail(error, Acad::eBadDwgFile, loaded.lines, loaded.error);
-        return nullptr;
-    }
+    dxf::LoadResult loaded;
+    if (!dxf::loadDrawing(source, store->arena(), builder, loaded, error)) return nullptr;
     store->version = loaded.version;
     store->readFromBinary = loaded.binary;
     if (!checkAndLink(*store, builder, error)) return nullptr;
@@ -269,11 +247,10 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
     dxf::FdSource source(fd);
     std::unique_ptr<ObjectStore> store = readDrawing(source, database, error);
     ::close(fd);
-    if (!store && source.readFailed()) {
-        error.status = Acad::eFileAccessErr;
-        error.reason = "cannot read " + nativePath + ": " + error.reason;
-    } else if (!store) {
-        error.reason = nativePath + ": " + error.reason;
+    if (!store) {
+        // The stages name the place in the file; the file itself is named here, once.
+        error.reason = (error.status == Acad::eFileAccessErr ? "cannot read " : "") + nativePath +
+                       ": " + error.reason;
     }
     return store;
 }

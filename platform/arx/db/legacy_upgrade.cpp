@@ -19,25 +19,15 @@
 #include "arx/db/default_merge.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_layout_table.h"
+#include "arx/dxf/group_text.h"
 #include "arx/dxf/number_text.h"
+#include "core/text.h"
 
 namespace mdlx::db {
 namespace {
 
 using dxf::Group;
 using Groups = std::vector<Group>;
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trimmed(std::string_view v) {
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return std::string(v);
-}
 
 const Group* find(const Groups& g, int code) {
     for (const Group& x : g) {
@@ -66,7 +56,7 @@ std::string hexOf(const ObjectRecord* r) {
 
 // The name later releases give the model and paper space blocks of older files.
 std::string spaceName(const std::string& name) {
-    std::string u = upper(name);
+    std::string u = upperAscii(name);
     if (u == "$MODEL_SPACE" || u == "*MODEL_SPACE") return "*Model_Space";
     if (u == "$PAPER_SPACE" || u == "*PAPER_SPACE") return "*Paper_Space";
     return name;
@@ -158,7 +148,7 @@ void Upgrader::addOwner(Groups& g, const ObjectRecord* owner, bool replace) {
 
 // Sorts a release 12 entity's groups into AcDbEntity and its subclasses.
 void Upgrader::restructureEntity(Groups& g, const ObjectRecord* owner, int parentFlags) {
-    std::string type = trimmed(g.front().value);
+    std::string type(dxf::trimmed(g.front().value));
     std::vector<SubclassPart> parts = entitySubclasses(type, intOf(g, 70), parentFlags);
     Groups head{g.front()};
     Groups common;
@@ -213,7 +203,7 @@ void Upgrader::upgradeTables() {
     ObjectRecord* table = nullptr;
     for (ObjectRecord* r : tables.objects) {
         Groups g = groups(r);
-        std::string type = trimmed(g.front().value);
+        std::string type(dxf::trimmed(g.front().value));
         if (type == "ENDTAB") {
             table = nullptr;
             continue;
@@ -231,7 +221,7 @@ void Upgrader::upgradeTables() {
                 out.push_back(Group{330, "0"});
                 out.push_back(Group{100, "AcDbSymbolTable"});
                 out.insert(out.end(), rest.begin(), rest.end());
-                if (find(g, 2) != nullptr && trimmed(find(g, 2)->value) == "DIMSTYLE")
+                if (find(g, 2) != nullptr && dxf::trimmed(find(g, 2)->value) == "DIMSTYLE")
                     out.push_back(Group{100, "AcDbDimStyleTable"});
                 put(r, out);
             } else {
@@ -273,10 +263,10 @@ void Upgrader::upgradeBlockRecords() {
     bool inTable = false;
     for (ObjectRecord* r : tables.objects) {
         Groups g = groups(r);
-        std::string type = trimmed(g.front().value);
+        std::string type(dxf::trimmed(g.front().value));
         if (type == "TABLE") {
             const Group* name = find(g, 2);
-            inTable = name != nullptr && trimmed(name->value) == "BLOCK_RECORD";
+            inTable = name != nullptr && dxf::trimmed(name->value) == "BLOCK_RECORD";
             if (inTable) blockRecordTable_ = r;
         } else if (type == "ENDTAB") {
             if (inTable) endtab = r;
@@ -285,7 +275,7 @@ void Upgrader::upgradeBlockRecords() {
             for (Group& x : g) {
                 if (x.code == 2) {
                     x.value = spaceName(x.value);
-                    blockRecords_.emplace(upper(x.value), r);
+                    blockRecords_.emplace(upperAscii(x.value), r);
                     break;
                 }
             }
@@ -305,11 +295,11 @@ void Upgrader::upgradeBlockRecords() {
         endtab = store_.add(dxf::encodeGroups({{0, "ENDTAB"}}), 0, 0);
     }
     auto recordFor = [&](const std::string& name) {
-        auto it = blockRecords_.find(upper(name));
+        auto it = blockRecords_.find(upperAscii(name));
         if (it != blockRecords_.end()) return it->second;
         // The spaces take the handles later releases give them where the file leaves those
         // free, so that an entity's owner is the same object in a later save of the drawing.
-        const std::string u = upper(name);
+        const std::string u = upperAscii(name);
         const std::uint64_t preferred = u == "*MODEL_SPACE"   ? kModelSpaceHandle
                                         : u == "*PAPER_SPACE" ? kPaperSpaceHandle
                                                               : 0;
@@ -323,7 +313,7 @@ void Upgrader::upgradeBlockRecords() {
                                   {281, "0"}},
                                  false, preferred);
         r->owner = blockRecordTable_;
-        blockRecords_.emplace(upper(name), r);
+        blockRecords_.emplace(upperAscii(name), r);
         newRecords.push_back(r);
         return r;
     };
@@ -335,13 +325,13 @@ void Upgrader::upgradeBlockRecords() {
     bool havePaper = false;
     for (ObjectRecord* r : blocks.objects) {
         Groups g = groups(r);
-        if (trimmed(g.front().value) != "BLOCK") continue;
+        if (dxf::trimmed(g.front().value) != "BLOCK") continue;
         for (Group& x : g) {
             if (x.code == 2 || x.code == 3) x.value = spaceName(x.value);
         }
         put(r, g);
         const Group* name = find(g, 2);
-        std::string n = name == nullptr ? std::string() : trimmed(name->value);
+        std::string n = name == nullptr ? std::string() : std::string(dxf::trimmed(name->value));
         haveModel = haveModel || n == "*Model_Space";
         havePaper = havePaper || n == "*Paper_Space";
         if (!n.empty()) recordFor(n);
@@ -401,7 +391,7 @@ void Upgrader::recogniseModelSpace(Section& blocks) {
     ObjectRecord* named = nullptr;
     for (ObjectRecord* r : store_.section("ENTITIES")->objects) {
         Groups g = groups(r);
-        std::string type = trimmed(g.front().value);
+        std::string type(dxf::trimmed(g.front().value));
         if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND" || intOf(g, 67) == 1) continue;
         named = r->owner;
         break;
@@ -422,7 +412,7 @@ void Upgrader::recogniseModelSpace(Section& blocks) {
     blockRecords_.emplace("*MODEL_SPACE", named);
     for (ObjectRecord* r : blocks.objects) {
         Groups g = groups(r);
-        if (trimmed(g.front().value) == "BLOCK" && r->owner == named) put(r, rename(g, {2, 3}));
+        if (dxf::trimmed(g.front().value) == "BLOCK" && r->owner == named) put(r, rename(g, {2, 3}));
     }
 }
 
@@ -435,12 +425,12 @@ void Upgrader::upgradeEntities(Section& section, bool inBlocks) {
     int parentFlags = 0;
     for (ObjectRecord* r : section.objects) {
         Groups g = groups(r);
-        std::string type = trimmed(g.front().value);
+        std::string type(dxf::trimmed(g.front().value));
         ObjectRecord* owner = nullptr;
         bool bySection = false;  // the section decides, whatever the file says
         if (type == "BLOCK") {
             const Group* name = find(g, 2);
-            auto it = blockRecords_.find(upper(name == nullptr ? "" : trimmed(name->value)));
+            auto it = blockRecords_.find(upperAscii(name == nullptr ? "" : dxf::trimmed(name->value)));
             block = it == blockRecords_.end() ? nullptr : it->second;
             owner = block;
             parent = nullptr;
@@ -481,11 +471,11 @@ void Upgrader::upgradeObjects() {
     std::map<std::string, ObjectRecord*> listedBy;
     for (ObjectRecord* r : objects.objects) {
         Groups g = groups(r);
-        if (trimmed(g.front().value) != "DICTIONARY" &&
-            trimmed(g.front().value) != "ACDBDICTIONARYWDFLT")
+        if (dxf::trimmed(g.front().value) != "DICTIONARY" &&
+            dxf::trimmed(g.front().value) != "ACDBDICTIONARYWDFLT")
             continue;
         for (const Group& x : g) {
-            if (x.code == 350 || x.code == 360) listedBy.emplace(upper(trimmed(x.value)), r);
+            if (x.code == 350 || x.code == 360) listedBy.emplace(upperAscii(dxf::trimmed(x.value)), r);
         }
     }
     for (ObjectRecord* r : objects.objects) {

@@ -3,6 +3,7 @@
 
 #include "arx/db/object_record.h"
 #include "arx/dxf/group_blob.h"
+#include "arx/dxf/group_text.h"
 
 const AcDbObjectId AcDbObjectId::kNull;
 
@@ -29,10 +30,7 @@ std::string_view ObjectRecord::type() const {
     dxf::GroupCursor cur(groups);
     dxf::GroupView g;
     if (cur.next(g) && g.code == 0) {
-        std::string_view v = g.value;
-        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-        return v;
+        return dxf::trimmed(g.value);
     }
     return std::string_view();
 }

@@ -31,7 +31,7 @@ void onSaved(AcDbDatabase* db) {
 
 const bool registered =
     (mdlx::db::setSaveHook(&onSaved),
-     mdlx::host::registerReset(50, [](const mdlx::host::Config&) { dropAll(); }), true);
+     mdlx::hoststate::registerReset(50, [](const mdlx::hoststate::Config&) { dropAll(); }), true);
 
 bool hasSeparator(const std::wstring& name) {
     return name.find_first_of(L"\\/") != std::wstring::npos;

@@ -7,7 +7,7 @@
 namespace {
 AcDbDatabase* chosen = nullptr;
 const bool registered =
-    (mdlx::host::registerReset(51, [](const mdlx::host::Config&) { chosen = nullptr; }), true);
+    (mdlx::hoststate::registerReset(51, [](const mdlx::hoststate::Config&) { chosen = nullptr; }), true);
 }  // namespace
 
 AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {

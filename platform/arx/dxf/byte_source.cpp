@@ -12,10 +12,7 @@ long FdSource::read(char* buf, std::size_t size) {
     for (;;) {
         ssize_t n = ::read(fd_, buf, size);
         if (n >= 0) return static_cast<long>(n);
-        if (errno != EINTR) {
-            failed_ = true;
-            return -1;
-        }
+        if (errno != EINTR) return -1;
     }
 }
 

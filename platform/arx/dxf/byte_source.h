@@ -21,12 +21,9 @@ class FdSource : public ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}
     long read(char* buf, std::size_t size) override;
-    // Whether a read failed (the file could not be read, as opposed to being malformed).
-    bool readFailed() const { return failed_; }
 
 private:
     int fd_;
-    bool failed_ = false;
 };
 
 // Reads bytes held by the caller, who keeps them alive.

@@ -64,6 +64,32 @@ private:
     const unsigned char* end_ = nullptr;
 };
 
+// Reads an object's own groups: those of its type and subclasses, not the groups of an
+// application's 102 block ("{ACAD_REACTORS" ... "}", the braces included) nor its extended
+// data (from the first 1001 group on), which may repeat any code.
+class OwnGroupCursor {
+public:
+    explicit OwnGroupCursor(std::string_view run) : cur_(run) {}
+
+    // Gives the next own group; false at the end of them.
+    bool next(GroupView& g) {
+        while (cur_.next(g)) {
+            if (g.code == 1001) return false;
+            if (g.code != 102) {
+                if (depth_ == 0) return true;
+                continue;
+            }
+            if (!g.value.empty() && g.value[0] == '{') ++depth_;
+            if (!g.value.empty() && g.value[0] == '}' && depth_ > 0) --depth_;
+        }
+        return false;
+    }
+
+private:
+    GroupCursor cur_;
+    int depth_ = 0;
+};
+
 // Decodes a whole run.
 std::vector<Group> decodeGroups(std::string_view run);
 

@@ -2,7 +2,8 @@
 //
 // Every stage that needs to know what a group holds asks here: the binary tagger (how many
 // bytes a value takes), the ASCII tagger (whether the text must be a number) and the writer
-// (how a changed value is formatted). Codes the table does not know hold text.
+// (how a changed value is formatted), and the result buffers of entity data lists (what a
+// buffer of a code carries). Codes the table does not know hold text.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,17 @@ enum class GroupType : std::uint8_t {
 };
 
 GroupType groupType(int code);
+
+// Whether the table lists `code` as one that groups of drawings use (text codes included).
+bool isDefinedCode(int code);
+
+// Whether the handle of a group of `code` names another object (330-369, 390-399,
+// 480-481: pointers and ownership), rather than standing as plain text.
+bool isReferenceCode(int code);
+
+// Whether a real of `code` is a coordinate of a point (the x, y and z codes 10-37,
+// 110-139, 210-239, 1010-1039), rather than a lone number.
+bool isCoordinateCode(int code);
 
 inline bool isIntegerType(GroupType t) {
     return t == GroupType::kInt16 || t == GroupType::kInt32 || t == GroupType::kInt64 ||

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "arx/dxf/codepage.h"
+#include "arx/dxf/group_text.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
 #include "arx/dxf/tagger.h"
@@ -11,31 +12,19 @@
 namespace mdlx::dxf {
 namespace {
 
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    return v;
-}
-
-std::string shown(std::string_view v) {
-    std::string out;
-    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
-        unsigned char c = static_cast<unsigned char>(v[i]);
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    return v.size() > 40 ? out + "..." : out;
-}
-
 class Loader {
 public:
-    Loader(ByteSource& source, GroupArena& arena, DrawingSink& sink)
-        : tagger_(source), arena_(arena), sink_(sink) {}
+    Loader(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
+           db::FileError& error)
+        : tagger_(source), arena_(arena), sink_(sink), result_(result), error_(error) {}
 
-    LoadResult run();
+    bool run();
 
 private:
     bool fail(const std::string& why) {
-        result_.error = tagger_.where() + ": " + why;
+        error_.status = Acad::eBadDwgFile;
+        error_.line = tagger_.position();
+        error_.reason = tagger_.where() + ": " + why;
         return false;
     }
     bool read(GroupView& g);
@@ -45,7 +34,8 @@ private:
     Tagger tagger_;
     GroupArena& arena_;
     DrawingSink& sink_;
-    LoadResult result_;
+    LoadResult& result_;
+    db::FileError& error_;
     std::string run_;
     long objectLine_ = 0;
     bool inObject_ = false;
@@ -58,7 +48,7 @@ private:
 // The next group, its text converted to UTF-8 when the file's text is not.
 bool Loader::read(GroupView& g) {
     if (!tagger_.next(g)) {
-        if (tagger_.failed()) result_.error = tagger_.error();
+        if (tagger_.failed()) error_ = std::move(tagger_.error());
         return false;
     }
     if (inHeader_) {
@@ -81,10 +71,7 @@ bool Loader::read(GroupView& g) {
 
 bool Loader::flushObject() {
     bool ok = true;
-    if (inObject_ && !sink_.object(arena_.store(run_), objectLine_)) {
-        result_.error = sink_.reason();
-        ok = false;
-    }
+    if (inObject_ && !sink_.object(arena_.store(run_), objectLine_, error_)) ok = false;
     inObject_ = false;
     run_.clear();
     return ok;
@@ -95,7 +82,7 @@ bool Loader::section() {
     long openedAt = tagger_.position();
     GroupView g;
     if (!read(g)) {
-        return result_.error.empty() ? fail("the file ends right after 0/SECTION") : false;
+        return error_.ok() ? fail("the file ends right after 0/SECTION") : false;
     }
     if (g.code != 2) return fail("a section name (group 2) must follow 0/SECTION");
     std::string name(trimmed(g.value));
@@ -133,12 +120,12 @@ bool Loader::section() {
         objectLine_ = tagger_.position();
         appendGroup(run_, 0, g.value);
     }
-    if (!result_.error.empty()) return false;
+    if (!error_.ok()) return false;
     return fail("the file ends inside section " + shown(name) + " (line " +
                 std::to_string(openedAt) + ") without 0/ENDSEC");
 }
 
-LoadResult Loader::run() {
+bool Loader::run() {
     GroupView g;
     std::string preamble;
     bool sawEof = false;
@@ -179,21 +166,23 @@ LoadResult Loader::run() {
     result_.binary = tagger_.binary();
     result_.lines = tagger_.position();
     if (result_.version.empty()) result_.version = "AC1009";
-    if (result_.error.empty() && !sawEof) {
+    if (error_.ok() && !sawEof) {
         if (result_.lines == 0) {
-            result_.error = "line 1: the file is empty";
+            error_ = {Acad::eBadDwgFile, "line 1: the file is empty", 1};
         } else {
-            result_.error = tagger_.where() + ": the file ends without 0/EOF";
+            fail("the file ends without 0/EOF");
         }
     }
-    result_.ok = result_.error.empty();
-    return result_;
+    return error_.ok();
 }
 
 }  // namespace
 
-LoadResult loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink) {
-    Loader loader(source, arena, sink);
+bool loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
+                 db::FileError& error) {
+    result = LoadResult();
+    error = db::FileError();
+    Loader loader(source, arena, sink, result, error);
     return loader.run();
 }
 

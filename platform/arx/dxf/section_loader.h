@@ -5,12 +5,15 @@
 // header's variables, a thumbnail's data); each 0 group then starts an object that runs to
 // the next 0 group. The loader checks this frame, converts the text of files before 2007 to
 // UTF-8, stores every run in the arena and hands it to a sink; it knows nothing of what the
-// sections mean. Any fault stops it with a reason that names the line.
+// sections mean. Any fault, its own or one a stage before or after it finds (the tagger, the
+// sink), stops it with one FileError whose reason names the line; nothing is built for a
+// read that succeeds.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "arx/db/file_error.h"
 #include "arx/dxf/byte_source.h"
 #include "arx/dxf/group_blob.h"
 
@@ -28,22 +31,23 @@ public:
     // The section's head; called once per section, the run may be empty.
     virtual void sectionHead(std::string_view run) = 0;
     // One object; its run starts with the 0 group naming its type. `line` is where that
-    // group stands ("byte" offset in a binary file). Answering false stops the reading with
-    // reason() as its error.
-    virtual bool object(std::string_view run, long line) = 0;
-    virtual std::string reason() const { return std::string(); }
+    // group stands ("byte" offset in a binary file). Answering false (with `error` filled)
+    // stops the reading with that error.
+    virtual bool object(std::string_view run, long line, db::FileError& error) = 0;
     virtual void endSection() = 0;
 };
 
+// What the file says of itself.
 struct LoadResult {
-    bool ok = false;
-    std::string error;     // why not, naming the line
     bool binary = false;   // the file was binary DXF
     std::string version;   // $ACADVER as found ("AC1009" when the header does not say)
     std::string codePage;  // $DWGCODEPAGE as found
     long lines = 0;        // lines (text) or bytes (binary) read
 };
 
-LoadResult loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink);
+// Reads the whole file into `sink`. False with `error` filled (eBadDwgFile for a malformed
+// file, eFileAccessErr when the source failed) at the first fault.
+bool loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
+                 db::FileError& error);
 
 }  // namespace mdlx::dxf

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arx/dxf/group_text.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
 
@@ -15,15 +16,9 @@ constexpr std::size_t kChunk = 1 << 20;
 constexpr char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // followed by a NUL byte
 constexpr std::size_t kSentinelSize = 22;
 
-// A value quoted in an error, cut short and with control bytes shown as '?'.
+// A value quoted in an error.
 std::string quote(std::string_view v) {
-    std::string out = "'";
-    for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
-        unsigned char c = static_cast<unsigned char>(v[i]);
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    if (v.size() > 40) out += "...";
-    return out + "'";
+    return "'" + shown(v) + "'";
 }
 
 const char* typeName(GroupType t) {
@@ -56,7 +51,11 @@ std::string Tagger::where() const {
 }
 
 bool Tagger::fail(long where, const std::string& why) {
-    if (error_.empty()) error_ = (binary_ ? "byte " : "line ") + std::to_string(where) + ": " + why;
+    if (error_.ok()) {
+        error_.status = Acad::eBadDwgFile;
+        error_.line = where;
+        error_.reason = (binary_ ? "byte " : "line ") + std::to_string(where) + ": " + why;
+    }
     return false;
 }
 
@@ -75,6 +74,7 @@ bool Tagger::fill() {
     if (n < 0) {
         eof_ = true;
         fail(binary_ ? offset_ + long(end_) : line_ + 1, "the file cannot be read any further");
+        error_.status = Acad::eFileAccessErr;
         return false;
     }
     if (n == 0) {

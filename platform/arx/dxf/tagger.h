@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arx/db/file_error.h"
 #include "arx/dxf/byte_source.h"
 #include "arx/dxf/group_blob.h"
 
@@ -27,9 +28,11 @@ public:
     // of the input or on an error; failed() tells which.
     bool next(GroupView& g);
 
-    bool failed() const { return !error_.empty(); }
-    // Why reading stopped, naming the place ("line 12: ...", "byte 300: ...").
-    const std::string& error() const { return error_; }
+    bool failed() const { return !error_.ok(); }
+    // Why reading stopped (eBadDwgFile, or eFileAccessErr when the source failed), with the
+    // place in its reason ("line 12: ...", "byte 300: ...") and its line. Taken by the
+    // next stage, which reports it.
+    db::FileError& error() { return error_; }
 
     bool binary() const { return binary_; }
     // Where the last group began: its code's line in a text file, its byte offset in a
@@ -58,7 +61,7 @@ private:
     long line_ = 0;          // text: lines consumed
     long offset_ = 0;        // binary: bytes consumed before buf_[pos_]
     long position_ = 0;
-    std::string error_;
+    db::FileError error_;
     std::string scratch_;
 };
 

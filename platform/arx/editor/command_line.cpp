@@ -22,8 +22,8 @@ State& state() {
     return s;
 }
 
-const bool registered = (host::registerReset(30,
-                                             [](const host::Config&) {
+const bool registered = (hoststate::registerReset(30,
+                                             [](const hoststate::Config&) {
                                                  state().printed.clear();
                                                  state().alerts.clear();
                                              }),

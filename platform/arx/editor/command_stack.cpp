@@ -23,8 +23,8 @@ AcEdCommandStack& theStack() {
 
 // Every host reset starts with an empty stack in the system registry.
 const bool registered =
-    (mdlx::host::registerReset(40,
-                               [](const mdlx::host::Config&) {
+    (mdlx::hoststate::registerReset(40,
+                               [](const mdlx::hoststate::Config&) {
                                    theStack().clear();
                                    acrxSysRegistry()->atPut(kRegistryEntry, &theStack());
                                }),

@@ -22,22 +22,17 @@ std::vector<std::wstring>& folders() {
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(43, [](const mdlx::host::Config&) { folders().clear(); });
+    mdlx::hoststate::registerReset(43, [](const mdlx::hoststate::Config&) { folders().clear(); });
     return true;
 }();
 
 }  // namespace
 
-bool isFile(const std::string& native) {
-    struct stat st {};
-    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The native path of `name` in native folder `dir`, matching the name's letter case
 // loosely as Windows does; "" when there is no such file.
 std::string findIn(const std::string& dir, const std::string& name) {
     std::string exact = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
-    if (isFile(exact)) return exact;
+    if (win::isNativeFile(exact)) return exact;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return std::string();
     std::string found;
@@ -45,7 +40,7 @@ std::string findIn(const std::string& dir, const std::string& name) {
     while (dirent* e = ::readdir(d)) {
         if (mdlx::equalsNoCase(mdlx::wide(e->d_name), want)) {
             std::string candidate = dir + (dir.back() == '/' ? "" : "/") + e->d_name;
-            if (isFile(candidate)) {
+            if (win::isNativeFile(candidate)) {
                 found = candidate;
                 break;
             }
@@ -53,11 +48,6 @@ std::string findIn(const std::string& dir, const std::string& name) {
     }
     ::closedir(d);
     return found;
-}
-
-std::wstring folderOf(const std::wstring& windowsPath) {
-    std::size_t cut = windowsPath.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : windowsPath.substr(0, cut + 1);
 }
 
 void setSupportPath(const std::vector<std::wstring>& list) {
@@ -81,7 +71,7 @@ int acedFindFile(const wchar_t* fname, wchar_t* result, std::size_t resultLen) {
         places.push_back(std::wstring());
     } else {
         if (AcApDocument* doc = acDocManagerPtr()->curDocument()) {
-            std::wstring dir = mdlx::arx::folderOf(doc->fileName());
+            std::wstring dir = mdlx::win::folderOf(doc->fileName());
             if (!dir.empty()) places.push_back(dir);
         }
         places.push_back(mdlx::win::currentDirectory());

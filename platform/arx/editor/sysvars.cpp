@@ -45,7 +45,7 @@ Var pointVar(double x0, double y0, double z0, bool ro = false) {
     return x;
 }
 
-std::map<std::wstring, Var> defaults(const host::Config& cfg) {
+std::map<std::wstring, Var> defaults(const hoststate::Config& cfg) {
     return {
         {L"ACADVER", textVar(L"22.0", true)},
         {L"ATTREQ", shortVar(1)},
@@ -83,12 +83,12 @@ std::map<std::wstring, Var> defaults(const host::Config& cfg) {
 }
 
 std::map<std::wstring, Var>& table() {
-    static std::map<std::wstring, Var> vars = defaults(host::Config{});
+    static std::map<std::wstring, Var> vars = defaults(hoststate::Config{});
     return vars;
 }
 
 const bool registered =
-    (host::registerReset(20, [](const host::Config& cfg) { table() = defaults(cfg); }), true);
+    (hoststate::registerReset(20, [](const hoststate::Config& cfg) { table() = defaults(cfg); }), true);
 
 Var* find(const wchar_t* name) {
     if (!name) return nullptr;

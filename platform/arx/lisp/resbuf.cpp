@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "arx/dxf/group_types.h"
 #include "core/fault.h"
 #include "core/text.h"
 
@@ -51,42 +52,27 @@ GroupValue groupValueOf(int code) {
         if (code == -3 || code == -4) return GroupValue::None;
         return GroupValue::Text;
     }
-    if (code <= 9) return GroupValue::Text;
-    if (code <= 37) return GroupValue::Point;
-    if (code <= 39) return GroupValue::Real;  // elevation and thickness
-    if (code <= 59) return GroupValue::Real;
-    if (code <= 79) return GroupValue::Short;
-    if (code <= 99) return GroupValue::Long;
-    if (code == 100 || code == 101 || code == 102) return GroupValue::Text;
-    if (code == 105) return GroupValue::Text;
-    if (code >= 110 && code <= 119) return GroupValue::Point;
-    if (code >= 120 && code <= 139) return GroupValue::Point;
-    if (code >= 140 && code <= 149) return GroupValue::Real;
-    if (code >= 160 && code <= 169) return GroupValue::Int64;
-    if (code >= 170 && code <= 179) return GroupValue::Short;
-    if (code >= 210 && code <= 239) return GroupValue::Point;
-    if (code >= 270 && code <= 289) return GroupValue::Short;
-    if (code >= 290 && code <= 299) return GroupValue::Short;
-    if (code >= 300 && code <= 309) return GroupValue::Text;
-    if (code >= 310 && code <= 319) return GroupValue::Binary;
-    if (code >= 320 && code <= 329) return GroupValue::Text;
-    if (code >= 330 && code <= 369) return GroupValue::Name;
-    if (code >= 370 && code <= 389) return GroupValue::Short;
-    if (code >= 390 && code <= 399) return GroupValue::Name;
-    if (code >= 400 && code <= 409) return GroupValue::Short;
-    if (code >= 410 && code <= 419) return GroupValue::Text;
-    if (code >= 420 && code <= 429) return GroupValue::Long;
-    if (code >= 430 && code <= 439) return GroupValue::Text;
-    if (code >= 440 && code <= 459) return GroupValue::Long;
-    if (code >= 460 && code <= 469) return GroupValue::Real;
-    if (code >= 470 && code <= 479) return GroupValue::Text;
-    if (code >= 480 && code <= 481) return GroupValue::Name;
-    if (code == 999) return GroupValue::Text;
-    if (code >= 1000 && code <= 1009) return code == 1004 ? GroupValue::Binary : GroupValue::Text;
-    if (code >= 1010 && code <= 1039) return GroupValue::Point;
-    if (code >= 1040 && code <= 1059) return GroupValue::Real;
-    if (code >= 1060 && code <= 1070) return GroupValue::Short;
-    if (code == 1071) return GroupValue::Long;
+    // Buffers carry 80-89 as 32-bit integers, as 90-99, though drawings use none of them.
+    if (code >= 80 && code <= 89) return GroupValue::Long;
+    // Drawing groups: what their buffer carries follows from the one table of group codes.
+    if (!mdlx::dxf::isDefinedCode(code)) return GroupValue::Invalid;
+    switch (mdlx::dxf::groupType(code)) {
+        case mdlx::dxf::GroupType::kString:
+            return GroupValue::Text;
+        case mdlx::dxf::GroupType::kHandle:
+            return mdlx::dxf::isReferenceCode(code) ? GroupValue::Name : GroupValue::Text;
+        case mdlx::dxf::GroupType::kInt16:
+        case mdlx::dxf::GroupType::kBool:
+            return GroupValue::Short;
+        case mdlx::dxf::GroupType::kInt32:
+            return GroupValue::Long;
+        case mdlx::dxf::GroupType::kInt64:
+            return GroupValue::Int64;
+        case mdlx::dxf::GroupType::kDouble:
+            return mdlx::dxf::isCoordinateCode(code) ? GroupValue::Point : GroupValue::Real;
+        case mdlx::dxf::GroupType::kBinary:
+            return GroupValue::Binary;
+    }
     return GroupValue::Invalid;
 }
 

@@ -27,7 +27,7 @@ std::unordered_map<const ObjectRecord*, AcDbObject*>& openTable() {
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(41, [](const mdlx::host::Config&) {
+    mdlx::hoststate::registerReset(41, [](const mdlx::hoststate::Config&) {
         for (auto& [record, obj] : openTable()) delete obj;
         openTable().clear();
     });

@@ -60,11 +60,6 @@ private:
     resbuf** tail_ = &head;
 };
 
-bool isNameCode(int code) {
-    return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) ||
-           (code >= 480 && code <= 481);
-}
-
 // Whether a name equals `upper` (upper case) as the host compares names: ASCII letters in
 // either case.
 bool sameNameAs(std::string_view name, std::string_view upper) {
@@ -109,7 +104,7 @@ std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t 
         return i;
     }
     ++i;
-    if (isNameCode(code)) {
+    if (mdlx::dxf::isReferenceCode(code)) {
         std::uint64_t h = 0;
         const ObjectRecord* target = nullptr;
         if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0) target = store->find(h);
@@ -295,7 +290,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
     const mdlx::db::ObjectStore& store = r->database->store();
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
     const ObjectRecord* owner = index.ownerOf(*r);
-    const std::string_view type = mdlx::arx::bareText(g[0].value);
+    const std::string_view type = mdlx::arx::trimmed(g[0].value);
     const int handleCode = type == "DIMSTYLE" ? 105 : 5;
 
     std::size_t xstart = g.size();
@@ -320,7 +315,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
         if (depth > 0) continue;
         if (c == 330 && ownerAt < 0) ownerAt = static_cast<int>(i);
         if (c == handleCode && handleAt < 0) handleAt = static_cast<int>(i);
-        if (c == 100 && entityMarkerAt < 0 && mdlx::arx::bareText(g[i].value) == "AcDbEntity")
+        if (c == 100 && entityMarkerAt < 0 && mdlx::arx::trimmed(g[i].value) == "AcDbEntity")
             entityMarkerAt = static_cast<int>(i);
         if (c == 67) has67 = true;
         if (c == 410) has410 = true;
@@ -378,7 +373,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
         for (std::size_t m = at - 1; m < xstart;) {
             std::size_t end = m + 1;
             while (end < xstart && g[end].code != 100) ++end;
-            const std::string_view marker = mdlx::arx::bareText(g[m].value);
+            const std::string_view marker = mdlx::arx::trimmed(g[m].value);
             int occurrence = 0;
             std::size_t k = 0;
             while (k < seenCount && seenMarker[k] != marker) ++k;
@@ -427,12 +422,12 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
 template <class Group>
 bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
     if (g.empty()) return false;
-    const std::string_view type = mdlx::arx::bareText(g[0].value);
+    const std::string_view type = mdlx::arx::trimmed(g[0].value);
     const bool extendedData = g.back().code >= 1000;
     if (mdlx::arx::trailingSection(type) != nullptr || (withXdata && extendedData)) return false;
     std::size_t i = 1;
     while (i < g.size() && g[i].code != 100) ++i;
-    if (i == g.size() || mdlx::arx::bareText(g[i].value) != "AcDbEntity") return false;
+    if (i == g.size() || mdlx::arx::trimmed(g[i].value) != "AcDbEntity") return false;
     for (++i; i < g.size() && g[i].code != 100 && g[i].code < 1000; ++i)
         if (g[i].code == 92 || g[i].code == 160) return false;
     bool chunkedText = false;
@@ -443,7 +438,7 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
     bool plainGradient = false;
     if (type == "HATCH") {
         for (; i < g.size() && g[i].code < 1000 && !plainGradient; ++i)
-            plainGradient = g[i].code == 450 && mdlx::arx::bareText(g[i].value) == "0";
+            plainGradient = g[i].code == 450 && mdlx::arx::trimmed(g[i].value) == "0";
     }
     return !mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient);
 }

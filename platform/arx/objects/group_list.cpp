@@ -11,12 +11,6 @@ bool& bareConstruction() {
     return bare;
 }
 
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    return v;
-}
-
 std::string GroupList::type() const {
     if (groups_.empty() || groups_[0].code != 0) return std::string();
     return std::string(trimmed(groups_[0].value));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "arx/dxf/group_blob.h"
+#include "arx/dxf/group_text.h"
 #include "arx/ge/geometry.h"
 
 namespace mdlx::arx {
@@ -70,7 +71,7 @@ private:
     std::vector<dxf::Group> groups_;
 };
 
-// Trimmed text of a group value (DXF pads some values with spaces).
-std::string_view trimmed(std::string_view v);
+// Group values are read trimmed (see dxf/group_text.h).
+using dxf::trimmed;
 
 }  // namespace mdlx::arx

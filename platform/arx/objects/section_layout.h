@@ -22,20 +22,13 @@ namespace mdlx::arx {
 // Layouts have fewer slots than this.
 constexpr std::size_t kMaxSlots = 64;
 
-// trimmed() for the hot paths: most values have nothing to trim.
-inline std::string_view bareText(std::string_view v) {
-    if (v.empty() || (v.front() != ' ' && v.front() != '\t' && v.back() != ' ' && v.back() != '\t'))
-        return v;
-    return trimmed(v);
-}
-
 inline bool bracketCode(int code) {
     return code == 102 || (code >= 300 && code <= 309);
 }
 // Whether `g` opens a bracketed block ("{ACAD_REACTORS", "CONTEXT_DATA{").
 inline bool opensBlock(const dxf::GroupView& g) {
     if (!bracketCode(g.code)) return false;
-    std::string_view v = bareText(g.value);
+    std::string_view v = trimmed(g.value);
     return v.size() > 1 && v.back() == '{';
 }
 

@@ -10,6 +10,7 @@
 #include "arx/objects/class_factory.h"
 #include "arx/objects/group_list.h"
 #include "core/host_state.h"
+#include "core/text.h"
 
 namespace mdlx::arx {
 namespace {
@@ -22,7 +23,7 @@ std::unordered_map<const db::ObjectStore*, std::unique_ptr<StoreIndex>>& indexes
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(40, [](const mdlx::host::Config&) { indexes().clear(); });
+    mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) { indexes().clear(); });
     return true;
 }();
 
@@ -33,25 +34,14 @@ bool isBlockRecord(const ObjectRecord* r) {
 }  // namespace
 
 std::string upperName(std::string_view name) {
-    std::string out(trimmed(name));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return upperAscii(trimmed(name));
 }
 
 std::string_view recordValue(const ObjectRecord& r, int code) {
-    dxf::GroupCursor cur(r.groups);
+    dxf::OwnGroupCursor cur(r.groups);
     dxf::GroupView g;
-    int depth = 0;
-    while (cur.next(g)) {
-        if (g.code == 1001) break;
-        if (g.code == 102) {
-            if (!g.value.empty() && g.value[0] == '{') ++depth;
-            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-            continue;
-        }
-        if (depth == 0 && g.code == code) return g.value;
-    }
+    while (cur.next(g))
+        if (g.code == code) return g.value;
     return std::string_view();
 }
 

@@ -27,8 +27,8 @@ Application*& current() {
 
 // A fresh host has no applications: what an earlier host left registered (the host's own
 // driver, say) goes.
-const bool registered = (host::registerReset(1,
-                                             [](const host::Config&) {
+const bool registered = (hoststate::registerReset(1,
+                                             [](const hoststate::Config&) {
                                                  for (Application* app : table()) delete app;
                                                  table().clear();
                                                  current() = nullptr;

@@ -29,7 +29,7 @@ std::unordered_map<const ObjectRecord*, AcDbDatabase*>& xrefDatabases() {
 }
 
 const bool registered = [] {
-    mdlx::host::registerReset(42, [](const mdlx::host::Config&) { xrefDatabases().clear(); });
+    mdlx::hoststate::registerReset(42, [](const mdlx::hoststate::Config&) { xrefDatabases().clear(); });
     return true;
 }();
 

@@ -7,7 +7,7 @@ namespace {
 int updates = 0;
 
 const bool registered =
-    (mdlx::host::registerReset(30, [](const mdlx::host::Config&) { updates = 0; }), true);
+    (mdlx::hoststate::registerReset(30, [](const mdlx::hoststate::Config&) { updates = 0; }), true);
 
 }  // namespace
 

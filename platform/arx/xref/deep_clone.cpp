@@ -12,24 +12,10 @@
 namespace mdlx::arx::xref {
 namespace {
 
+// The handle a group names; 0 when its text is none.
 std::uint64_t parseHandle(std::string_view text) {
     std::uint64_t h = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9') {
-            d = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            d = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            d = c - 'A' + 10;
-        } else if (c == ' ') {
-            continue;
-        } else {
-            return 0;
-        }
-        h = h * 16 + static_cast<std::uint64_t>(d);
-    }
-    return h;
+    return AcDbHandle::parse(text, h) ? h : 0;
 }
 
 std::string hex(std::uint64_t h) {

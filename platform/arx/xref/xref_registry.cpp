@@ -30,7 +30,7 @@ void dropAll() {
         setXrefDatabase(AcDbObjectId(const_cast<db::ObjectRecord*>(block)), nullptr);
 }
 
-const bool registered = (host::registerReset(41, [](const host::Config&) { dropAll(); }), true);
+const bool registered = (hoststate::registerReset(41, [](const hoststate::Config&) { dropAll(); }), true);
 
 bool isAbsolute(const std::wstring& p) {
     return (p.size() >= 2 && p[1] == L':') || (!p.empty() && (p[0] == L'\\' || p[0] == L'/'));

@@ -85,7 +85,7 @@ std::string runEzdxf(const std::string& program, const std::vector<std::string>&
 }
 
 void DbApiTest::SetUp() {
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
 }
 
 void DbApiTest::TearDown() {

@@ -100,9 +100,9 @@ AcRx::AppRetCode testEntry(AcRx::AppMsgCode msg, void*) {
 class DocumentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         seen = Seen{};
         first = arx::docs::create(L"Drawing1.dwg");
         app = arx::addApplication(L"test.arx", "", testEntry, nullptr);
@@ -113,7 +113,7 @@ protected:
         fault::disarmAll();
         acedRegCmds->removeGroup(L"TESTGROUP");
         arx::removeApplication(app);
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     AcApDocument* newDocument() {
         EXPECT_EQ(acDocManagerPtr()->appContextNewDocument(L"."), Acad::eOk);

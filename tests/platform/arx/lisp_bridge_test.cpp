@@ -53,7 +53,7 @@ AcRx::AppRetCode testEntry(AcRx::AppMsgCode msg, void*) {
 class LispBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
         arx::docs::create(L"Drawing1.dwg");
         app = arx::addApplication(L"test.arx", "", testEntry, nullptr);
         arx::sendMessage(app, AcRx::kInitAppMsg, app);
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         arx::removeApplication(app);
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     std::wstring eval(const std::wstring& text) {
         hostapp::LispExpr e;
@@ -200,7 +200,7 @@ TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
 // acedPrompt prints its text as it is, a percent sign included; it fails for no text and
 // under its fault point, printing nothing then.
 TEST(CommandLinePrompt, PrintsTheTextUnformattedOrFails) {
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
     EXPECT_EQ(acedPrompt(L" 100%s done"), RTNORM);
     EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
     EXPECT_EQ(acedPrompt(nullptr), RTERROR);
@@ -208,7 +208,7 @@ TEST(CommandLinePrompt, PrintsTheTextUnformattedOrFails) {
     EXPECT_EQ(acedPrompt(L"more"), RTERROR);
     fault::disarmAll();
     EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
     EXPECT_EQ(arx::commandLine::printed(), L"");
 }
 

@@ -121,15 +121,15 @@ void paintAll(AcDbDatabase* db, int color) {
 class PaintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         temp.mkdir("job");
         doc = arx::docs::create(L"Drawing1.dwg");
     }
     void TearDown() override {
         fault::disarmAll();
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     TempDir temp;
     AcApDocument* doc = nullptr;

@@ -25,9 +25,9 @@ namespace {
 class SymbolTableLookup : public DbApiTest {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'T'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         drawing = std::make_unique<Drawing>();
     }
 

@@ -48,15 +48,15 @@ resbuf code(short c) {
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         doc = arx::docs::create(L"Drawing1.dwg");
         db = doc->database();
     }
     void TearDown() override {
         fault::disarmAll();
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     void point(const wchar_t* name, ads_point out) {
         resbuf v{};
@@ -250,7 +250,7 @@ TEST_F(ViewsTest, TheDisplayRedrawsAreCountedUntilTheHostIsReset) {
     acedUpdateDisplay();
     acedUpdateDisplay();
     EXPECT_EQ(arx::view::displayUpdates(), before + 2);
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
     EXPECT_EQ(arx::view::displayUpdates(), 0);
 }
 

@@ -41,16 +41,16 @@ struct Seen {
 class XrefTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         temp.mkdir("job");
         doc = arx::docs::create(L"Drawing1.dwg");
         host = doc->database();
     }
     void TearDown() override {
         fault::disarmAll();
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
 
     // A difference drawing: a line on a locked layer, a reference with an attribute to a

@@ -2,6 +2,7 @@
 // fault is; none crashes, hangs or takes unbounded memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "arx/db/database.h"
@@ -102,6 +103,44 @@ TEST(BadInput, WellFormedBaseOfTheCasesReads) {
     dxf::MemorySource source(good);
     db::FileError error;
     EXPECT_NE(db::readDrawing(source, nullptr, error), nullptr) << error.reason;
+}
+
+// A source that stops answering after its first bytes: the file is there but cannot be read
+// to its end.
+class FailingSource : public dxf::ByteSource {
+public:
+    explicit FailingSource(std::string_view bytes) : bytes_(bytes) {}
+    long read(char* buf, std::size_t size) override {
+        if (bytes_.empty()) return -1;
+        std::size_t n = size < bytes_.size() ? size : bytes_.size();
+        std::memcpy(buf, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+// The fault found by a stage reaches the caller as one error: its status, its line and a
+// reason naming the line.
+TEST(BadInput, TheStageThatFindsAFaultGivesItsStatusAndLine) {
+    const std::string head = kHead + "  0\nLINE\n  5\n1F\n";
+    FailingSource unreadable(head);
+    db::FileError error;
+    EXPECT_EQ(db::readDrawing(unreadable, nullptr, error), nullptr);
+    EXPECT_EQ(error.status, Acad::eFileAccessErr);
+    const long lines = static_cast<long>(std::count(head.begin(), head.end(), '\n'));
+    EXPECT_EQ(error.line, lines + 1);
+    EXPECT_EQ(error.reason, "line " + std::to_string(lines + 1) + ": the file cannot be read any further");
+
+    const std::string badHandle = kHead + "  0\nLINE\n  5\nXYZ\n" + kTail;
+    dxf::MemorySource source(badHandle);
+    EXPECT_EQ(db::readDrawing(source, nullptr, error), nullptr);
+    EXPECT_EQ(error.status, Acad::eBadDwgFile);
+    const long lineOfLine = static_cast<long>(std::count(kHead.begin(), kHead.end(), '\n')) + 1;
+    EXPECT_EQ(error.line, lineOfLine);
+    EXPECT_EQ(error.reason, "line " + std::to_string(lineOfLine) + ": LINE has an invalid handle 'XYZ'");
 }
 
 // A drawing cut off anywhere (at every section boundary, inside every section, inside a

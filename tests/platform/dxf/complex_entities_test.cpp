@@ -199,15 +199,15 @@ bool holds(const std::string& path, const std::string& handle) {
 class ComplexEntities : public ::testing::TestWithParam<Owners> {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = dir_.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         writeFileBytes(source(), fixture(GetParam()));
         ASSERT_EQ(db_.readDwgFile(winPath(source()).c_str()), Acad::eOk)
             << db_.lastFileError().reason;
         collect();
     }
-    void TearDown() override { host::resetHost(host::Config{}); }
+    void TearDown() override { hoststate::resetHost(hoststate::Config{}); }
 
     std::string source() const { return dir_.file("fixture.dxf"); }
     bool handles() const { return GetParam() != Owners::NoHandles; }
@@ -412,7 +412,7 @@ TEST_P(ComplexEntities, BindingCopiesParentsWhole) {
 // A parent that names one of its own vertices as its owner cannot own that vertex too: the
 // file is read and saved with the owners it gave, and nothing walks in circles.
 TEST(ComplexEntityOwners, ParentOwnedByItsOwnVertexKeepsTheFileOwners) {
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
     ScratchDir dir;
     std::string text = fixture(Owners::BlockRecord);
     const std::string from = "POLYLINE\n5\n50\n330\n1F\n";

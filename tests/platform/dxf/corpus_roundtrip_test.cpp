@@ -13,7 +13,7 @@ namespace {
 
 class CorpusRoundTrip : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { mdlx::host::resetHost(mdlx::host::Config()); }
+    void SetUp() override { mdlx::hoststate::resetHost(mdlx::hoststate::Config()); }
     ScratchDir dir_;
 };
 

@@ -23,7 +23,7 @@ const char kSmall[] =
 class DatabaseFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        mdlx::host::resetHost(mdlx::host::Config());
+        mdlx::hoststate::resetHost(mdlx::hoststate::Config());
         mdlx::fault::disarmAll();
     }
     void TearDown() override { mdlx::fault::disarmAll(); }
@@ -52,9 +52,9 @@ TEST_F(DatabaseFile, InjectedReadFaultIsFileAccessError) {
 
 TEST_F(DatabaseFile, WindowsPathWithDriveAndBackslashesIsRead) {
     writeFileBytes(dir_.file("plan.dxf"), kSmall);
-    mdlx::host::Config cfg;
+    mdlx::hoststate::Config cfg;
     cfg.drives[L'D'] = dir_.path();
-    mdlx::host::resetHost(cfg);
+    mdlx::hoststate::resetHost(cfg);
     AcDbDatabase db(false, true);
     ASSERT_EQ(db.readDwgFile(L"D:\\plan.dxf"), Acad::eOk) << db.lastFileError().reason;
     ASSERT_EQ(db.saveAs(L"D:\\PLAN.DWG"), Acad::eOk) << db.lastFileError().reason;

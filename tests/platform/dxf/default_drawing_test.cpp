@@ -31,7 +31,7 @@ struct Expected {
 
 class DefaultDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { mdlx::host::resetHost(mdlx::host::Config()); }
+    void SetUp() override { mdlx::hoststate::resetHost(mdlx::hoststate::Config()); }
 };
 
 TEST_F(DefaultDrawing, HoldsTheStandardContents) {

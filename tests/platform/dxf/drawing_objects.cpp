@@ -23,7 +23,7 @@ public:
     }
     void sectionHead(std::string_view) override {}
     void endSection() override {}
-    bool object(std::string_view run, long) override {
+    bool object(std::string_view run, long, db::FileError&) override {
         if (!main_) return true;
         std::vector<dxf::Group> groups = dxf::decodeGroups(run);
         std::string type = groups.front().value;
@@ -62,9 +62,10 @@ DrawingObjects readObjects(const std::string& path) {
     dxf::MemorySource source(bytes);
     dxf::GroupArena arena;
     Collector collector(out);
-    dxf::LoadResult r = dxf::loadDrawing(source, arena, collector);
-    out.ok = r.ok;
-    out.error = r.error;
+    dxf::LoadResult r;
+    db::FileError error;
+    out.ok = dxf::loadDrawing(source, arena, collector, r, error);
+    out.error = error.reason;
     out.version = r.version;
     return out;
 }

@@ -49,7 +49,7 @@ Layout layoutOf(const std::vector<dxf::Group>& groups) {
 
 class LegacyLayout : public ::testing::Test {
 protected:
-    void SetUp() override { mdlx::host::resetHost(mdlx::host::Config()); }
+    void SetUp() override { mdlx::hoststate::resetHost(mdlx::hoststate::Config()); }
     ScratchDir dir_;
 };
 

@@ -20,7 +20,7 @@ namespace {
 class ObjectStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mdlx::host::resetHost(mdlx::host::Config());
+        mdlx::hoststate::resetHost(mdlx::hoststate::Config());
         ASSERT_EQ(db_.readDwgFile(winPath(corpus("dxf/example_2018.dxf")).c_str()), Acad::eOk)
             << db_.lastFileError().reason;
     }
@@ -169,7 +169,7 @@ TEST(ObjectStoreSeed, SavedSeedLiesAboveEveryHandle) {
     };
     for (const auto& [what, in] : inputs) {
         SCOPED_TRACE(what);
-        mdlx::host::resetHost(mdlx::host::Config());
+        mdlx::hoststate::resetHost(mdlx::hoststate::Config());
         AcDbDatabase db(false, true);
         ASSERT_EQ(db.readDwgFile(winPath(in).c_str()), Acad::eOk) << db.lastFileError().reason;
         AcDbBlockTable* table = nullptr;
@@ -200,7 +200,7 @@ TEST(ObjectStoreSeed, SavedSeedLiesAboveEveryHandle) {
 }
 
 TEST(ObjectStoreLegacy, DrawingsWithoutHandlesGetThemFromTheSeed) {
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     ScratchDir dir;
     std::string r12 =
         "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
@@ -227,7 +227,7 @@ TEST(ObjectStoreLegacy, DrawingsWithoutHandlesGetThemFromTheSeed) {
 }
 
 TEST(ObjectStoreLegacy, ClashingHandlesOfOldReleasesAreRenumbered) {
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     AcDbDatabase db(false, true);
     std::string path = std::string(MDLX_SHARED_DIR) + "/corpus/dxf/duplicate_handles.dxf";
     ASSERT_EQ(db.readDwgFile(winPath(path).c_str()), Acad::eOk) << db.lastFileError().reason;

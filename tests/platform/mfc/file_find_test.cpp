@@ -17,9 +17,9 @@ namespace {
 class FileFindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Config cfg;
+        hoststate::Config cfg;
         cfg.drives[L'C'] = temp.path();
-        host::resetHost(cfg);
+        hoststate::resetHost(cfg);
         for (const char* f : {"job/MDLX_OUN.DWG", "job/Mirandolex - Old drawing.dwg",
                               "job/Mirandolex - Old drawing.bak", "job/MDLX_SUM.TXT",
                               "job/plan.dwgx", "job/sub/inner.dwg"})
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         fault::disarmAll();
-        host::resetHost(host::Config{});
+        hoststate::resetHost(hoststate::Config{});
     }
     std::vector<std::wstring> find(const wchar_t* pattern) {
         std::vector<std::wstring> out;

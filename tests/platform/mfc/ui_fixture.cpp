@@ -78,9 +78,9 @@ void UiTest::SetUp() {
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "c");
     root_ = base.string();
-    host::Config cfg;
+    hoststate::Config cfg;
     cfg.drives[L'C'] = (base / "c").string();
-    host::resetHost(cfg);
+    hoststate::resetHost(cfg);
     AfxSetResourceHandle(testModule());
 }
 

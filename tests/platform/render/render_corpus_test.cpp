@@ -34,7 +34,7 @@ TEST(RenderCorpus, EveryDrawingRendersAndSkipsAreCounted) {
     long drawn = 0;
     int rendered = 0;
     for (const fs::path& p : drawings) {
-        mdlx::host::resetHost(mdlx::host::Config());
+        mdlx::hoststate::resetHost(mdlx::hoststate::Config());
         AcDbDatabase db(false, true);
         if (db.readDwgFile(mdlx::win::toWindowsOrAsGiven(p.string()).c_str()) != Acad::eOk) {
             ADD_FAILURE() << p << " does not read: " << db.lastFileError().reason;

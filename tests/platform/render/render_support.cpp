@@ -41,7 +41,7 @@ std::string Fixture::text() const {
 }
 
 Picture renderText(const std::string& dxf, mdlx::render::Format format, int size) {
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     static int serial = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("mdlx_render_test_" + std::to_string(::getpid()));

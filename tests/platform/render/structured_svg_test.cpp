@@ -97,7 +97,7 @@ std::vector<std::pair<double, double>> pointsOf(const std::string& d) {
 // Renders `dxf` to our SVG with the markup blocks as groups; the SVG's text.
 std::string renderStructured(const std::string& dxf, const std::string& name, bool* ok = nullptr,
                              std::string* error = nullptr, const char* fault = nullptr) {
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     if (fault) mdlx::fault::arm(fault);
     auto dir = std::filesystem::temp_directory_path() /
                ("mdlx_svg_test_" + std::to_string(::getpid()));
@@ -252,7 +252,7 @@ TEST(StructuredSvg, APictureThatCannotBeWrittenIsAFailureWithItsReason) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.empty());
     // A folder that does not exist.
-    mdlx::host::resetHost(mdlx::host::Config());
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     AcDbDatabase db(false, true);
     r::RenderResult result = r::renderModelSpace(db, "/nonexistent-dir/x.svg",
                                                  r::Format::StructuredSvg, 100, 100);

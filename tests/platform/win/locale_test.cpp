@@ -11,7 +11,7 @@ namespace {
 
 class LocaleTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::resetHost(host::Config{}); }
+    void SetUp() override { hoststate::resetHost(hoststate::Config{}); }
     SYSTEMTIME date(int y, int m, int d) {
         SYSTEMTIME t{};
         t.wYear = static_cast<WORD>(y);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/text.h"
@@ -69,6 +70,26 @@ TEST_F(PathsTest, FullPathIsAbsoluteAndNormalised) {
         SCOPED_TRACE(utf8(in));
         EXPECT_EQ(fullPath(in), out);
     }
+}
+
+TEST_F(PathsTest, FolderOfAPathKeepsItsLastSeparator) {
+    EXPECT_EQ(win::folderOf(std::wstring(L"C:\\dwg\\plan.dwg")), L"C:\\dwg\\");
+    EXPECT_EQ(win::folderOf(std::wstring(L"C:/dwg/")), L"C:/dwg/");
+    EXPECT_EQ(win::folderOf(std::wstring(L"plan.dwg")), L"");
+    EXPECT_EQ(win::folderOf(std::string("/tmp/a\\b.ini")), "/tmp/");  // `\` is no native separator
+    EXPECT_EQ(win::folderOf(std::string("/reg.ini")), "/");
+    EXPECT_EQ(win::folderOf(std::string("reg.ini")), "");
+}
+
+TEST_F(PathsTest, OnlyARegularFileIsANativeFile) {
+    std::filesystem::create_directories(onC("dwg"));
+    std::FILE* f = std::fopen(onC("dwg/plan.dxf").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(win::isNativeFile(onC("dwg/plan.dxf")));
+    EXPECT_FALSE(win::isNativeFile(onC("dwg")));
+    EXPECT_FALSE(win::isNativeFile(onC("dwg/none.dxf")));
+    EXPECT_FALSE(win::isNativeFile(""));
 }
 
 TEST_F(PathsTest, NativePathsMapBackThroughTheLongestDriveFolder) {

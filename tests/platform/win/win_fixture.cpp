@@ -19,7 +19,7 @@ void WinTest::SetUp() {
     root_ = pattern;
     std::filesystem::create_directory(root_ + "/c");
     std::filesystem::create_directory(root_ + "/d");
-    config_ = host::Config{};
+    config_ = hoststate::Config{};
     config_.drives[L'C'] = root_ + "/c";
     config_.drives[L'd'] = root_ + "/d";
     resetHost();
@@ -27,7 +27,7 @@ void WinTest::SetUp() {
 
 void WinTest::TearDown() {
     fault::disarmAll();
-    host::resetHost(host::Config{});
+    hoststate::resetHost(hoststate::Config{});
     std::error_code ec;
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
@@ -36,7 +36,7 @@ void WinTest::TearDown() {
 
 void WinTest::resetHost(const std::string& registryFile) {
     config_.registryFile = registryFile;
-    host::resetHost(config_);
+    hoststate::resetHost(config_);
 }
 
 void WinTest::writeFile(const std::string& nativePath, const std::string& bytes) {

@@ -27,7 +27,7 @@ protected:
     static std::string readFile(const std::string& nativePath);
     static bool exists(const std::string& nativePath);
 
-    host::Config config_;
+    hoststate::Config config_;
 
 private:
     std::string root_;
