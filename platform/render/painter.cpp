@@ -43,6 +43,11 @@ void Painter::toDevice(const AcGePoint3d& p, double& x, double& y) const {
     y = height_ / 2 - (p.y - cy_) * scale_;
 }
 
+void Painter::viewBounds(AcGePoint3d& min, AcGePoint3d& max) const {
+    min = AcGePoint3d(cx_ - width_ / 2 / scale_, cy_ - height_ / 2 / scale_, 0);
+    max = AcGePoint3d(cx_ + width_ / 2 / scale_, cy_ + height_ / 2 / scale_, 0);
+}
+
 void Painter::setColour(const Rgb& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
 
 bool Painter::path(const std::vector<AcGePoint3d>& pts) {
@@ -65,7 +70,23 @@ bool Painter::polyline(const std::vector<AcGePoint3d>& pts, bool closed, const R
     if (!path(pts)) return false;
     if (closed) cairo_close_path(cr_);
     setColour(colour);
+    // Dashes shorter than a pixel in all would only grey the line: it is drawn whole.
+    double period = 0;
+    for (double d : stroke_.dashes) period += d;
+    bool dashed = !stroke_.dashes.empty() && period * scale_ >= 2;
+    if (!dashed && stroke_.width == kLineWidth) {
+        cairo_stroke(cr_);
+        return true;
+    }
+    cairo_save(cr_);
+    cairo_set_line_width(cr_, stroke_.width > 0 ? stroke_.width : kLineWidth);
+    if (dashed) {
+        std::vector<double> device(stroke_.dashes);
+        for (double& d : device) d *= scale_;
+        cairo_set_dash(cr_, device.data(), static_cast<int>(device.size()), 0);
+    }
     cairo_stroke(cr_);
+    cairo_restore(cr_);
     return true;
 }
 
@@ -76,6 +97,33 @@ bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     // The outline too, so that a fill seen edge-on still shows.
     cairo_fill_preserve(cr_);
     cairo_stroke(cr_);
+    return true;
+}
+
+bool Painter::fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, const Rgb& colour) {
+    bool any = false;
+    for (const auto& ring : rings)
+        for (const auto& p : ring)
+            if (!finite(p)) return false;
+    cairo_new_path(cr_);
+    for (const auto& ring : rings) {
+        if (ring.size() < 3) continue;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            double x, y;
+            toDevice(ring[i], x, y);
+            if (i == 0)
+                cairo_move_to(cr_, x, y);
+            else
+                cairo_line_to(cr_, x, y);
+        }
+        cairo_close_path(cr_);
+        any = true;
+    }
+    if (!any) return false;
+    setColour(colour);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     return true;
 }
 

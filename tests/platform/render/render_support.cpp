@@ -25,7 +25,13 @@ std::string groups(std::initializer_list<std::pair<int, std::string>> items) {
 }
 
 std::string Fixture::text() const {
-    std::string s = groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
+    std::string s;
+    if (!header.empty())
+        s += groups({{0, "SECTION"}, {2, "HEADER"}}) + header + groups({{0, "ENDSEC"}});
+    s += groups({{0, "SECTION"}, {2, "TABLES"}});
+    if (!ltypes.empty())
+        s += groups({{0, "TABLE"}, {2, "LTYPE"}, {70, "5"}}) + ltypes + groups({{0, "ENDTAB"}});
+    s += groups({{0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
     s += groups({{0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
     s += layers;
     s += groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});

@@ -13,6 +13,8 @@ namespace mdlx::test::render {
 // groups ("0\nLINE\n8\n0\n..."); `frame` adds a 100 x 100 square from the origin on layer 0
 // in colour 8 so that the picture's framing is known.
 struct Fixture {
+    std::string header;    // header variables ("9\n$LTSCALE\n40\n2\n")
+    std::string ltypes;    // LTYPE records
     std::string layers;    // LAYER records
     std::string blocks;    // BLOCK ... ENDBLK
     std::string entities;  // model space
