@@ -4,8 +4,10 @@
 // text.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "arx/db/database.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "render/scene.h"
@@ -32,12 +34,72 @@ bool arrowhead(Scene& s, const AcGePoint3d& tip, const AcGePoint3d& from, double
                           colour);
 }
 
+// A linear or aligned dimension that names no block (some writers leave it to the reader):
+// drawn from its definition points as extension lines, the dimension line with its arrows,
+// and the measurement. Other kinds without a block are not drawn.
+bool drawLinearDimension(Scene& s, const arx::GroupList& g, const Xform& toWorld,
+                         const Rgb& colour) {
+    long long kind = g.integer(70, {}, 0) & 7;
+    if ((kind != 0 && kind != 1) || !g.has(13) || !g.has(14)) return false;
+    AcGePoint3d p1 = g.point(13), p2 = g.point(14), on = g.point(10);
+    double ux, uy;
+    if (kind == 0) {
+        double a = g.real(50) * 3.14159265358979323846 / 180;
+        ux = std::cos(a);
+        uy = std::sin(a);
+    } else {
+        double len = std::hypot(p2.x - p1.x, p2.y - p1.y);
+        if (!(len > 0)) return false;
+        ux = (p2.x - p1.x) / len;
+        uy = (p2.y - p1.y) / len;
+    }
+    // The feet of the extension lines on the dimension line through `on`.
+    auto foot = [&](const AcGePoint3d& p) {
+        double t = (p.x - on.x) * ux + (p.y - on.y) * uy;
+        return AcGePoint3d(on.x + ux * t, on.y + uy * t, on.z);
+    };
+    AcGePoint3d d1 = foot(p1), d2 = foot(p2);
+    double measured = std::hypot(d2.x - d1.x, d2.y - d1.y);
+    if (!std::isfinite(measured)) return false;
+    auto w = [&](const AcGePoint3d& p) { return toWorld.apply(p); };
+    s.painter.polyline({w(p1), w(d1)}, false, colour);
+    s.painter.polyline({w(p2), w(d2)}, false, colour);
+    s.painter.polyline({w(d1), w(d2)}, false, colour);
+    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
+    double arrow = std::min(measured / 4, s.db.dimasz() * dimscale);
+    arrowhead(s, w(d1), w(d2), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
+    arrowhead(s, w(d2), w(d1), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
+    // The measurement, or the text that overrides it ("<>" stands for the measurement).
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", measured);
+    std::string text = g.text(1);
+    std::size_t at = text.find("<>");
+    if (text.empty())
+        text = buf;
+    else if (at != std::string::npos)
+        text.replace(at, 2, buf);
+    std::vector<std::string> lines = plainMTextLines(text);
+    double height = s.db.dimtxt() * dimscale;
+    if (!(height > 0) || lines.empty()) return true;
+    AcGePoint3d mid =
+        g.has(11) ? g.point(11) : AcGePoint3d((d1.x + d2.x) / 2, (d1.y + d2.y) / 2, d1.z);
+    double tx = ux, ty = uy;
+    if (tx < -1e-9 || (std::fabs(tx) <= 1e-9 && ty < 0)) {  // text reads left to right
+        tx = -tx;
+        ty = -ty;
+    }
+    s.painter.text(w(mid), toWorld.applyVector(AcGeVector3d(tx, ty, 0)),
+                   toWorld.applyVector(AcGeVector3d(-ty, tx, 0)), lines[0], height, TextAlign{1, 2},
+                   colour);
+    return true;
+}
+
 }  // namespace
 
 bool drawDimension(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
                    const Xform& toWorld, const Rgb& colour) {
-    db::ObjectRecord* btr = s.index.blockRecord(g.text(2));
-    if (btr == nullptr) return false;
+    db::ObjectRecord* btr = g.has(2) ? s.index.blockRecord(g.text(2)) : nullptr;
+    if (btr == nullptr) return drawLinearDimension(s, g, toWorld, colour);
     // The block's entities by block and on layer 0 take the dimension's colour and layer.
     drawBlock(s, *btr, toWorld, Inherited{colour, g.text(8, {}, "0")}, kAnnotationDepth);
     return true;

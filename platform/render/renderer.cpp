@@ -9,6 +9,7 @@
 #include "arx/db/database.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/extents.h"
+#include "render/saved_view.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
 
@@ -28,14 +29,15 @@ bool formatOfPath(const std::string& path, Format& format) {
 }
 
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
-                              int width, int height) {
+                              int width, int height, bool savedView) {
     RenderResult result;
     if (width <= 0 || height <= 0 || width > 20000 || height > 20000) {
         result.error = "the picture size must be 1 to 20000 on each side";
         return result;
     }
     AcGePoint3d min(0, 0, 0), max(1, 1, 0);
-    if (!arx::view::modelSpaceExtents(db, min, max)) {
+    bool framed = savedView && savedViewBox(db, min, max);
+    if (!framed && !arx::view::modelSpaceExtents(db, min, max)) {
         min = AcGePoint3d(0, 0, 0);
         max = AcGePoint3d(1, 1, 0);
     }

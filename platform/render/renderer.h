@@ -26,7 +26,9 @@ struct RenderResult {
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points
 // for SVG and PDF) written to the native path `path` in `format`. An entity that cannot be
 // drawn is counted, never a failure; only a picture that cannot be made or written is.
+// With `savedView` the picture shows the drawing's saved active view instead of its extents
+// (the extents still when the drawing has no plan view saved).
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
-                              int width, int height);
+                              int width, int height, bool savedView = false);
 
 }  // namespace mdlx::render

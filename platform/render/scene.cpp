@@ -34,7 +34,8 @@ const std::unordered_map<std::string, DrawFn>& kinds() {
         {"MULTILEADER", drawMLeader},     {"MLEADER", drawMLeader},
         {"RAY", drawRay},           {"XLINE", drawXline},     {"IMAGE", drawImage},
         {"WIPEOUT", drawImage},     {"PDFUNDERLAY", drawUnderlay},
-        {"DWFUNDERLAY", drawUnderlay},    {"DGNUNDERLAY", drawUnderlay}};
+        {"DWFUNDERLAY", drawUnderlay},    {"DGNUNDERLAY", drawUnderlay},
+        {"MLINE", drawMLine}};
     return table;
 }
 

@@ -60,7 +60,8 @@ bool drawText(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
 bool drawMText(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                const Rgb&);
 // Ellipses and splines (draw_splines.cpp), hatches (draw_hatch.cpp), dimensions, tables
-// and leaders (draw_annotation.cpp), rays, meshes, images and underlays (draw_wires.cpp).
+// and leaders (draw_annotation.cpp), rays, meshes, images and underlays (draw_wires.cpp),
+// multilines (draw_mline.cpp).
 bool drawEllipse(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                  const Rgb&);
 bool drawSpline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
@@ -80,6 +81,8 @@ bool drawXline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&
 bool drawMeshPolyline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
                       const Xform&, const Rgb&);
 bool drawImage(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawMLine(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                const Rgb&);
 bool drawUnderlay(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                   const Rgb&);

@@ -29,8 +29,8 @@ bool inkAt(const Pixels& px, double x, double y, unsigned rgb, int radius = 1) {
 
 // A point's groups: x, y (and z) under `code`, `code`+10, `code`+20.
 std::string pt(int code, double x, double y) {
-    return std::to_string(code) + "\n" + num(x) + "\n" + std::to_string(code + 10) + "\n" +
-           num(y) + "\n";
+    return std::to_string(code) + "\n" + num(x) + "\n" + std::to_string(code + 10) + "\n" + num(y) +
+           "\n";
 }
 
 Pixels render(const Fixture& f, mdlx::render::RenderResult* result = nullptr) {
@@ -62,34 +62,38 @@ TEST(RenderKinds, EllipsesAndEllipticalArcs) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{70, 70, true, "end of the major axis"},
-                            {50, 80, true, "end of the minor axis"},
-                            {50, 60, true, "other end of the minor axis"},
-                            {50, 75, false, "inside"},
-                            {65, 80, false, "outside, where a circle would pass"}});
-    expectProbes(px, kBlue, {{50, 35, true, "top of the arc"},
-                             {50, 15, false, "the bottom half is not drawn"},
-                             {30, 25, true, "the arc's end"}});
+    expectProbes(px, kRed,
+                 {{70, 70, true, "end of the major axis"},
+                  {50, 80, true, "end of the minor axis"},
+                  {50, 60, true, "other end of the minor axis"},
+                  {50, 75, false, "inside"},
+                  {65, 80, false, "outside, where a circle would pass"}});
+    expectProbes(px, kBlue,
+                 {{50, 35, true, "top of the arc"},
+                  {50, 15, false, "the bottom half is not drawn"},
+                  {30, 25, true, "the arc's end"}});
 }
 
 TEST(RenderKinds, SplinesFromControlPointsAndFitPoints) {
     Fixture f;
     // A clamped quadratic over (10,10) (50,90) (90,10): its middle is (50,50).
-    f.entities = "0\nSPLINE\n8\n0\n62\n1\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n"
-                 "40\n1\n40\n1\n" +
-                 pt(10, 10, 10) + pt(10, 50, 90) + pt(10, 90, 10) +
-                 // Through fit points only.
-                 "0\nSPLINE\n8\n0\n62\n5\n71\n3\n74\n3\n" + pt(11, 10, 80) + pt(11, 50, 95) +
-                 pt(11, 90, 80);
+    f.entities =
+        "0\nSPLINE\n8\n0\n62\n1\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n"
+        "40\n1\n40\n1\n" +
+        pt(10, 10, 10) + pt(10, 50, 90) + pt(10, 90, 10) +
+        // Through fit points only.
+        "0\nSPLINE\n8\n0\n62\n5\n71\n3\n74\n3\n" + pt(11, 10, 80) + pt(11, 50, 95) + pt(11, 90, 80);
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{50, 50, true, "the curve's middle"},
-                            {30, 40, true, "on the curve (t = 1/4)"},
-                            {50, 88, false, "the control point is off the curve"},
-                            {10, 10, true, "the start"}});
-    expectProbes(px, kBlue, {{50, 95, true, "through the middle fit point"},
-                             {10, 80, true, "the first fit point"}});
+    expectProbes(px, kRed,
+                 {{50, 50, true, "the curve's middle"},
+                  {30, 40, true, "on the curve (t = 1/4)"},
+                  {50, 88, false, "the control point is off the curve"},
+                  {10, 10, true, "the start"}});
+    expectProbes(
+        px, kBlue,
+        {{50, 95, true, "through the middle fit point"}, {10, 80, true, "the first fit point"}});
 }
 
 // A polyline boundary path of the square [a, b]^2.
@@ -100,33 +104,33 @@ std::string squarePath(double a, double b) {
 
 TEST(RenderKinds, SolidHatchesFillByEvenOddWithHolesAndIslands) {
     Fixture f;
-    f.entities = "0\nHATCH\n8\n0\n62\n1\n" + pt(10, 0, 0) + "2\nSOLID\n70\n1\n71\n0\n91\n3\n" +
-                 squarePath(10, 90) + squarePath(30, 70) + squarePath(45, 55) +
-                 "75\n0\n76\n1\n98\n0\n" +
-                 // A half disc of edges: a line and a counter-clockwise arc.
-                 "0\nHATCH\n8\n0\n62\n5\n" + pt(10, 0, 0) +
-                 "2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n2\n72\n1\n" + pt(10, 0, 95) +
-                 pt(11, 8, 95) + "72\n2\n" + pt(10, 4, 95) +
-                 "40\n4\n50\n0\n51\n180\n73\n1\n97\n0\n75\n0\n76\n1\n98\n0\n";
+    f.entities =
+        "0\nHATCH\n8\n0\n62\n1\n" + pt(10, 0, 0) + "2\nSOLID\n70\n1\n71\n0\n91\n3\n" +
+        squarePath(10, 90) + squarePath(30, 70) + squarePath(45, 55) + "75\n0\n76\n1\n98\n0\n" +
+        // A half disc of edges: a line and a counter-clockwise arc.
+        "0\nHATCH\n8\n0\n62\n5\n" + pt(10, 0, 0) +
+        "2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n2\n72\n1\n" + pt(10, 0, 95) + pt(11, 8, 95) +
+        "72\n2\n" + pt(10, 4, 95) + "40\n4\n50\n0\n51\n180\n73\n1\n97\n0\n75\n0\n76\n1\n98\n0\n";
     f.frame = true;
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{20, 20, true, "between outline and hole"},
-                            {38, 38, false, "the hole"},
-                            {50, 50, true, "the island inside the hole"},
-                            {95, 50, false, "outside"}});
-    expectProbes(px, kBlue, {{4, 97, true, "inside the half disc"},
-                             {4, 93, false, "below its diameter"}});
+    expectProbes(px, kRed,
+                 {{20, 20, true, "between outline and hole"},
+                  {38, 38, false, "the hole"},
+                  {50, 50, true, "the island inside the hole"},
+                  {95, 50, false, "outside"}});
+    expectProbes(px, kBlue,
+                 {{4, 97, true, "inside the half disc"}, {4, 93, false, "below its diameter"}});
 }
 
 TEST(RenderKinds, PatternHatchesDrawTheirLinesInsideTheBoundary) {
     // Lines at 45 degrees, 5 apart; dashed 2 on, 2 off in the second case.
     for (bool dashed : {false, true}) {
         Fixture f;
-        f.entities = "0\nHATCH\n8\n0\n62\n1\n" + pt(10, 0, 0) +
-                     "2\nANSI31\n70\n0\n71\n0\n91\n2\n" + squarePath(10, 90) +
-                     squarePath(40, 60) + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n" +
+        f.entities = "0\nHATCH\n8\n0\n62\n1\n" + pt(10, 0, 0) + "2\nANSI31\n70\n0\n71\n0\n91\n2\n" +
+                     squarePath(10, 90) + squarePath(40, 60) +
+                     "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n" +
                      "43\n0\n44\n0\n45\n-3.5355339\n46\n3.5355339\n" +
                      (dashed ? "79\n2\n49\n2\n49\n-2\n" : "79\n0\n") + "98\n0\n";
         Picture svg = renderText(f.text(), Format::Svg, kSize);
@@ -168,12 +172,38 @@ TEST(RenderKinds, DimensionsDrawTheirBlockAndLeadersTheirPath) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     expectProbes(px, kBlue, {{50, 80, true, "the dimension block's line"}});
-    expectProbes(px, kRed, {{40, 40, true, "the leader's first segment"},
-                            {70, 60, true, "its second"},
-                            {22, 22, true, "the arrowhead at the first vertex"},
-                            {40, 30, false, "off the path"}});
+    expectProbes(px, kRed,
+                 {{40, 40, true, "the leader's first segment"},
+                  {70, 60, true, "its second"},
+                  {22, 22, true, "the arrowhead at the first vertex"},
+                  {40, 30, false, "off the path"}});
     EXPECT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped["DIMENSION"], 1) << "a dimension whose block is missing";
+}
+
+TEST(RenderKinds, MultilinesAndDimensionsWithoutABlock) {
+    Fixture f;
+    // A multiline of two elements 5 either side of (10,50)-(90,50).
+    auto element = [](double offset) { return "74\n2\n41\n" + num(offset) + "\n41\n0\n75\n0\n"; };
+    f.entities = "0\nMLINE\n8\n0\n62\n1\n2\nSTANDARD\n40\n1\n70\n0\n71\n1\n72\n2\n73\n2\n" +
+                 pt(10, 10, 50) + pt(11, 10, 50) + pt(12, 1, 0) + pt(13, 0, 1) + element(5) +
+                 element(-5) + pt(11, 90, 50) + pt(12, 1, 0) + pt(13, 0, 1) + element(5) +
+                 element(-5) +
+                 // A horizontal dimension between (20,20) and (80,20), its line at y = 10.
+                 "0\nDIMENSION\n8\n0\n62\n5\n" + pt(10, 80, 10) + pt(11, 50, 12) + "70\n32\n" +
+                 pt(13, 20, 20) + pt(14, 80, 20) + "50\n0\n";
+    mdlx::render::RenderResult r;
+    Pixels px = render(f, &r);
+    EXPECT_TRUE(r.skipped.empty());
+    expectProbes(px, kRed,
+                 {{50, 55, true, "the upper element"},
+                  {50, 45, true, "the lower element"},
+                  {50, 50, false, "no centre line"}});
+    expectProbes(px, kBlue,
+                 {{40, 10, true, "the dimension line"},
+                  {20, 15, true, "the first extension line"},
+                  {80, 15, true, "the second"},
+                  {50, 20, false, "nothing between the measured points"}});
 }
 
 TEST(RenderKinds, MultileadersDrawLinesLandingAndText) {
@@ -186,9 +216,10 @@ TEST(RenderKinds, MultileadersDrawLinesLandingAndText) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{37.5, 45, true, "the leader line to the landing"},
-                            {58, 70, true, "the dogleg"},
-                            {30, 60, false, "off the line"}});
+    expectProbes(px, kRed,
+                 {{37.5, 45, true, "the leader line to the landing"},
+                  {58, 70, true, "the dogleg"},
+                  {30, 60, false, "off the line"}});
     double x0, y0, x1, y1;
     device(62, 72, kSize, x0, y0);
     device(80, 65, kSize, x1, y1);
@@ -202,11 +233,13 @@ TEST(RenderKinds, RaysAndConstructionLinesReachTheEdgeOfThePicture) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{101.5, 40, true, "the ray past the extents"},
-                            {75, 40, true, "the ray"},
-                            {40, 40, false, "behind its start"}});
-    expectProbes(px, kBlue, {{30, 101.5, true, "up to the top edge"},
-                             {30, -1.5, true, "down to the bottom edge"}});
+    expectProbes(px, kRed,
+                 {{101.5, 40, true, "the ray past the extents"},
+                  {75, 40, true, "the ray"},
+                  {40, 40, false, "behind its start"}});
+    expectProbes(
+        px, kBlue,
+        {{30, 101.5, true, "up to the top edge"}, {30, -1.5, true, "down to the bottom edge"}});
 }
 
 TEST(RenderKinds, MeshesAsWires) {
@@ -225,13 +258,15 @@ TEST(RenderKinds, MeshesAsWires) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{20, 10, true, "a column"},
-                            {10, 20, true, "a row"},
-                            {30, 20, true, "the other row"},
-                            {20, 20, false, "inside"}});
-    expectProbes(px, kBlue, {{70, 50, true, "edge 1-2"},
-                             {80, 70, true, "edge 2-3"},
-                             {60, 70, false, "edge 3-1 is hidden"}});
+    expectProbes(px, kRed,
+                 {{20, 10, true, "a column"},
+                  {10, 20, true, "a row"},
+                  {30, 20, true, "the other row"},
+                  {20, 20, false, "inside"}});
+    expectProbes(px, kBlue,
+                 {{70, 50, true, "edge 1-2"},
+                  {80, 70, true, "edge 2-3"},
+                  {60, 70, false, "edge 3-1 is hidden"}});
 }
 
 TEST(RenderKinds, ImagesAsFramesAndWipeoutsMaskWhatLiesUnder) {
@@ -245,12 +280,14 @@ TEST(RenderKinds, ImagesAsFramesAndWipeoutsMaskWhatLiesUnder) {
     mdlx::render::RenderResult r;
     Pixels px = render(f, &r);
     EXPECT_TRUE(r.skipped.empty());
-    expectProbes(px, kRed, {{15, 50, true, "the line outside the wipeout"},
-                            {50, 50, false, "masked by the wipeout"}});
+    expectProbes(
+        px, kRed,
+        {{15, 50, true, "the line outside the wipeout"}, {50, 50, false, "masked by the wipeout"}});
     expectProbes(px, kBlue, {{50, 40, true, "the wipeout's frame"}});
-    expectProbes(px, kGreen, {{20, 70, true, "the image's lower side"},
-                              {30, 75, true, "its right side"},
-                              {20, 75, false, "no picture inside"}});
+    expectProbes(px, kGreen,
+                 {{20, 70, true, "the image's lower side"},
+                  {30, 75, true, "its right side"},
+                  {20, 75, false, "no picture inside"}});
 }
 
 TEST(RenderKinds, MultilineTextWrapsAtItsWidth) {
@@ -272,7 +309,9 @@ TEST(RenderKinds, MultilineTextWrapsAtItsWidth) {
 }
 
 // Along the horizontal red line y = 50, whether world x is inked.
-bool inkedAlong(const Pixels& px, double x) { return inkAt(px, x, 50, kRed, 0); }
+bool inkedAlong(const Pixels& px, double x) {
+    return inkAt(px, x, 50, kRed, 0);
+}
 
 TEST(RenderKinds, LinetypesScaleByLtscaleTheEntityAndTheReference) {
     const std::string ltypes =
@@ -280,7 +319,7 @@ TEST(RenderKinds, LinetypesScaleByLtscaleTheEntityAndTheReference) {
     struct Case {
         const char* name;
         std::string header, layerLtype, entityLtype, entityScale;
-        bool inBlock;  // drawn through a reference of scale 2 with linetype DASHED
+        bool inBlock;   // drawn through a reference of scale 2 with linetype DASHED
         double period;  // of the dashes on the page, in world units; 0 continuous
     } cases[] = {
         {"own linetype", "", "CONTINUOUS", "DASHED", "1", false, 10},
@@ -295,13 +334,13 @@ TEST(RenderKinds, LinetypesScaleByLtscaleTheEntityAndTheReference) {
         f.header = c.header;
         f.ltypes = ltypes;
         f.layers = "0\nLAYER\n2\nL\n70\n0\n62\n1\n6\n" + c.layerLtype + "\n";
-        std::string line = "0\nLINE\n8\nL\n62\n1\n6\n" + c.entityLtype + "\n48\n" + c.entityScale +
-                           "\n";
+        std::string line =
+            "0\nLINE\n8\nL\n62\n1\n6\n" + c.entityLtype + "\n48\n" + c.entityScale + "\n";
         if (c.inBlock) {
             f.blocks = "0\nBLOCK\n8\n0\n2\nB\n70\n0\n" + pt(10, 0, 0) + line + pt(10, 0, 0) +
                        pt(11, 50, 0) + "0\nENDBLK\n8\n0\n";
-            f.entities = "0\nINSERT\n8\n0\n6\nDASHED\n2\nB\n" + pt(10, 0, 50) +
-                         "41\n2\n42\n2\n43\n2\n";
+            f.entities =
+                "0\nINSERT\n8\n0\n6\nDASHED\n2\nB\n" + pt(10, 0, 50) + "41\n2\n42\n2\n43\n2\n";
         } else {
             f.entities = line + pt(10, 0, 50) + pt(11, 100, 50);
         }
@@ -331,13 +370,41 @@ TEST(RenderKinds, LineweightsWidenTheStroke) {
     for (const Case& c : cases) {
         Fixture f;
         f.layers = "0\nLAYER\n2\nL\n70\n0\n62\n1\n6\nCONTINUOUS\n370\n" + c.layerWeight + "\n";
-        f.entities = "0\nLINE\n8\nL\n62\n1\n370\n" + c.entityWeight + "\n" + pt(10, 10, 50) +
-                     pt(11, 90, 50);
+        f.entities =
+            "0\nLINE\n8\nL\n62\n1\n370\n" + c.entityWeight + "\n" + pt(10, 10, 50) + pt(11, 90, 50);
         Pixels px = render(f);
         double x, y;
         device(50, 50, kSize, x, y);
         // One pixel line: nothing 2 pixels off its centre; a 1 mm line is ~3.8 wide.
         EXPECT_EQ(px.near(x, y + 1.6, kRed, 0) && px.near(x, y - 1.6, kRed, 0), c.wide) << c.name;
+    }
+}
+
+TEST(RenderKinds, SavedViewFramesThePicture) {
+    struct Case {
+        const char* name;
+        std::string vports;
+        bool savedView;
+        bool framedToView;
+    } cases[] = {
+        {"plan view of the lower left quarter",
+         "0\nVPORT\n2\n*ACTIVE\n70\n0\n" + pt(12, 25, 25) + "40\n50\n41\n1\n", true, true},
+        {"without the option: the extents",
+         "0\nVPORT\n2\n*ACTIVE\n70\n0\n" + pt(12, 25, 25) + "40\n50\n41\n1\n", false, false},
+        {"a view from the side: the extents",
+         "0\nVPORT\n2\n*ACTIVE\n70\n0\n" + pt(12, 25, 25) + "40\n50\n41\n1\n16\n1\n26\n0\n36\n0\n",
+         true, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.vports = c.vports;
+        f.entities = "0\nLINE\n8\n0\n62\n1\n" + pt(10, 10, 40) + pt(11, 40, 40);
+        Picture png = renderText(f.text(), Format::Png, kSize, c.savedView);
+        Pixels px = readPng(png.path);
+        // The world (25, 40) lies at the device point of (50, 80) when the picture shows the
+        // box 0..50 (twice the scale of the frame 0..100).
+        EXPECT_EQ(inkAt(px, 50, 80, kRed), c.framedToView) << c.name;
+        EXPECT_EQ(inkAt(px, 25, 40, kRed), !c.framedToView) << c.name;
     }
 }
 

@@ -31,6 +31,8 @@ std::string Fixture::text() const {
     s += groups({{0, "SECTION"}, {2, "TABLES"}});
     if (!ltypes.empty())
         s += groups({{0, "TABLE"}, {2, "LTYPE"}, {70, "5"}}) + ltypes + groups({{0, "ENDTAB"}});
+    if (!vports.empty())
+        s += groups({{0, "TABLE"}, {2, "VPORT"}, {70, "1"}}) + vports + groups({{0, "ENDTAB"}});
     s += groups({{0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
     s += groups({{0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
     s += layers;
@@ -46,7 +48,8 @@ std::string Fixture::text() const {
     return s;
 }
 
-Picture renderText(const std::string& dxf, mdlx::render::Format format, int size) {
+Picture renderText(const std::string& dxf, mdlx::render::Format format, int size,
+                   bool savedView) {
     mdlx::host::resetHost(mdlx::host::Config());
     static int serial = 0;
     auto dir = std::filesystem::temp_directory_path() /
@@ -61,7 +64,7 @@ Picture renderText(const std::string& dxf, mdlx::render::Format format, int size
     AcDbDatabase db(false, true);
     EXPECT_EQ(db.readDwgFile(mdlx::win::toWindowsOrAsGiven(base + ".dxf").c_str()), Acad::eOk)
         << db.lastFileError().reason;
-    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size);
+    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size, savedView);
     EXPECT_TRUE(pic.result.ok) << pic.result.error;
     return pic;
 }
