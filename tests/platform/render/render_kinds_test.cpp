@@ -3,8 +3,10 @@
 // images and wipeouts, wrapped multiline text; and linetypes and lineweights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "render/palette.h"
 #include "render_support.h"
 
 namespace mdlx::test::render {
@@ -50,6 +52,25 @@ void expectProbes(const Pixels& px, unsigned rgb, std::initializer_list<Probe> p
     for (const Probe& p : probes)
         EXPECT_EQ(inkAt(px, p.x, p.y, rgb, p.ink ? 1 : 2), p.ink)
             << p.what << " at (" << p.x << ", " << p.y << ")";
+}
+
+TEST(RenderPalette, EveryShadeStaysWithinItsBrightness) {
+    using mdlx::render::aciRgb;
+    // Indexes 10..249: per hue ten shades at the levels FF, A5, 7F, 4C, 26 (full and half
+    // saturation); no channel of a shade exceeds its level.
+    const unsigned levels[5] = {0xFF, 0xA5, 0x7F, 0x4C, 0x26};
+    for (int i = 10; i < 250; ++i) {
+        unsigned rgb = aciRgb(i), level = levels[(i % 10) / 2];
+        unsigned top = std::max({rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF});
+        EXPECT_EQ(top, level) << "index " << i;
+    }
+    struct Case {
+        int index;
+        unsigned rgb;
+    } cases[] = {{109, 0x132617}, {147, 0x26424C}, {209, 0x211326}, {249, 0x261317},
+                 {250, 0x333333}, {251, 0x505050}, {252, 0x696969}, {253, 0x828282},
+                 {254, 0xBEBEBE}, {255, 0xFFFFFF}};
+    for (const auto& c : cases) EXPECT_EQ(aciRgb(c.index), c.rgb) << "index " << c.index;
 }
 
 TEST(RenderKinds, EllipsesAndEllipticalArcs) {
