@@ -12,6 +12,11 @@ namespace {
 // Capital height of the stand-in font as a share of its size.
 constexpr double kCapHeight = 0.72;
 constexpr double kLineWidth = 1.0;
+// The least step between the points of a path, in device units.
+constexpr double kMinStep = 0.35;
+// Text whose capitals would be lower than this (device units) shows as a line where it
+// stands, as displays draw text too small to read.
+constexpr double kMinTextHeight = 1.5;
 
 bool finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -55,13 +60,21 @@ bool Painter::path(const std::vector<AcGePoint3d>& pts) {
     for (const auto& p : pts)
         if (!finite(p)) return false;
     cairo_new_path(cr_);
+    // Points closer than a fraction of a pixel to the last one drawn add nothing to the
+    // picture but work and file size: they are left out (the last point never is).
+    double lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         double x, y;
         toDevice(pts[i], x, y);
-        if (i == 0)
+        if (i == 0) {
             cairo_move_to(cr_, x, y);
-        else
+        } else if (i + 1 == pts.size() || std::fabs(x - lastX) + std::fabs(y - lastY) >= kMinStep) {
             cairo_line_to(cr_, x, y);
+        } else {
+            continue;
+        }
+        lastX = x;
+        lastY = y;
     }
     return true;
 }
@@ -166,10 +179,26 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
                       ox, oy);
     double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || std::fabs(det) < 1e-18 || std::fabs(det) > 1e18) return false;
-    double width = textWidth(s, height);
+    double deviceHeight = height * scale_ * std::hypot(ydir.x, ydir.y);
+    bool tiny = deviceHeight < kMinTextHeight;
+    // Too small to read: its length is estimated from the number of characters instead of
+    // measured with the font.
+    double width = tiny ? 0.6 * height * static_cast<double>(s.size()) : textWidth(s, height);
     double dx = align.horizontal == 1 ? -width / 2 : align.horizontal == 2 ? -width : 0;
     double dy = align.vertical == 2 ? height / 2 : align.vertical == 3 ? height : 0;
     if (align.vertical == 1) dy = -0.3 * height;  // the descender below the baseline
+    if (tiny) {
+        // Along the middle of the lower-case letters, a third of the height up.
+        cairo_save(cr_);
+        cairo_transform(cr_, &m);
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, dx, dy - height / 3);
+        cairo_line_to(cr_, dx + width, dy - height / 3);
+        cairo_restore(cr_);
+        setColour(colour);
+        cairo_stroke(cr_);
+        return true;
+    }
     cairo_save(cr_);
     cairo_transform(cr_, &m);
     cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
