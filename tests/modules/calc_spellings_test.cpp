@@ -2,8 +2,11 @@
 // absent groups, groups in another order, proxy graphics present or not and sized by 92 or
 // 160, and data that older releases keep in extended data (MText columns, a multileader's
 // version, an attribute's lock flag, a solid's change identifier) against the groups newer
-// ones write. The same data is unchanged whichever way it is spelled; a real difference
-// next to it is still found. Fixtures are one entity in two drawings, written as DXF text.
+// ones write; angles in degrees within a turn or beyond it; the entities whose data lists the
+// host lays out by subclass (splines, hatches, leaders, old-style polylines and their
+// vertices) with their defaults explicit or not; a release 12 drawing against a later one.
+// The same data is unchanged whichever way it is spelled; a real difference next to it is
+// still found. Fixtures are one entity in two drawings, written as DXF text.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -71,7 +74,8 @@ DxfGroups text(const DxfGroups& properties, const DxfGroups& alignment = {}) {
 }
 
 // A rotated dimension as release 2004 writes it, and the groups 2010 adds to it.
-DxfGroups dimension(const DxfGroups& version, const DxfGroups& flags) {
+DxfGroups dimension(const DxfGroups& version, const DxfGroups& flags,
+                    const DxfGroups& aligned = {}) {
     return join({kOnLayer0,
                  {{100, "AcDbDimension"}},
                  version,
@@ -83,6 +87,7 @@ DxfGroups dimension(const DxfGroups& version, const DxfGroups& flags) {
                  {{3, "Standard"}, {100, "AcDbAlignedDimension"}},
                  point(13, "0.0", "0.0", "0.0"),
                  point(14, "10.0", "0.0", "0.0"),
+                 aligned,
                  {{100, "AcDbRotatedDimension"}}});
 }
 const DxfGroups kDimensionFlags = {{73, "0"}, {74, "0"}, {75, "0"}};
@@ -271,6 +276,113 @@ DxfGroups lineWithMaterial(const char* material) {
 const char* const kByLayerMaterial = "@ByLayer";
 const char* const kBeechMaterial = "@Beech";
 
+DxfGroups point2(int code, const char* x, const char* y) {
+    return {{code, x}, {code + 10, y}};
+}
+
+// An arc of radius 5 from `start` to `end` (degrees).
+DxfGroups arc(const char* start, const char* end) {
+    return join({kOnLayer0,
+                 {{100, "AcDbCircle"}},
+                 point(10, "0.0", "0.0", "0.0"),
+                 {{40, "5.0"}, {100, "AcDbArc"}, {50, start}, {51, end}}});
+}
+
+// A cubic spline through four control points (each "x,y" of `points`), after `head`
+// (its plane) and with `tolerances` after its counts.
+DxfGroups spline(const DxfGroups& head, const DxfGroups& tolerances,
+                 std::initializer_list<std::pair<const char*, const char*>> points) {
+    DxfGroups out = join({kOnLayer0,
+                          {{100, "AcDbSpline"}},
+                          head,
+                          {{70, "8"}, {71, "3"}, {72, "8"}, {73, "4"}, {74, "0"}},
+                          tolerances});
+    for (const char* knot : {"0.0", "0.0", "0.0", "0.0", "1.0", "1.0", "1.0", "1.0"})
+        out.push_back({40, knot});
+    for (const auto& [x, y] : points) out = join({out, point(10, x, y, "0.0")});
+    return out;
+}
+const DxfGroups kSplineTolerances = {{42, "0.0000000001"}, {43, "1e-10"}, {44, "0.0000000001"}};
+
+// A solid hatch of one square boundary path (its right side at `right`), with `plane` (its
+// elevation and extrusion) and `gradient` (the gradient settings) as a writer spells them.
+DxfGroups hatch(const DxfGroups& plane, const DxfGroups& gradient, const char* right = "10.0") {
+    return join({kOnLayer0,
+                 {{100, "AcDbHatch"}},
+                 plane,
+                 {{2, "SOLID"},
+                  {70, "1"},
+                  {71, "0"},
+                  {91, "1"},
+                  {92, "2"},
+                  {72, "0"},
+                  {73, "1"},
+                  {93, "4"}},
+                 point2(10, "0.0", "0.0"),
+                 point2(10, right, "0.0"),
+                 point2(10, right, "10.0"),
+                 point2(10, "0.0", "10.0"),
+                 {{97, "0"}, {75, "0"}, {76, "1"}, {98, "1"}},
+                 point2(10, "5.0", "5.0"),
+                 gradient});
+}
+const DxfGroups kHatchPlane =
+    join({point(10, "0.0", "0.0", "0.0"), point(210, "0.0", "0.0", "1.0")});
+// Gradient settings that say the hatch has none (`kind` 0), as releases from 2004 write them.
+DxfGroups gradient(const char* kind) {
+    return {{450, kind},  {451, "0"}, {460, "0.0"},      {461, "0.0"},   {452, "0"},
+            {462, "1.0"}, {453, "2"}, {463, "0.0"},      {63, "5"},      {421, "255"},
+            {463, "1.0"}, {63, "2"},  {421, "16776960"}, {470, "LINEAR"}};
+}
+
+// A leader of three vertices (the last at `lastY`), its flags and plane as a writer spells
+// them.
+DxfGroups leader(const DxfGroups& flags, const DxfGroups& plane, const char* lastY = "5.0") {
+    return join({kOnLayer0,
+                 {{100, "AcDbLeader"}, {3, "Standard"}},
+                 flags,
+                 {{76, "3"}},
+                 point(10, "0.0", "0.0", "0.0"),
+                 point(10, "5.0", "5.0", "0.0"),
+                 point(10, "10.0", lastY, "0.0"),
+                 plane});
+}
+const DxfGroups kLeaderFlags = {{71, "1"}, {72, "0"}, {73, "3"}, {74, "1"}, {75, "0"}};
+const DxfGroups kLeaderPlane = join({{{340, "0"}},
+                                     point(210, "0.0", "0.0", "1.0"),
+                                     point(211, "1.0", "0.0", "0.0"),
+                                     point(212, "0.0", "0.0", "0.0"),
+                                     point(213, "0.0", "0.0", "0.0")});
+
+// An old-style polyline with two vertices and its end; `head` after its marker, `first` and
+// `second` after each vertex's point. The stand-ins @self, @v1, @v2 and @end are handles.
+DxfGroups vertex(const char* handle, const char* x, const DxfGroups& extra) {
+    return join({{{0, "VERTEX"},
+                  {5, handle},
+                  {330, "@self"},
+                  {100, "AcDbEntity"},
+                  {8, "0"},
+                  {100, "AcDbVertex"},
+                  {100, "AcDb2dVertex"}},
+                 point(10, x, "0.0", "0.0"),
+                 extra});
+}
+DxfGroups oldPolyline(const DxfGroups& head, const DxfGroups& first, const DxfGroups& second) {
+    return join({kOnLayer0,
+                 {{100, "AcDb2dPolyline"}},
+                 head,
+                 vertex("@v1", "0.0", first),
+                 vertex("@v2", "5.0", second),
+                 {{0, "SEQEND"}, {5, "@end"}, {330, "@self"}, {100, "AcDbEntity"}, {8, "0"}}});
+}
+const DxfGroups kOldPolylineHead = join(
+    {{{66, "1"}},
+     point(10, "0.0", "0.0", "0.0"),
+     {{70, "0"}, {40, "0.0"}, {41, "0.0"}, {71, "0"}, {72, "0"}, {73, "0"}, {74, "0"}, {75, "0"}},
+     point(210, "0.0", "0.0", "1.0")});
+const DxfGroups kVertexDefaults = {{40, "0.0"}, {41, "0.0"}, {42, "0.0"},
+                                   {91, "0"},   {70, "0"},   {50, "0.0"}};
+
 struct SpellingCase {
     const char* title;
     const char* dxfType;
@@ -347,6 +459,61 @@ const SpellingCase kCases[] = {
     {"material ByLayer named or not", "LINE", kLine, lineWithMaterial(kByLayerMaterial), "Line",
      false},
     {"a material set", "LINE", kLine, lineWithMaterial(kBeechMaterial), "Line", true},
+    // Angles compare as the host lists them: in radians, within one turn.
+    {"rotation of half a thousandth of a degree", "TEXT", text({}), text({{50, "0.0005"}}), "Text",
+     false},
+    {"rotation as a negative angle or within one turn", "TEXT", text({{50, "-90.0"}}),
+     text({{50, "270.0"}}), "Text", false},
+    {"oblique angle negative or within one turn", "TEXT", text({{51, "-15.0"}}),
+     text({{51, "345.0"}}), "Text", false},
+    {"oblique angle changed", "TEXT", text({{51, "-15.0"}}), text({{51, "15.0"}}), "Text", true},
+    {"rotation of a full turn or none", "INSERT", insert({}), insert({{50, "360.0"}}),
+     "BlockReference", false},
+    {"rotation a hundredth of a degree apart", "INSERT", insert({{50, "45.0"}}),
+     insert({{50, "45.01"}}), "BlockReference", true},
+    {"arc angles beyond a turn", "ARC", arc("-90.0", "10.0"), arc("270.0", "370.0"), "Arc", false},
+    {"arc end angle changed", "ARC", arc("270.0", "10.0"), arc("270.0", "10.01"), "Arc", true},
+    {"dimension rotation and oblique angle absent or zero", "DIMENSION", dimension({}, {}),
+     dimension({}, {}, {{50, "0.0"}, {52, "0.0"}}), "RotatedDimension", false},
+    {"dimension rotated", "DIMENSION", dimension({}, {}), dimension({}, {}, {{50, "90.0"}}),
+     "RotatedDimension", true},
+    // Splines: tolerances and plane explicit or not; the lists keep their order and count.
+    {"spline tolerances and plane explicit", "SPLINE",
+     spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
+     spline(point(210, "0.0", "0.0", "1.0"), kSplineTolerances,
+            {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
+     "Spline", false},
+    {"spline control point moved", "SPLINE",
+     spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
+     spline({}, kSplineTolerances,
+            {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.5"}, {"10.0", "0.0"}}),
+     "Spline", true},
+    {"spline control points in another order", "SPLINE",
+     spline({}, {}, {{"0.0", "0.0"}, {"3.0", "4.0"}, {"6.0", "4.0"}, {"10.0", "0.0"}}),
+     spline({}, {}, {{"0.0", "0.0"}, {"6.0", "4.0"}, {"3.0", "4.0"}, {"10.0", "0.0"}}), "Spline",
+     true},
+    // Hatches: elevation and plane, and gradient settings that say there is none.
+    {"hatch plane explicit or absent", "HATCH", hatch({}, {}), hatch(kHatchPlane, {}), "Hatch",
+     false},
+    {"hatch without gradient, settings written or not", "HATCH", hatch(kHatchPlane, {}),
+     hatch(kHatchPlane, gradient("0")), "Hatch", false},
+    {"hatch of a gradient fill", "HATCH", hatch(kHatchPlane, {}), hatch(kHatchPlane, gradient("1")),
+     "Hatch", true},
+    {"hatch boundary moved", "HATCH", hatch({}, {}), hatch(kHatchPlane, gradient("0"), "10.5"),
+     "Hatch", true},
+    // Leaders: flags and plane explicit or not; the vertices keep their order.
+    {"leader flags and plane explicit", "LEADER", leader({}, {}),
+     leader(kLeaderFlags, kLeaderPlane), "Leader", false},
+    {"leader vertex moved", "LEADER", leader({}, {}), leader(kLeaderFlags, kLeaderPlane, "6.0"),
+     "Leader", true},
+    {"leader without arrowhead", "LEADER", leader({}, {}), leader({{71, "0"}}, {}), "Leader", true},
+    // Old-style polylines and their vertices.
+    {"polyline and vertex defaults explicit", "POLYLINE", oldPolyline({{66, "1"}}, {}, {}),
+     oldPolyline(kOldPolylineHead, kVertexDefaults, kVertexDefaults), "2dPolyline", false},
+    {"polyline default width set", "POLYLINE", oldPolyline({{66, "1"}}, {}, {}),
+     oldPolyline({{66, "1"}, {40, "0.5"}}, {}, {}), "2dPolyline", true},
+    {"vertex bulge set", "POLYLINE", oldPolyline({{66, "1"}}, {}, {}),
+     oldPolyline({{66, "1"}}, {{42, "0.5"}}, {}), "2dPolyline", true},
 };
 
 class CalcSpellingsTest : public CalcFixture {
@@ -358,7 +525,7 @@ protected:
         base.save(dwg("base.dxf"));
         DxfText dxf(path("base.dxf"));
         for (const char* standIn : {kByLayerMaterial, kBeechMaterial}) {
-            std::string& handle = materials_[standIn];
+            std::string& handle = standIns_[standIn];
             handle = dxf.newHandle();
             ASSERT_TRUE(dxf.appendToSection("OBJECTS", {{0, "MATERIAL"},
                                                         {5, handle},
@@ -367,6 +534,8 @@ protected:
                                                         {1, standIn + 1}}));
         }
         handle_ = dxf.newHandle();
+        standIns_["@self"] = handle_;
+        for (const char* standIn : {"@v1", "@v2", "@end"}) standIns_[standIn] = dxf.newHandle();
         base_ = std::make_unique<DxfText>(dxf);
     }
 
@@ -381,7 +550,7 @@ protected:
             DxfGroups entity = {{0, c.dxfType}, {5, handle_}, {330, owner}};
             entity.insert(entity.end(), body->begin(), body->end());
             for (DxfGroup& g : entity)
-                if (g.code == 347) g.value = materials_[g.value];
+                if (!g.value.empty() && g.value[0] == '@') g.value = standIns_[g.value];
             EXPECT_TRUE(dxf.appendToSection("ENTITIES", entity));
             dxf.save(path(name));
         }
@@ -390,23 +559,30 @@ protected:
             ADD_FAILURE() << c.title << ": " << utf8(result);
             return -1;
         }
-        std::string cells =
-            row(report("dwg/old" + std::to_string(n) + ".CMP", "MDLX_SUM.TXT"), c.typeName);
-        // The last six cells: old total, erased, added, changed, unchanged, new total.
-        std::vector<std::string> words;
-        std::istringstream in(cells);
-        for (std::string w; in >> w;) words.push_back(w);
-        if (words.size() < 6) {
+        std::vector<int> cells = summaryCells("dwg/old" + std::to_string(n) + ".CMP", c.typeName);
+        if (cells.empty()) {
             ADD_FAILURE() << c.title << ": no summary row " << c.typeName;
             return -1;
         }
-        const std::string& changed = words[words.size() - 3];
-        return changed == "." ? 0 : std::stoi(changed);
+        return cells[3];
+    }
+
+    // The summary's counts of entities of class `typeName` in the job `dir`: old total,
+    // erased, added, changed, unchanged, new total; empty without its row.
+    std::vector<int> summaryCells(const std::string& dir, const char* typeName) {
+        std::vector<std::string> words;
+        std::istringstream in(row(report(dir, "MDLX_SUM.TXT"), typeName));
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.size() < 6) return {};
+        std::vector<int> cells;
+        for (std::size_t i = words.size() - 6; i < words.size(); ++i)
+            cells.push_back(words[i] == "." ? 0 : std::stoi(words[i]));
+        return cells;
     }
 
     std::string handle_;
     std::unique_ptr<DxfText> base_;
-    std::map<std::string, std::string> materials_;
+    std::map<std::string, std::string> standIns_;  // "@..." -> the handle it stands for
 };
 
 TEST_F(CalcSpellingsTest, SameDataInAnotherSpellingIsUnchanged) {
@@ -428,6 +604,54 @@ TEST_F(CalcSpellingsTest, ReleaseExtendedDataIsNoExtendedData) {
                 continue;
             EXPECT_EQ(changedInCase(c, n++), c.changed ? 1 : 0)
                 << c.title << ", extended data compared: " << compareXdata;
+        }
+    }
+}
+
+// A release 12 file has no subclass markers or owners, and no data that later releases added;
+// the host reads it into the same objects as a later file of the same entities. A line, a
+// text and a block reference of a release 12 drawing pair by handle with those of a 2018
+// drawing and are unchanged where their data agree; a line whose end moved is changed.
+TEST_F(CalcSpellingsTest, Release12EntitiesListAsLaterOnes) {
+    DxfText later = *base_;
+    const std::string owner = later.blockRecordHandle("*Model_Space");
+    const std::string line = later.newHandle(), words = later.newHandle(), door = later.newHandle();
+    auto entity = [&](const char* type, const std::string& handle, const DxfGroups& body) {
+        return join({{{0, type}, {5, handle}, {330, owner}}, body});
+    };
+    ASSERT_TRUE(later.appendToSection(
+        "ENTITIES", join({entity("LINE", line, kLine), entity("TEXT", words, text({})),
+                          entity("INSERT", door, insert({}))})));
+    later.save(path("later.dxf"));
+
+    for (const char* lineEnd : {"10.0", "10.5"}) {
+        const std::string name = std::string("r12_") + (lineEnd[3] == '0' ? "same" : "moved");
+        std::ostringstream r12;
+        const std::vector<std::pair<int, std::string>> groups = {
+            {0, "SECTION"},  {2, "HEADER"},    {9, "$ACADVER"}, {1, "AC1009"},     {9, "$HANDLING"},
+            {70, "1"},       {9, "$HANDSEED"}, {5, "FFFF"},     {0, "ENDSEC"},     {0, "SECTION"},
+            {2, "TABLES"},   {0, "TABLE"},     {2, "LAYER"},    {70, "1"},         {0, "LAYER"},
+            {2, "0"},        {70, "0"},        {62, "7"},       {6, "CONTINUOUS"}, {0, "ENDTAB"},
+            {0, "ENDSEC"},   {0, "SECTION"},   {2, "BLOCKS"},   {0, "BLOCK"},      {8, "0"},
+            {2, "DOOR"},     {70, "0"},        {10, "0.0"},     {20, "0.0"},       {30, "0.0"},
+            {3, "DOOR"},     {0, "ENDBLK"},    {8, "0"},        {0, "ENDSEC"},     {0, "SECTION"},
+            {2, "ENTITIES"}, {0, "LINE"},      {5, line},       {8, "0"},          {10, "0.0"},
+            {20, "0.0"},     {30, "0.0"},      {11, lineEnd},   {21, "5.0"},       {31, "0.0"},
+            {0, "TEXT"},     {5, words},       {8, "0"},        {10, "1.0"},       {20, "2.0"},
+            {30, "0.0"},     {40, "2.5"},      {1, "Room 12"},  {0, "INSERT"},     {5, door},
+            {8, "0"},        {2, "DOOR"},      {10, "3.0"},     {20, "3.0"},       {30, "0.0"},
+            {0, "ENDSEC"},   {0, "EOF"}};
+        for (const auto& [code, value] : groups) r12 << code << "\n" << value << "\n";
+        writeFile(path(name + ".dxf"), r12.str());
+        std::wstring result = compare(name + ".dxf", "later.dxf");
+        ASSERT_TRUE(succeeded(result)) << name << ": " << utf8(result);
+        const bool moved = lineEnd[3] != '0';
+        for (const char* type : {"Line", "Text", "BlockReference"}) {
+            std::vector<int> cells = summaryCells("dwg/" + name + ".CMP", type);
+            ASSERT_EQ(cells.size(), 6u) << name << " " << type;
+            const int changed = moved && std::string(type) == "Line" ? 1 : 0;
+            EXPECT_EQ(cells[3], changed) << name << " " << type;
+            EXPECT_EQ(cells[4], 1 - changed) << name << " " << type;
         }
     }
 }

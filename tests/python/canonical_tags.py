@@ -89,7 +89,7 @@ def _closes(code, value):
     return (code == 102 or 300 <= code <= 309) and _text(value) == "}"
 
 
-def _drop_defaults(groups, defaults, doc):
+def drop_defaults(groups, defaults, doc):
     """The groups of one section (or block) without the ones holding their default; points are
     judged whole, bracketed blocks by their own defaults."""
     out = []
@@ -107,7 +107,7 @@ def _drop_defaults(groups, defaults, doc):
                         break
                 j += 1
             if j < len(groups):
-                inner = _drop_defaults(groups[i + 1:j], BLOCK_DEFAULTS.get(_text(value), {}), doc)
+                inner = drop_defaults(groups[i + 1:j], BLOCK_DEFAULTS.get(_text(value), {}), doc)
                 out += [groups[i]] + inner + [groups[j]]
                 i = j + 1
                 continue
@@ -197,8 +197,9 @@ def canonical(kind, groups, doc, entity=None):
             for chunk in ("ACAD_MTEXT_COLUMN_INFO", "ACAD_MTEXT_DEFINED_HEIGHT",
                           "ACAD_MTEXT_COLUMNS", "MTEXT"):
                 _take_chunk(acad, chunk)
-    version = apps.pop("ACAD_MLEADERVER", None)
-    if version and kind in ("MULTILEADER", "MLEADER"):
+    # A multileader's version; on any other entity the application's data is its own.
+    version = apps.pop("ACAD_MLEADERVER", None) if kind in ("MULTILEADER", "MLEADER") else None
+    if version:
         extra["AcDbMLeader<"] = [(270, version[0][1])]
     lock = apps.get("AcDbAttr")
     if lock is not None and len(lock) == 2 and int(float(_text(lock[0][1]))) == 0:
@@ -234,7 +235,7 @@ def canonical(kind, groups, doc, entity=None):
             own = extra[marker + "<"] + own
         own += extra.get(marker, [])
         out.append((100, marker))
-        out += _drop_defaults(own, DEFAULTS.get(marker, {}), doc)
+        out += drop_defaults(own, DEFAULTS.get(marker, {}), doc)
     if kind == "3DSOLID" and not any(m == "AcDb3dSolid" for m, _ in sections):
         out.append((100, "AcDb3dSolid"))
     for app, own in apps.items():

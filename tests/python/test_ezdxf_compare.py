@@ -25,7 +25,7 @@ from ezdxf.lldxf.validator import is_binary_dxf_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from canonical_tags import canonical  # noqa: E402
+from canonical_tags import DEFAULTS, canonical, drop_defaults  # noqa: E402
 from dxf_tags import objects_by_handle  # noqa: E402
 from complex_entities import complex_entity_failures  # noqa: E402
 
@@ -174,15 +174,82 @@ def sub_entities(doc, handle):
     return []
 
 
+def has_layout(groups):
+    return any(c == 100 for c, _ in groups)
+
+
+def without_layout(groups):
+    """An entity's groups without what a release 12 file cannot spell: subclass markers and
+    the owner (outside 102 groups; reactors and an extension dictionary are data of the
+    entity that release 12 cannot hold, and stay)."""
+    out, depth = [], 0
+    for code, value in groups:
+        if code == 102:
+            text = str(value).strip()
+            depth += 1 if text.startswith("{") else -1 if text == "}" and depth > 0 else 0
+        elif depth == 0 and code in (100, 330):
+            continue
+        out.append((code, value))
+    return out
+
+
+def in_layout_of(flat, marked):
+    """The groups of a release 12 entity (`flat`) in the subclass sections of the same entity
+    of a later file (`marked`): each group where the later one has its code (a point's y and
+    z with its x), the rest in the entity's common section; extended data last."""
+    sections, current = [], None
+    for code, value in marked:
+        if code >= 1000:
+            break
+        if code == 100:
+            current = []
+            sections.append((str(value).strip(), current))
+        elif current is not None:
+            current.append(code)
+    head, xdata, placed = [flat[0]], [], [[] for _ in sections]
+    last = 0
+    for code, value in flat[1:]:
+        if code >= 1000 or xdata:
+            xdata.append((code, value))
+            continue
+        if code == 5:
+            head.append((code, value))
+            continue
+        base = code - 10 if 20 <= code <= 28 or 220 <= code <= 229 else \
+            code - 20 if 30 <= code <= 37 or 230 <= code <= 239 else code
+        at = next((k for k, (_, codes) in enumerate(sections) if base in codes), None)
+        if at is None:
+            at = last if base != code else 0
+        last = at
+        placed[at].append((code, value))
+    out = list(head)
+    for (marker, _), own in zip(sections, placed):
+        out.append((100, marker))
+        out += own
+    return out + xdata
+
+
 def same_entity(handle, old_doc, new_doc, old_groups, new_groups, new_handle=None):
     new_handle = new_handle or handle
     og, ng = old_groups.get(handle.upper()), new_groups.get(new_handle.upper())
     if og is None or ng is None:
         return None  # not where the groups were read: no verdict
     kind = str(og[0][1]).strip()
+    raw_old, raw_new = og, ng
     # The same data spelled by another release or program reads the same (canonical_tags).
     og = canonical(kind, og, old_doc, old_doc.entitydb.get(handle.upper()))
     ng = canonical(kind, ng, new_doc, new_doc.entitydb.get(new_handle.upper()))
+    # A release 12 entity against a later one: its groups sorted into the subclasses of the
+    # later one (each where the later one has its code) and read the same way; then the data
+    # both can hold (the owner of each is its drawing's model space).
+    if has_layout(og) != has_layout(ng):
+        if has_layout(og):
+            ng = canonical(kind, in_layout_of(raw_new, raw_old), new_doc,
+                           new_doc.entitydb.get(new_handle.upper()))
+        else:
+            og = canonical(kind, in_layout_of(raw_old, raw_new), old_doc,
+                           old_doc.entitydb.get(handle.upper()))
+        og, ng = without_layout(og), without_layout(ng)
     if not same_groups(kind, og[1:], ng[1:]):
         return False
     old_subs, new_subs = sub_entities(old_doc, handle), sub_entities(new_doc, new_handle)

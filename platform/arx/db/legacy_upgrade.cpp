@@ -8,7 +8,8 @@
 //   reference, model and paper space entities the space's block record);
 // - block records: a BLOCK_RECORD table with a record for each block, model space and paper
 //   space included (named *Model_Space and *Paper_Space, as later releases name them);
-// - handles, which every object has by now (see drawing_reader).
+// - handles, which every object has by now (see drawing_reader); the model and paper space
+//   block records take those of later releases (1F, 1B) where the file leaves them free.
 // Groups keep their values and their order within a subclass.
 #include "arx/db/legacy_upgrade.h"
 
@@ -55,6 +56,10 @@ bool hasMarkers(const Groups& g) {
     return find(g, 100) != nullptr;
 }
 
+// The handles of the model and paper space block records in drawings of later releases.
+constexpr std::uint64_t kModelSpaceHandle = 0x1F;
+constexpr std::uint64_t kPaperSpaceHandle = 0x1B;
+
 std::string hexOf(const ObjectRecord* r) {
     return r == nullptr ? "0" : AcDbHandle(r->handle).hex();
 }
@@ -77,7 +82,7 @@ private:
     void put(ObjectRecord* r, const Groups& g) {
         r->groups = store_.arena().store(dxf::encodeGroups(g));
     }
-    ObjectRecord* create(const Groups& g, bool handleIn105 = false);
+    ObjectRecord* create(const Groups& g, bool handleIn105 = false, std::uint64_t preferred = 0);
     Section& ensureSection(const char* name);
 
     void upgradeTables();
@@ -94,10 +99,12 @@ private:
     ObjectRecord* blockRecordTable_ = nullptr;
 };
 
-ObjectRecord* Upgrader::create(const Groups& g, bool handleIn105) {
+ObjectRecord* Upgrader::create(const Groups& g, bool handleIn105, std::uint64_t preferred) {
     Groups full;
     full.push_back(g.front());
-    std::uint64_t h = store_.takeHandle();
+    const bool free = preferred != 0 && store_.find(preferred) == nullptr;
+    std::uint64_t h = free ? preferred : store_.takeHandle();
+    while (!free && store_.find(h) != nullptr) h = store_.takeHandle();  // a space took it
     full.push_back(Group{handleIn105 ? 105 : 5, AcDbHandle(h).hex()});
     full.insert(full.end(), g.begin() + 1, g.end());
     ObjectRecord* r = store_.add(dxf::encodeGroups(full), h, 0);
@@ -300,6 +307,12 @@ void Upgrader::upgradeBlockRecords() {
     auto recordFor = [&](const std::string& name) {
         auto it = blockRecords_.find(upper(name));
         if (it != blockRecords_.end()) return it->second;
+        // The spaces take the handles later releases give them where the file leaves those
+        // free, so that an entity's owner is the same object in a later save of the drawing.
+        const std::string u = upper(name);
+        const std::uint64_t preferred = u == "*MODEL_SPACE"   ? kModelSpaceHandle
+                                        : u == "*PAPER_SPACE" ? kPaperSpaceHandle
+                                                              : 0;
         ObjectRecord* r = create({{0, "BLOCK_RECORD"},
                                   {330, hexOf(blockRecordTable_)},
                                   {100, "AcDbSymbolTableRecord"},
@@ -307,7 +320,8 @@ void Upgrader::upgradeBlockRecords() {
                                   {2, name},
                                   {70, "0"},
                                   {280, "1"},
-                                  {281, "0"}});
+                                  {281, "0"}},
+                                 false, preferred);
         r->owner = blockRecordTable_;
         blockRecords_.emplace(upper(name), r);
         newRecords.push_back(r);

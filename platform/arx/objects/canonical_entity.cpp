@@ -58,14 +58,28 @@ struct Item {
 // Appends what the one-pass walk gives to the output views.
 class AppendingSink {
 public:
-    AppendingSink(const std::vector<GroupView>& in, std::vector<GroupView>& out)
-        : in_(in), out_(out) {}
+    AppendingSink(const std::vector<GroupView>& in, std::vector<GroupView>& out,
+                  CanonicalGroups& owner)
+        : in_(in), out_(out), owner_(owner) {}
     void group(std::size_t index) {
         const GroupView g = in_[index];  // the output may grow in the input's vector
         out_.push_back(g);
     }
+    // An angle in degrees, listed in radians (a text of its own, kept by the owner).
+    void angle(std::size_t index) {
+        const GroupView g = in_[index];
+        double degrees = 0;
+        dxf::parseReal(g.value, degrees);
+        out_.push_back({g.code, owner_.keep(dxf::formatReal(listedAngle(degrees)))});
+    }
     void fill(const EntityLayout& layout, std::size_t slot) { fillSlot(layout.slots[slot]); }
     void fillSlot(const LayoutSlot& slot) {
+        if (slot.degrees) {
+            double degrees = 0;
+            dxf::parseReal(slot.value, degrees);
+            out_.push_back({slot.code, owner_.keep(dxf::formatReal(listedAngle(degrees)))});
+            return;
+        }
         if (!dxf::isPointCode(slot.code)) {
             out_.push_back({slot.code, slot.value});
             return;
@@ -82,13 +96,14 @@ public:
 private:
     const std::vector<GroupView>& in_;
     std::vector<GroupView>& out_;
+    CanonicalGroups& owner_;
 };
 
 class Arranger {
 public:
     Arranger(std::string_view dxfType, const std::vector<GroupView>& in,
-             std::vector<GroupView>& out, const db::ObjectStore* store)
-        : type_(dxfType), in_(in), out_(out), store_(store) {}
+             std::vector<GroupView>& out, const db::ObjectStore* store, CanonicalGroups& owner)
+        : type_(dxfType), in_(in), out_(out), store_(store), owner_(owner) {}
 
     // Appends input groups [begin, end). The output may grow in the input's own vector, so
     // each group is taken by value before it is appended.
@@ -122,13 +137,14 @@ private:
     const std::vector<GroupView>& in_;
     std::vector<GroupView>& out_;
     const db::ObjectStore* store_;
+    CanonicalGroups& owner_;
     // The items of the ranges being laid out, innermost last (records and blocks nest).
     std::vector<Item> items_;
 };
 
 void Arranger::fillDefaults(const LayoutSlot* slots, std::size_t count, std::size_t from,
                             std::size_t to, const bool* used, bool inRecord) {
-    AppendingSink sink(in_, out_);
+    AppendingSink sink(in_, out_, owner_);
     for (std::size_t s = from; s < to && s < count; ++s) {
         const LayoutSlot& slot = slots[s];
         if (slot.rule != SlotRule::kDefault || used[s]) continue;
@@ -151,7 +167,7 @@ void Arranger::copyBlock(const Item& item) {
 
 bool Arranger::arrangeInOrder(std::size_t begin, std::size_t end, const EntityLayout& layout) {
     const std::size_t mark = out_.size();
-    AppendingSink sink(in_, out_);
+    AppendingSink sink(in_, out_, owner_);
     if (layOutInOrder(in_, begin, end, layout, store_, sink)) return true;
     out_.resize(mark);
     return false;
@@ -209,6 +225,7 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
             const std::size_t slot = static_cast<std::size_t>(s);
             item.slot = s;
             item.key = s;
+            if (slots[slot].shape == SlotShape::kTail) item.end = end;
             if (!repeats(slot)) used[slot] = true;
             cursor = slot + (repeats(slot) ? 0 : 1);
             if (slots[slot].shape == SlotShape::kRecord && !inRecord) {
@@ -258,7 +275,9 @@ void Arranger::arrange(std::size_t begin, std::size_t end, const LayoutSlot* slo
                 continue;
             }
         }
-        if (item.end == item.begin + 1) {
+        if (item.slot >= 0 && slots[item.slot].degrees && item.end == item.begin + 1) {
+            AppendingSink(in_, out_, owner_).angle(item.begin);
+        } else if (item.end == item.begin + 1) {
             copy(item.begin, item.end);
         } else if (opensBlock(in_[item.begin])) {
             copyBlock(item);
@@ -316,7 +335,7 @@ CanonicalGroups::CanonicalGroups(std::vector<GroupView> groups, const db::Object
     // up the stored ones: one list per entity.
     const std::size_t stored = groups_.size();
     if (groups_.capacity() < 2 * stored + 16) groups_.reserve(2 * stored + 16);
-    Arranger arranger(type, groups_, groups_, store);
+    Arranger arranger(type, groups_, groups_, store, *this);
     for (std::size_t i = 0; i < entityAt; ++i) {
         const GroupView g = groups_[i];
         groups_.push_back(g);

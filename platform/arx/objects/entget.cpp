@@ -200,6 +200,13 @@ public:
         if (index < next_) return;  // the y or z of a point already given
         next_ = addGroup(out_, g_, index, end_, store_);
     }
+    // An angle the file gives in degrees (a real group of its own), listed in radians.
+    void angle(std::size_t index) {
+        double degrees = 0;
+        mdlx::dxf::parseReal(g_[index].value, degrees);
+        out_.add(g_[index].code)->resval.rreal = mdlx::arx::listedAngle(degrees);
+        next_ = index + 1;
+    }
     void fill(const mdlx::arx::EntityLayout& layout, std::size_t index) {
         const mdlx::arx::LayoutSlot& slot = layout.slots[index];
         const double* n = mdlx::arx::defaultNumbers(layout, index);
@@ -432,7 +439,12 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
         for (; i < g.size() && g[i].code < 1000 && !chunkedText; ++i)
             chunkedText = g[i].code == 3 || (g[i].code == 1 && g[i].value.size() > 250);
     }
-    return !mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText);
+    bool plainGradient = false;
+    if (type == "HATCH") {
+        for (; i < g.size() && g[i].code < 1000 && !plainGradient; ++i)
+            plainGradient = g[i].code == 450 && mdlx::arx::bareText(g[i].value) == "0";
+    }
+    return !mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient);
 }
 
 // The list is built from the canonical form of the groups (canonical_entity.h); the stored

@@ -9,6 +9,7 @@
 #include "arx/objects/entity_layouts.h"
 
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -19,22 +20,29 @@ namespace mdlx::arx {
 namespace {
 
 constexpr LayoutSlot at(short code) {
-    return {code, SlotRule::kPlace, SlotShape::kOnce, nullptr};
+    return {code, SlotRule::kPlace, SlotShape::kOnce, nullptr, false};
 }
 constexpr LayoutSlot many(short code) {
-    return {code, SlotRule::kPlace, SlotShape::kMany, nullptr};
+    return {code, SlotRule::kPlace, SlotShape::kMany, nullptr, false};
 }
 constexpr LayoutSlot fill(short code, const char* value) {
-    return {code, SlotRule::kDefault, SlotShape::kOnce, value};
+    return {code, SlotRule::kDefault, SlotShape::kOnce, value, false};
 }
 constexpr LayoutSlot omit(short code, const char* value) {
-    return {code, SlotRule::kOmit, SlotShape::kOnce, value};
+    return {code, SlotRule::kOmit, SlotShape::kOnce, value, false};
 }
 constexpr LayoutSlot record(short code) {
-    return {code, SlotRule::kPlace, SlotShape::kRecord, nullptr};
+    return {code, SlotRule::kPlace, SlotShape::kRecord, nullptr, false};
 }
 constexpr LayoutSlot member(LayoutSlot slot) {
-    return {slot.code, slot.rule, SlotShape::kMember, slot.value};
+    return {slot.code, slot.rule, SlotShape::kMember, slot.value, slot.degrees};
+}
+constexpr LayoutSlot tail(short code) {
+    return {code, SlotRule::kPlace, SlotShape::kTail, nullptr, false};
+}
+// A slot whose group is an angle in degrees (listed in radians).
+constexpr LayoutSlot angle(LayoutSlot slot) {
+    return {slot.code, slot.rule, slot.shape, slot.value, true};
 }
 
 constexpr const char* kNormal = "0 0 1";  // the extrusion direction of the world plane
@@ -63,9 +71,9 @@ const LayoutSlot kEntity[] = {
 };
 
 const LayoutSlot kLine[] = {omit(39, "0.0"), at(10), at(11), fill(210, kNormal)};
-const LayoutSlot kPoint[] = {at(10), omit(39, "0.0"), fill(210, kNormal), fill(50, "0.0")};
+const LayoutSlot kPoint[] = {at(10), omit(39, "0.0"), fill(210, kNormal), angle(fill(50, "0.0"))};
 const LayoutSlot kCircle[] = {omit(39, "0.0"), at(10), at(40), fill(210, kNormal)};
-const LayoutSlot kArc[] = {at(50), at(51)};
+const LayoutSlot kArc[] = {angle(at(50)), angle(at(51))};
 const LayoutSlot kEllipse[] = {at(10), at(11),          fill(210, kNormal),
                                at(40), fill(41, "0.0"), fill(42, "6.283185307179586")};
 const LayoutSlot kTrace[] = {at(10), at(11), at(12), at(13), omit(39, "0.0"), fill(210, kNormal)};
@@ -73,9 +81,18 @@ const LayoutSlot kFace[] = {at(10), at(11), at(12), at(13), fill(70, "0")};
 
 // Text, attribute and attribute definition share the first text section.
 const LayoutSlot kText[] = {
-    omit(39, "0.0"), at(10),          at(40),          at(1),
-    fill(50, "0.0"), fill(41, "1.0"), fill(51, "0.0"), fill(7, "Standard"),
-    fill(71, "0"),   fill(72, "0"),   at(11),          fill(210, kNormal),
+    omit(39, "0.0"),
+    at(10),
+    at(40),
+    at(1),
+    angle(fill(50, "0.0")),
+    fill(41, "1.0"),
+    angle(fill(51, "0.0")),
+    fill(7, "Standard"),
+    fill(71, "0"),
+    fill(72, "0"),
+    at(11),
+    fill(210, kNormal),
 };
 const LayoutSlot kTextAlignment[] = {fill(73, "0")};
 // The version comes first and the lock flag after the justification: one code, two slots.
@@ -123,9 +140,10 @@ const LayoutSlot kMText[] = {
 };
 
 const LayoutSlot kBlockReference[] = {
-    omit(66, "0"),   at(2),           at(10),          fill(41, "1.0"),
-    fill(42, "1.0"), fill(43, "1.0"), fill(50, "0.0"), omit(70, "1"),
-    omit(71, "1"),   omit(44, "0.0"), omit(45, "0.0"), fill(210, kNormal),
+    omit(66, "0"),          at(2),           at(10),
+    fill(41, "1.0"),        fill(42, "1.0"), fill(43, "1.0"),
+    angle(fill(50, "0.0")), omit(70, "1"),   omit(71, "1"),
+    omit(44, "0.0"),        omit(45, "0.0"), fill(210, kNormal),
 };
 
 // Widths, bulge and identifier of a vertex are listed only where they are set.
@@ -158,10 +176,136 @@ const LayoutSlot kDimension[] = {
     fill(73, "0"),
     fill(74, "0"),
     fill(75, "0"),
-    at(53),
-    at(51),
+    angle(at(53)),
+    angle(at(51)),
     fill(210, kNormal),
     at(3),
+};
+// A linear dimension's rotation and oblique angle, which writers leave out when zero.
+const LayoutSlot kAlignedDimension[] = {at(12), at(13), at(14), angle(fill(50, "0.0")),
+                                        angle(fill(52, "0.0"))};
+
+const LayoutSlot kShape[] = {omit(39, "0.0"),
+                             at(10),
+                             at(40),
+                             at(2),
+                             angle(fill(50, "0.0")),
+                             fill(41, "1.0"),
+                             angle(fill(51, "0.0")),
+                             fill(210, kNormal)};
+
+// The tolerances come before the lists, the fit tolerance only where it is not the default;
+// knots, weights, control points and fit points keep their order and count.
+const LayoutSlot kSpline[] = {
+    fill(210, kNormal),
+    at(70),
+    at(71),
+    at(72),
+    at(73),
+    at(74),
+    fill(42, "0.0000000001"),
+    fill(43, "0.0000000001"),
+    omit(44, "0.0000000001"),
+    at(12),
+    at(13),
+    many(40),
+    many(41),
+    many(10),
+    many(11),
+};
+
+// A hatch's elevation and plane come first; from the number of its boundary paths on, its
+// groups (paths, style, pattern, seed points) stay as the file has them.
+const LayoutSlot kHatch[] = {fill(10, "0 0 0"), fill(210, kNormal), at(2), at(70), at(71),
+                             tail(91)};
+
+// A leader: its flags with the host's defaults (arrowhead, straight path, no annotation,
+// hook line direction, no hook line), its vertices in order, then its plane and offsets.
+const LayoutSlot kLeader[] = {
+    at(3),
+    fill(71, "1"),
+    fill(72, "0"),
+    fill(73, "3"),
+    fill(74, "1"),
+    fill(75, "0"),
+    at(40),
+    at(41),
+    at(76),
+    many(10),
+    at(77),
+    fill(340, "0"),
+    fill(210, kNormal),
+    fill(211, "1 0 0"),
+    fill(212, "0 0 0"),
+    fill(213, "0 0 0"),
+};
+
+// Old-style polylines of every kind: the flag that vertices follow, the elevation point,
+// the default widths, mesh counts and smoothing, then the plane.
+const LayoutSlot kOldPolyline[] = {
+    fill(66, "1"),   fill(10, "0 0 0"), omit(39, "0.0"), fill(70, "0"),
+    fill(40, "0.0"), fill(41, "0.0"),   fill(71, "0"),   fill(72, "0"),
+    fill(73, "0"),   fill(74, "0"),     fill(75, "0"),   fill(210, kNormal),
+};
+const LayoutSlot kVertex2d[] = {
+    at(10),        fill(40, "0.0"), fill(41, "0.0"),       fill(42, "0.0"),
+    fill(91, "0"), fill(70, "0"),   angle(fill(50, "0.0"))};
+const LayoutSlot kVertex3d[] = {at(10), fill(91, "0"), fill(70, "32")};
+const LayoutSlot kMeshVertex[] = {at(10), fill(70, "64")};
+const LayoutSlot kFaceVertex[] = {at(10), fill(70, "192")};
+const LayoutSlot kFaceRecord[] = {
+    fill(10, "0 0 0"), fill(70, "128"), at(71), at(72), at(73), at(74)};
+
+// A viewport: its snap and twist angles, and the settings release 2007 added (grid
+// frequency, lighting, brightness, contrast, ambient colour) with the values an older
+// release's viewport has.
+const LayoutSlot kViewport[] = {
+    at(10),
+    at(40),
+    at(41),
+    at(68),
+    at(69),
+    at(12),
+    at(13),
+    at(14),
+    at(15),
+    at(16),
+    at(17),
+    at(42),
+    at(43),
+    at(44),
+    at(45),
+    angle(fill(50, "0.0")),
+    angle(fill(51, "0.0")),
+    at(72),
+    at(90),
+    at(340),
+    at(1),
+    at(281),
+    at(71),
+    at(74),
+    at(110),
+    at(111),
+    at(112),
+    at(345),
+    at(346),
+    at(79),
+    at(146),
+    at(170),
+    fill(61, "5"),
+    at(348),
+    fill(292, "1"),
+    fill(282, "1"),
+    fill(141, "0.0"),
+    fill(142, "0.0"),
+    fill(63, "250"),
+    fill(421, "3355443"),
+    at(431),
+    at(361),
+    at(335),
+    at(343),
+    at(344),
+    at(91),
 };
 
 // Raster images and wipeouts: the clip mode follows the fade; the boundary comes last.
@@ -206,6 +350,21 @@ const EntityLayout kLayouts[] = {
     MDLX_LAYOUT(nullptr, "AcDbMInsertBlock", 0, kBlockReference),
     MDLX_LAYOUT(nullptr, "AcDbPolyline", 0, kPolyline),
     MDLX_LAYOUT(nullptr, "AcDbDimension", 0, kDimension),
+    MDLX_LAYOUT(nullptr, "AcDbAlignedDimension", 0, kAlignedDimension),
+    MDLX_LAYOUT(nullptr, "AcDbShape", 0, kShape),
+    MDLX_LAYOUT(nullptr, "AcDbSpline", 0, kSpline),
+    MDLX_LAYOUT(nullptr, "AcDbHatch", 0, kHatch),
+    MDLX_LAYOUT(nullptr, "AcDbLeader", 0, kLeader),
+    MDLX_LAYOUT(nullptr, "AcDb2dPolyline", 0, kOldPolyline),
+    MDLX_LAYOUT(nullptr, "AcDb3dPolyline", 0, kOldPolyline),
+    MDLX_LAYOUT(nullptr, "AcDbPolygonMesh", 0, kOldPolyline),
+    MDLX_LAYOUT(nullptr, "AcDbPolyFaceMesh", 0, kOldPolyline),
+    MDLX_LAYOUT(nullptr, "AcDb2dVertex", 0, kVertex2d),
+    MDLX_LAYOUT(nullptr, "AcDb3dPolylineVertex", 0, kVertex3d),
+    MDLX_LAYOUT(nullptr, "AcDbPolygonMeshVertex", 0, kMeshVertex),
+    MDLX_LAYOUT(nullptr, "AcDbPolyFaceMeshVertex", 0, kFaceVertex),
+    MDLX_LAYOUT(nullptr, "AcDbFaceRecord", 0, kFaceRecord),
+    MDLX_LAYOUT(nullptr, "AcDbViewport", 0, kViewport),
     MDLX_LAYOUT(nullptr, "AcDbRasterImage", 0, kRasterImage),
     MDLX_LAYOUT(nullptr, "AcDbWipeout", 0, kRasterImage),
     MDLX_LAYOUT(nullptr, "AcDbMLeader", 0, kMLeader),
@@ -259,6 +418,7 @@ struct LayoutIndex {
                     if (space == std::string_view::npos) break;
                     text.remove_prefix(space + 1);
                 }
+                if (slot.degrees) n[0] = listedAngle(n[0]);
             }
         }
     }
@@ -296,6 +456,14 @@ unsigned long long layoutDefaults(const EntityLayout& layout) {
 
 const double* defaultNumbers(const EntityLayout& layout, std::size_t slot) {
     return kIndex.numbers[static_cast<std::size_t>(&layout - kLayouts)][slot].data();
+}
+
+double listedAngle(double degrees) {
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0) turn += 360.0;
+    if (turn >= 360.0) turn = 0.0;  // a negative angle of less than the last bit
+    return turn * kRadiansPerDegree;
 }
 
 const char* trailingSection(std::string_view dxfType) {

@@ -26,6 +26,8 @@ enum class SlotShape : unsigned char {
     kMany,    // a run of such groups stays together, in file order
     kRecord,  // starts one record of a list (a vertex): the kMember slots after it belong to it
     kMember,  // belongs to the record started by the kRecord slot before it
+    kTail,    // it and every group after it in the section stay as the file has them (a
+              // hatch's boundary paths); the last slot of its layout
 };
 
 struct LayoutSlot {
@@ -35,6 +37,9 @@ struct LayoutSlot {
     // The default as DXF text; a point slot gives "x y z". For a material reference (347)
     // the name of the material that stands for the default.
     const char* value;
+    // An angle the file gives in degrees, which the host lists in radians within one turn
+    // (listedAngle).
+    bool degrees;
 };
 
 struct EntityLayout {
@@ -64,6 +69,9 @@ unsigned long long layoutDefaults(const EntityLayout& layout);
 // The default of slot `slot` of `layout` (one findLayout gave) as three numbers: a point's x,
 // y and z, or a number in the first; 0 where the default is no number.
 const double* defaultNumbers(const EntityLayout& layout, std::size_t slot);
+
+// An angle of `degrees` as the host lists it: in radians, from 0 up to a full turn.
+double listedAngle(double degrees);
 
 // The subclass marker the host lists last for `dxfType` where files of older releases end
 // the entity one section earlier, or null. Such a section is added with its defaults.

@@ -381,6 +381,28 @@ void unifyAttributeLock(Groups& g, std::string_view marker) {
     g.insert(g.begin() + static_cast<std::ptrdiff_t>(end), lock);
 }
 
+// Whether `code` belongs to a hatch's gradient settings (from its 450 group to its name, 470).
+bool gradientCode(int code) {
+    return (code >= 450 && code <= 453) || (code >= 460 && code <= 463) || code == 63 ||
+           code == 421 || code == 470;
+}
+
+// The gradient settings of a hatch that is no gradient fill (450 is 0): releases before 2004
+// cannot write them, later ones write them for solid fills.
+void dropPlainGradient(Groups& g) {
+    std::size_t begin = 0, end = 0;
+    if (!findSection(g, "AcDbHatch", begin, end)) return;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (g[i].code != 450) continue;
+        if (integerOf(g[i]) != 0) return;
+        std::size_t j = i + 1;
+        while (j < end && gradientCode(g[j].code) && g[j].code != 450) ++j;
+        g.erase(g.begin() + static_cast<std::ptrdiff_t>(i),
+                g.begin() + static_cast<std::ptrdiff_t>(j));
+        return;
+    }
+}
+
 // The mark a release leaves on an object it saved for an older one (ACAD extended data
 // "AcDbSavedByObjectVersion" and the object's version).
 void dropSavedByVersion(Groups& g) {
@@ -398,7 +420,8 @@ void dropSavedByVersion(Groups& g) {
 
 }  // namespace
 
-bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText) {
+bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText,
+                       bool plainGradient) {
     const std::string_view surface = "SURFACE";  // EXTRUDEDSURFACE, LOFTEDSURFACE, ...
     if (dxfType == "3DSOLID" || dxfType == "REGION" || dxfType == "BODY" ||
         (dxfType.size() >= surface.size() &&
@@ -407,6 +430,7 @@ bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunked
         return true;
     if (dxfType == "MTEXT") return extendedData || chunkedText;
     if (dxfType == "ATTRIB" || dxfType == "ATTDEF") return extendedData;
+    if (dxfType == "HATCH") return plainGradient;
     return false;
 }
 
@@ -427,6 +451,8 @@ void unifyReleaseSpellings(std::string_view dxfType, Groups& groups, const db::O
         unifyAttributeLock(groups, "AcDbAttribute");
     else if (dxfType == "ATTDEF")
         unifyAttributeLock(groups, "AcDbAttributeDefinition");
+    else if (dxfType == "HATCH")
+        dropPlainGradient(groups);
 }
 
 }  // namespace mdlx::arx

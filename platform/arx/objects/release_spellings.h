@@ -17,6 +17,8 @@
 //     bytes (3 groups, then the 1) however the file cut it;
 //   - a multileader's version, extended data ACAD_MLEADERVER before release 2010, is its 270;
 //   - an attribute's lock flag, extended data AcDbAttr before release 2010, is its second 280;
+//   - the gradient settings of a hatch that has no gradient fill (450 is 0), which releases
+//     from 2004 on write for solid fills and older ones cannot hold, are left out;
 //   - the mark a release leaves on an object it saved for an older release (ACAD extended
 //     data AcDbSavedByObjectVersion) is left out.
 // Extended data that held one of these is gone from the list; an application left with no
@@ -38,8 +40,10 @@ class CanonicalGroups;
 
 // Whether an entity of DXF type `dxfType` may hold a spelling of its type to rewrite (besides
 // proxy graphics and the extended data mark, which any entity may hold), given whether it has
-// extended data and text in chunks (3 groups) or a text longer than one chunk.
-bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText);
+// extended data, text in chunks (3 groups) or a text longer than one chunk, and a 450 group
+// of 0 (a hatch's gradient settings that say it has none).
+bool mayNeedRespelling(std::string_view dxfType, bool extendedData, bool chunkedText,
+                       bool plainGradient);
 
 // Rewrites `groups`, an entity of DXF type `dxfType` with subclass markers; `store` (may be
 // null) finds the entities a text's further columns were kept in; new texts are kept by

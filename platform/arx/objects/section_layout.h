@@ -46,7 +46,8 @@ bool holdsHostDefault(const dxf::GroupView& g, const LayoutSlot& slot,
 
 // Lays out the groups [begin, end) of one section of `g` by `layout` (one findLayout gave):
 // for each group kept in the host's order `sink.group(index)` (a point's x: its y and z follow
-// as groups of their own), for each default the host fills in `sink.fill(layout, slot)`;
+// as groups of their own), or `sink.angle(index)` for an angle the file gives in degrees, for
+// each default the host fills in `sink.fill(layout, slot)`;
 // groups holding a default the host leaves out are passed over. False when the section needs
 // the general layout (CanonicalGroups); `sink` may have had calls by then, which the caller
 // undoes.
@@ -76,6 +77,13 @@ bool layOutInOrder(const std::vector<Group>& g, std::size_t begin, std::size_t e
         if (s < 0) return false;
         const std::size_t slot = static_cast<std::size_t>(s);
         const LayoutSlot& at = slots[slot];
+        if (at.shape == SlotShape::kTail) {
+            // The rest of the section as the file has it, after the defaults before it.
+            if (slot < cursor) return false;
+            if ((pending & ((1ULL << slot) - 1)) != 0) fill(cursor, slot);
+            for (; i < end; ++i) sink.group(i);
+            return true;
+        }
         if (at.shape == SlotShape::kMember) {
             // A member of the record being read; records whose members have defaults to fill
             // take the general way.
@@ -100,7 +108,10 @@ bool layOutInOrder(const std::vector<Group>& g, std::size_t begin, std::size_t e
             pending = cursor < 64 ? pending & (~0ULL << cursor) : 0;
         }
         if (at.rule == SlotRule::kOmit && holdsHostDefault(x, at, store)) continue;
-        sink.group(i);
+        if (at.degrees)
+            sink.angle(i);
+        else
+            sink.group(i);
     }
     if (pending != 0) fill(cursor, layout.count);
     return true;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/entity_layouts.h"
 #include "arx/tables/block_table.h"
@@ -313,6 +314,21 @@ bool hostDefault(const std::string& dxfType, const std::string& marker, int nth,
     return false;
 }
 
+// `tag` (a file's group) in the host's units: an angle that section `marker` (its `nth`) of an
+// entity of `dxfType` gives in degrees is listed in radians within one turn.
+std::string inHostUnits(const std::string& dxfType, const std::string& marker, int nth,
+                        const std::string& tag) {
+    const mdlx::arx::EntityLayout* layout = mdlx::arx::findLayout(dxfType, marker, nth);
+    if (layout == nullptr) return tag;
+    const std::size_t bar = tag.find('|');
+    const int code = std::stoi(tag.substr(0, bar));
+    const int s = mdlx::arx::slotOfCode(*layout, code);
+    if (s < 0 || !layout->slots[s].degrees) return tag;
+    double degrees = 0;
+    if (!mdlx::dxf::parseReal(tag.substr(bar + 1), degrees)) return tag;
+    return tag.substr(0, bar + 1) + mdlx::dxf::formatReal(mdlx::arx::listedAngle(degrees));
+}
+
 struct EntityCase {
     const char* file;
     const char* handle;
@@ -359,7 +375,7 @@ TEST_F(DbEzdxf, EntityDataListsAgreeGroupByGroup) {
         while (i < filtered.size() && j < theirs.size()) {
             const std::string& t = filtered[i];
             if (t.rfind("0|", 0) == 0) type = t.substr(2);
-            if (sameTag(t, theirs[j])) {
+            if (sameTag(t, inHostUnits(type, marker, nth, theirs[j]))) {
                 if (t.rfind("100|", 0) == 0) nth = sections[marker = t.substr(4)]++;
                 ++i, ++j;
             } else if (hostDefault(type, marker, nth, t, mdlx::arx::SlotRule::kDefault)) {

@@ -98,6 +98,23 @@ TEST_F(EntGetCanonical, OneDrawingSavedInTwoReleasesListsAlike) {
     EXPECT_EQ(b.substr(b.find("(1 ")), "(1 )(2 {3b0eb882-65ed-5e47-8593-6a36b15e7945})");
 }
 
+// A viewport: release 2004 holds none of the settings 2007 added (grid frequency, lighting,
+// brightness, contrast, ambient colour); its list has them with the values the later file
+// gives the same viewport. Only the visual style, an object the older file lacks, differs.
+TEST_F(EntGetCanonical, ViewportListsTheSettingsLaterReleasesAdded) {
+    auto old = readDrawing(corpusFile("dxf/sample_AC1018_ascii.dxf"));
+    auto newer = readDrawing(corpusFile("dxf/sample_AC1032_ascii.dxf"));
+    ASSERT_TRUE(old && newer);
+    const std::string a = entityList(*old, 0x240);
+    std::string b = entityList(*newer, 0x240);
+    const std::size_t style = b.find("(348 ");
+    ASSERT_NE(style, std::string::npos) << b;
+    b.erase(style, b.find(')', style) + 1 - style);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("(61 5)(292 1)(282 1)(141 0)(142 0)(63 250)(421 3355443)"), std::string::npos)
+        << a;
+}
+
 TEST_F(EntGetCanonical, ListsHoldWhatTheHostLists) {
     auto db = readDrawing(corpusFile("dxf/sample_AC1018_ascii.dxf"));
     ASSERT_TRUE(db);
