@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
     }
     auto t1 = Clock::now();
     double c1 = cpuSeconds();
-    auto png = mdlx::render::renderModelSpace(db, out + "/combined.png",
-                                              mdlx::render::Format::Png, width, height);
+    auto png = mdlx::render::renderModelSpace(db, out + "/combined.png", mdlx::render::Format::Png,
+                                              width, height);
     auto t2 = Clock::now();
     double c2 = cpuSeconds();
-    auto svg = mdlx::render::renderModelSpace(db, out + "/combined.svg",
-                                              mdlx::render::Format::Svg, width, height);
+    auto svg = mdlx::render::renderModelSpace(db, out + "/combined.svg", mdlx::render::Format::Svg,
+                                              width, height);
     auto t3 = Clock::now();
     double c3 = cpuSeconds();
     if (!png.ok || !svg.ok) {
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
                 seconds(t1, t2), c2 - c1, png.drawn, skipped, fileMb(out + "/combined.png"));
     std::printf("render SVG:       %.3f s wall, %.3f s CPU (%.1f MB)\n", seconds(t2, t3), c3 - c2,
                 fileMb(out + "/combined.svg"));
-    std::printf("read + PNG:       %.3f s wall;  read + SVG: %.3f s wall\n",
-                seconds(t0, t2), seconds(t1, t3) + seconds(t0, t1));
+    std::printf("read + PNG:       %.3f s wall;  read + SVG: %.3f s wall\n", seconds(t0, t2),
+                seconds(t1, t3) + seconds(t0, t1));
     std::printf("memory:           %.1f MB peak above the start\n", peakMb() - baseMb);
     return 0;
 }

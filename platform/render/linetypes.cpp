@@ -75,8 +75,7 @@ double lineweightWidth(int lineweight) {
     return std::max(1.0, lineweight / 100.0 / 25.4 * 96.0);
 }
 
-Stroke strokeFor(Scene& scene, const arx::GroupList& g, const Inherited& in,
-                 const Xform& toWorld) {
+Stroke strokeFor(Scene& scene, const arx::GroupList& g, const Inherited& in, const Xform& toWorld) {
     Stroke stroke;
     stroke.width = lineweightWidth(resolvedLineweight(scene, g, in));
     stroke.dashes = dashPattern(scene, resolvedLinetype(scene, g, in));
@@ -90,8 +89,7 @@ Stroke strokeFor(Scene& scene, const arx::GroupList& g, const Inherited& in,
     return stroke;
 }
 
-void inheritStroke(Scene& scene, const arx::GroupList& g, const Inherited& in,
-                   Inherited& inner) {
+void inheritStroke(Scene& scene, const arx::GroupList& g, const Inherited& in, Inherited& inner) {
     inner.linetype = resolvedLinetype(scene, g, in);
     inner.lineweight = resolvedLineweight(scene, g, in);
 }

@@ -30,12 +30,10 @@ int resolvedLineweight(Scene& scene, const arx::GroupList& g, const Inherited& i
 std::vector<double> dashPattern(Scene& scene, const std::string& name);
 
 // The stroke of an entity with groups `g` drawn through `toWorld`.
-Stroke strokeFor(Scene& scene, const arx::GroupList& g, const Inherited& in,
-                 const Xform& toWorld);
+Stroke strokeFor(Scene& scene, const arx::GroupList& g, const Inherited& in, const Xform& toWorld);
 
 // What a block reference with groups `g` passes on for linetypes and lineweights by block.
-void inheritStroke(Scene& scene, const arx::GroupList& g, const Inherited& in,
-                   Inherited& inner);
+void inheritStroke(Scene& scene, const arx::GroupList& g, const Inherited& in, Inherited& inner);
 
 // Device width of a lineweight (hundredths of a millimetre) at 96 units to the inch; the
 // default and the thinnest weights draw one unit wide.
