@@ -12,6 +12,7 @@ Needs: tools/install_packages.sh librecad xvfb xauth poppler-utils
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -89,7 +90,8 @@ def main(argv):
     mdlx, drawings = args[0], args[1:]
     print(f"{'drawing':44} {'ours near ref':>13} {'ref near ours':>13}")
     for drawing in drawings:
-        name = os.path.basename(drawing)
+        # The folder too, as result drawings share their names.
+        name = os.path.join(os.path.basename(os.path.dirname(drawing)), os.path.basename(drawing))
         with tempfile.TemporaryDirectory() as tmp:
             src = os.path.join(tmp, "d.dxf")
             shutil.copy(drawing, src)
@@ -99,11 +101,17 @@ def main(argv):
             if r.returncode != 0:
                 print(f"{name:44} ours failed: {r.stderr.decode(errors='replace').strip()}")
                 continue
+            # In a session of its own, so that a timeout ends the X server and the
+            # program too, not only the wrapper script.
+            ref = subprocess.Popen(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p",
+                                    "297x210", "-f", "0,0,0,0", "d.dxf"], cwd=tmp,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
             try:
-                subprocess.run(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p", "297x210",
-                                "-f", "0,0,0,0", "d.dxf"],
-                               capture_output=True, timeout=300, cwd=tmp)
+                ref.wait(timeout=300)
             except subprocess.TimeoutExpired:
+                os.killpg(ref.pid, signal.SIGKILL)
+                ref.wait()
                 print(f"{name:44} reference timed out")
                 continue
             # It writes the PDF beside the drawing, named after it.
