@@ -10,6 +10,7 @@
 #include "host/cli.h"
 #include "host/commands.h"
 #include "render/renderer.h"
+#include "render/saved_view.h"
 #include "win/paths.h"
 
 namespace mdlx::cli {
@@ -71,8 +72,10 @@ int cmdRender(const Options& opts, const Args& args) {
                      static_cast<int>(es), db.lastFileError().reason.c_str());
         return 1;
     }
-    render::RenderResult r =
-        render::renderModelSpace(db, files[1], format, width, height, savedView);
+    render::RenderOptions options;
+    // The saved view when it is a plan view; the extents otherwise.
+    if (savedView) options.framed = render::savedViewBox(db, options.min, options.max);
+    render::RenderResult r = render::renderModelSpace(db, files[1], format, width, height, options);
     if (!r.ok) {
         std::fprintf(stderr, "mdlx: cannot write %s: %s\n", files[1].c_str(), r.error.c_str());
         return 1;

@@ -1,17 +1,16 @@
-// Drawing on cairo in world coordinates.
+// World geometry mapped to device units and checked before any back end sees it.
 #include "render/painter.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "render/text_metrics.h"
+
 namespace mdlx::render {
 namespace {
 
-// Capital height of the stand-in font as a share of its size.
-constexpr double kCapHeight = 0.72;
 constexpr double kLineWidth = 1.0;
+constexpr double kDotRadius = 1.5;
 // The least step between the points of a path, in device units.
 constexpr double kMinStep = 0.35;
 // Text whose capitals would be lower than this (device units) shows as a line where it
@@ -22,9 +21,9 @@ bool finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p
 
 }  // namespace
 
-Painter::Painter(cairo_t* cr, double width, double height, const AcGePoint3d& min,
+Painter::Painter(Canvas& canvas, double width, double height, const AcGePoint3d& min,
                  const AcGePoint3d& max)
-    : cr_(cr), width_(width), height_(height) {
+    : canvas_(canvas), width_(width), height_(height) {
     double w = max.x - min.x, h = max.y - min.y;
     if (!(w > 0)) w = 0;
     if (!(h > 0)) h = 0;
@@ -33,19 +32,38 @@ Painter::Painter(cairo_t* cr, double width, double height, const AcGePoint3d& mi
     scale_ = std::min(w > 0 ? width * usable / w : 1e300, h > 0 ? height * usable / h : 1e300);
     cx_ = (min.x + max.x) / 2;
     cy_ = (min.y + max.y) / 2;
-    cairo_set_line_width(cr_, kLineWidth);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
 
-void Painter::background() {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
-}
+void Painter::background() { canvas_.background(Rgb{1, 1, 1}); }
 
 void Painter::toDevice(const AcGePoint3d& p, double& x, double& y) const {
     x = width_ / 2 + (p.x - cx_) * scale_;
     y = height_ / 2 - (p.y - cy_) * scale_;
+}
+
+bool Painter::path(const std::vector<AcGePoint3d>& pts) {
+    if (pts.empty()) return false;
+    device_.clear();
+    for (const auto& p : pts) {
+        if (!finite(p)) return false;
+        DevicePoint d;
+        toDevice(p, d.x, d.y);
+        // Far outside the picture a point is only a direction: keep it finite for the back
+        // ends (a world extent of 1e300 would overflow their arithmetic).
+        if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
+        device_.push_back(d);
+    }
+    // Points closer than a fraction of a pixel to the last one kept add nothing to the
+    // picture but work and file size: they are left out (the last point never is).
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < device_.size(); ++i) {
+        const DevicePoint& last = device_[kept - 1];
+        if (i + 1 == device_.size() ||
+            std::fabs(device_[i].x - last.x) + std::fabs(device_[i].y - last.y) >= kMinStep)
+            device_[kept++] = device_[i];
+    }
+    device_.resize(kept);
+    return true;
 }
 
 void Painter::viewBounds(AcGePoint3d& min, AcGePoint3d& max) const {
@@ -53,116 +71,53 @@ void Painter::viewBounds(AcGePoint3d& min, AcGePoint3d& max) const {
     max = AcGePoint3d(cx_ + width_ / 2 / scale_, cy_ + height_ / 2 / scale_, 0);
 }
 
-void Painter::setColour(const Rgb& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
-
-bool Painter::path(const std::vector<AcGePoint3d>& pts) {
-    if (pts.empty()) return false;
-    for (const auto& p : pts)
-        if (!finite(p)) return false;
-    cairo_new_path(cr_);
-    // Points closer than a fraction of a pixel to the last one drawn add nothing to the
-    // picture but work and file size: they are left out (the last point never is).
-    double lastX = 0, lastY = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        double x, y;
-        toDevice(pts[i], x, y);
-        if (i == 0) {
-            cairo_move_to(cr_, x, y);
-        } else if (i + 1 == pts.size() || std::fabs(x - lastX) + std::fabs(y - lastY) >= kMinStep) {
-            cairo_line_to(cr_, x, y);
-        } else {
-            continue;
-        }
-        lastX = x;
-        lastY = y;
+bool Painter::fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, const Rgb& colour) {
+    std::vector<std::vector<DevicePoint>> device;
+    for (const auto& ring : rings) {
+        if (ring.size() < 3) continue;
+        if (!path(ring)) return false;
+        device.push_back(device_);
     }
+    if (device.empty()) return false;
+    canvas_.fillRings(device, colour);
     return true;
 }
 
 bool Painter::polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour) {
     if (!path(pts)) return false;
-    if (closed) cairo_close_path(cr_);
-    setColour(colour);
-    // Dashes shorter than a pixel in all would only grey the line: it is drawn whole.
+    double width = stroke_.width > 0 ? stroke_.width : kLineWidth;
+    // Dashes shorter than two pixels in all would only grey the line: it is drawn whole.
     double period = 0;
     for (double d : stroke_.dashes) period += d;
-    bool dashed = !stroke_.dashes.empty() && period * scale_ >= 2;
-    if (!dashed && stroke_.width == kLineWidth) {
-        cairo_stroke(cr_);
+    if (stroke_.dashes.empty() || !(period * scale_ >= 2)) {
+        canvas_.stroke(device_, closed, colour, width);
         return true;
     }
-    cairo_save(cr_);
-    cairo_set_line_width(cr_, stroke_.width > 0 ? stroke_.width : kLineWidth);
-    if (dashed) {
-        std::vector<double> device(stroke_.dashes);
-        for (double& d : device) d *= scale_;
-        cairo_set_dash(cr_, device.data(), static_cast<int>(device.size()), 0);
-    }
-    cairo_stroke(cr_);
-    cairo_restore(cr_);
+    std::vector<double> dashes(stroke_.dashes);
+    for (double& d : dashes) d *= scale_;
+    canvas_.strokeDashed(device_, closed, colour, width, dashes);
     return true;
 }
 
 bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     if (!path(pts)) return false;
-    cairo_close_path(cr_);
-    setColour(colour);
-    // The outline too, so that a fill seen edge-on still shows.
-    cairo_fill_preserve(cr_);
-    cairo_stroke(cr_);
-    return true;
-}
-
-bool Painter::fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, const Rgb& colour) {
-    bool any = false;
-    for (const auto& ring : rings)
-        for (const auto& p : ring)
-            if (!finite(p)) return false;
-    cairo_new_path(cr_);
-    for (const auto& ring : rings) {
-        if (ring.size() < 3) continue;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            double x, y;
-            toDevice(ring[i], x, y);
-            if (i == 0)
-                cairo_move_to(cr_, x, y);
-            else
-                cairo_line_to(cr_, x, y);
-        }
-        cairo_close_path(cr_);
-        any = true;
-    }
-    if (!any) return false;
-    setColour(colour);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill(cr_);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    canvas_.fill(device_, colour);
     return true;
 }
 
 bool Painter::dot(const AcGePoint3d& p, const Rgb& colour) {
     if (!finite(p)) return false;
-    double x, y;
-    toDevice(p, x, y);
-    cairo_new_path(cr_);
-    cairo_arc(cr_, x, y, 1.5, 0, 2 * M_PI);
-    setColour(colour);
-    cairo_fill(cr_);
+    DevicePoint d;
+    toDevice(p, d.x, d.y);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
+    canvas_.dot(d, kDotRadius, colour);
     return true;
 }
 
 double Painter::textWidth(const std::string& utf8, double height) {
     std::string s = validUtf8(utf8);
     if (!(height > 0) || !std::isfinite(height) || s.empty()) return 0;
-    // Measured at a fixed size and scaled: extents at tiny sizes are rounded.
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, 100.0);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, s.c_str(), &ext);
-    cairo_restore(cr_);
-    return ext.x_advance / 100.0 * height / kCapHeight;
+    return standInAdvance(s) * height / kCapHeight;
 }
 
 bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const AcGeVector3d& ydir,
@@ -172,42 +127,29 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
     if (!finite(origin) || !(height > 0) || !std::isfinite(height)) return false;
     double ox, oy;
     toDevice(origin, ox, oy);
-    // The text frame in device units: x along the text, y downwards on the page (cairo's
-    // glyph space), i.e. against the text's up direction.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, xdir.x * scale_, -xdir.y * scale_, -ydir.x * scale_, ydir.y * scale_,
-                      ox, oy);
+    // The text frame in device units: x along the text, y downwards on the page (glyph
+    // space), i.e. against the text's up direction.
+    TextFrame m{xdir.x * scale_, -xdir.y * scale_, -ydir.x * scale_, ydir.y * scale_, ox, oy};
     double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || std::fabs(det) < 1e-18 || std::fabs(det) > 1e18) return false;
-    double deviceHeight = height * scale_ * std::hypot(ydir.x, ydir.y);
-    bool tiny = deviceHeight < kMinTextHeight;
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return false;
+    bool tiny = height * scale_ * std::hypot(ydir.x, ydir.y) < kMinTextHeight;
     // Too small to read: its length is estimated from the number of characters instead of
-    // measured with the font.
+    // measured.
     double width = tiny ? 0.6 * height * static_cast<double>(s.size()) : textWidth(s, height);
     double dx = align.horizontal == 1 ? -width / 2 : align.horizontal == 2 ? -width : 0;
     double dy = align.vertical == 2 ? height / 2 : align.vertical == 3 ? height : 0;
     if (align.vertical == 1) dy = -0.3 * height;  // the descender below the baseline
     if (tiny) {
         // Along the middle of the lower-case letters, a third of the height up.
-        cairo_save(cr_);
-        cairo_transform(cr_, &m);
-        cairo_new_path(cr_);
-        cairo_move_to(cr_, dx, dy - height / 3);
-        cairo_line_to(cr_, dx + width, dy - height / 3);
-        cairo_restore(cr_);
-        setColour(colour);
-        cairo_stroke(cr_);
+        double y = dy - height / 3;
+        auto at = [&](double gx) {
+            return DevicePoint{m.xx * gx + m.xy * y + m.x0, m.yx * gx + m.yy * y + m.y0};
+        };
+        canvas_.stroke({at(dx), at(dx + width)}, false, colour, kLineWidth);
         return true;
     }
-    cairo_save(cr_);
-    cairo_transform(cr_, &m);
-    cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, height / kCapHeight);
-    setColour(colour);
-    cairo_move_to(cr_, dx, dy);
-    cairo_show_text(cr_, s.c_str());
-    cairo_new_path(cr_);
-    cairo_restore(cr_);
+    canvas_.text(m, dx, dy, height / kCapHeight, width, s, colour);
     return true;
 }
 

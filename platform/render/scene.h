@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "render/painter.h"
 #include "render/style.h"
@@ -25,6 +26,8 @@ struct Scene {
     Layers layers;
     long drawn = 0;
     std::map<std::string, long> skipped;
+    // Blocks whose references in model space are named groups (RenderOptions::groupBlocks).
+    std::vector<std::string> groupBlocks;
     // Dash patterns by linetype name, read from the table once.
     std::map<std::string, std::vector<double>> dashes = {};
 };

@@ -14,6 +14,7 @@
 
 #include "arx/db/database.h"
 #include "core/host_state.h"
+#include "render/saved_view.h"
 #include "win/paths.h"
 
 namespace mdlx::test::render {
@@ -64,7 +65,9 @@ Picture renderText(const std::string& dxf, mdlx::render::Format format, int size
     AcDbDatabase db(false, true);
     EXPECT_EQ(db.readDwgFile(mdlx::win::toWindowsOrAsGiven(base + ".dxf").c_str()), Acad::eOk)
         << db.lastFileError().reason;
-    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size, savedView);
+    mdlx::render::RenderOptions options;
+    if (savedView) options.framed = mdlx::render::savedViewBox(db, options.min, options.max);
+    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size, options);
     EXPECT_TRUE(pic.result.ok) << pic.result.error;
     return pic;
 }
