@@ -1,5 +1,6 @@
-// `mdlx render DRAWING OUT.{svg,png,pdf} [--size WxH]`: a picture of a drawing's model
-// space as the host's display shows it, framed to the drawing's extents. Entities the
+// `mdlx render DRAWING OUT.{svg,png,pdf} [--size WxH] [--view]`: a picture of a drawing's
+// model space as the host's display shows it, framed to the drawing's extents (or to its
+// saved active view with --view). Entities the
 // renderer cannot draw are left out and counted by type on standard output.
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +11,14 @@
 #include "host/commands.h"
 #include "host/host_config.h"
 #include "render/renderer.h"
+#include "render/saved_view.h"
 #include "win/paths.h"
 
 namespace mdlx::cli {
 namespace {
 
-const char* const kRenderUsage = "usage: mdlx render DRAWING OUT.{svg,png,pdf} [--size WxH]\n";
+const char* const kRenderUsage =
+    "usage: mdlx render DRAWING OUT.{svg,png,pdf} [--size WxH] [--view]\n";
 
 bool parseSize(const std::string& text, int& width, int& height) {
     char* end = nullptr;
@@ -34,8 +37,11 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int cmdRender(const Options& opts, const Args& args) {
     std::vector<std::string> files;
     int width = 1600, height = 1200;
+    bool savedView = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--size") {
+        if (args[i] == "--view") {
+            savedView = true;
+        } else if (args[i] == "--size") {
             if (i + 1 >= args.size() || !parseSize(args[i + 1], width, height)) {
                 std::fprintf(stderr, "mdlx: --size takes WxH (1 to 20000 each)\n%s", kRenderUsage);
                 return 2;
@@ -57,7 +63,10 @@ int cmdRender(const Options& opts, const Args& args) {
     }
     AcDbDatabase db(false, true);
     if (!readAlone(opts, files[0], db)) return 1;
-    render::RenderResult r = render::renderModelSpace(db, files[1], format, width, height);
+    render::RenderOptions options;
+    // The saved view when it is a plan view; the extents otherwise.
+    if (savedView) options.framed = render::savedViewBox(db, options.min, options.max);
+    render::RenderResult r = render::renderModelSpace(db, files[1], format, width, height, options);
     if (!r.ok) {
         std::fprintf(stderr, "mdlx: cannot write %s: %s\n", files[1].c_str(), r.error.c_str());
         return 1;

@@ -41,6 +41,36 @@ void CairoCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const
     cairo_stroke(cr_);
 }
 
+void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
+                               const Rgb& colour, double width,
+                               const std::vector<double>& dashes) {
+    path(pts);
+    if (closed) cairo_close_path(cr_);
+    setColour(colour);
+    cairo_set_line_width(cr_, width);
+    cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+    cairo_stroke(cr_);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+}
+
+void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
+                            const Rgb& colour) {
+    cairo_new_path(cr_);
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(cr_, ring[i].x, ring[i].y);
+            else
+                cairo_line_to(cr_, ring[i].x, ring[i].y);
+        }
+        cairo_close_path(cr_);
+    }
+    setColour(colour);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+}
+
 void CairoCanvas::fill(const std::vector<DevicePoint>& pts, const Rgb& colour) {
     path(pts);
     cairo_close_path(cr_);

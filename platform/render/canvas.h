@@ -39,8 +39,17 @@ public:
     // `width` device units wide.
     virtual void stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
                         double width) = 0;
+    // The same with a dash pattern: lengths in device units, dash, gap, dash, ... from the
+    // start of the chain (an even count).
+    virtual void strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
+                              const Rgb& colour, double width,
+                              const std::vector<double>& dashes) = 0;
     // The area inside `pts` filled, and its outline stroked one unit wide.
     virtual void fill(const std::vector<DevicePoint>& pts, const Rgb& colour) = 0;
+    // The area inside an odd number of the closed `rings` (holes and islands by the
+    // even-odd rule), without an outline.
+    virtual void fillRings(const std::vector<std::vector<DevicePoint>>& rings,
+                           const Rgb& colour) = 0;
     virtual void dot(const DevicePoint& at, double radius, const Rgb& colour) = 0;
     // `utf8` in the stand-in font of size `size` (glyph units), starting at (dx, dy) of
     // `frame`; `advance` is its width in glyph units as the painter measured it.

@@ -151,8 +151,7 @@ bool drawLwPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Gr
 bool drawPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>& sub,
                   const Xform& toWorld, const Rgb& colour) {
     long long flags = g.integer(70, {}, 0);
-    // Polygon meshes and polyface meshes are not drawn yet.
-    if (flags & (16 | 64)) return false;
+    if (flags & (16 | 64)) return drawMeshPolyline(s, g, sub, toWorld, colour);
     bool is3d = (flags & 8) != 0;
     double elevation = g.point(10).z;
     std::vector<AcGePoint3d> verts;

@@ -6,6 +6,7 @@
 #include "arx/view/view_geometry.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
+#include "render/text_wrap.h"
 
 namespace mdlx::render {
 namespace {
@@ -49,7 +50,15 @@ bool drawMText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupLi
     for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i)
         if (g.items()[i].code == 3) raw += g.items()[i].value;
     raw += g.text(1);
-    std::vector<std::string> lines = plainMTextLines(raw);
+    std::vector<std::string> lines;
+    // Paragraphs wrap at the reference width (41), when the text has one.
+    double boxWidth = g.real(41, {}, 0.0);
+    for (const std::string& paragraph : plainMTextLines(raw)) {
+        std::vector<std::string> wrapped = wrapLine(paragraph, boxWidth, [&](const std::string& t) {
+            return s.painter.textWidth(t, height);
+        });
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+    }
     long long attach = g.integer(71, {}, 1);
     if (attach < 1 || attach > 9) attach = 1;
     TextAlign align;

@@ -11,6 +11,11 @@ namespace {
 
 constexpr double kLineWidth = 1.0;
 constexpr double kDotRadius = 1.5;
+// The least step between the points of a path, in device units.
+constexpr double kMinStep = 0.35;
+// Text whose capitals would be lower than this (device units) shows as a line where it
+// stands, as displays draw text too small to read.
+constexpr double kMinTextHeight = 1.5;
 
 bool finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -48,12 +53,49 @@ bool Painter::path(const std::vector<AcGePoint3d>& pts) {
         if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
         device_.push_back(d);
     }
+    // Points closer than a fraction of a pixel to the last one kept add nothing to the
+    // picture but work and file size: they are left out (the last point never is).
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < device_.size(); ++i) {
+        const DevicePoint& last = device_[kept - 1];
+        if (i + 1 == device_.size() ||
+            std::fabs(device_[i].x - last.x) + std::fabs(device_[i].y - last.y) >= kMinStep)
+            device_[kept++] = device_[i];
+    }
+    device_.resize(kept);
+    return true;
+}
+
+void Painter::viewBounds(AcGePoint3d& min, AcGePoint3d& max) const {
+    min = AcGePoint3d(cx_ - width_ / 2 / scale_, cy_ - height_ / 2 / scale_, 0);
+    max = AcGePoint3d(cx_ + width_ / 2 / scale_, cy_ + height_ / 2 / scale_, 0);
+}
+
+bool Painter::fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, const Rgb& colour) {
+    std::vector<std::vector<DevicePoint>> device;
+    for (const auto& ring : rings) {
+        if (ring.size() < 3) continue;
+        if (!path(ring)) return false;
+        device.push_back(device_);
+    }
+    if (device.empty()) return false;
+    canvas_.fillRings(device, colour);
     return true;
 }
 
 bool Painter::polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour) {
     if (!path(pts)) return false;
-    canvas_.stroke(device_, closed, colour, kLineWidth);
+    double width = stroke_.width > 0 ? stroke_.width : kLineWidth;
+    // Dashes shorter than two pixels in all would only grey the line: it is drawn whole.
+    double period = 0;
+    for (double d : stroke_.dashes) period += d;
+    if (stroke_.dashes.empty() || !(period * scale_ >= 2)) {
+        canvas_.stroke(device_, closed, colour, width);
+        return true;
+    }
+    std::vector<double> dashes(stroke_.dashes);
+    for (double& d : dashes) d *= scale_;
+    canvas_.strokeDashed(device_, closed, colour, width, dashes);
     return true;
 }
 
@@ -91,10 +133,22 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
     double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || std::fabs(det) < 1e-18 || std::fabs(det) > 1e18) return false;
     if (!std::isfinite(ox) || !std::isfinite(oy)) return false;
-    double width = textWidth(s, height);
+    bool tiny = height * scale_ * std::hypot(ydir.x, ydir.y) < kMinTextHeight;
+    // Too small to read: its length is estimated from the number of characters instead of
+    // measured.
+    double width = tiny ? 0.6 * height * static_cast<double>(s.size()) : textWidth(s, height);
     double dx = align.horizontal == 1 ? -width / 2 : align.horizontal == 2 ? -width : 0;
     double dy = align.vertical == 2 ? height / 2 : align.vertical == 3 ? height : 0;
     if (align.vertical == 1) dy = -0.3 * height;  // the descender below the baseline
+    if (tiny) {
+        // Along the middle of the lower-case letters, a third of the height up.
+        double y = dy - height / 3;
+        auto at = [&](double gx) {
+            return DevicePoint{m.xx * gx + m.xy * y + m.x0, m.yx * gx + m.yy * y + m.y0};
+        };
+        canvas_.stroke({at(dx), at(dx + width)}, false, colour, kLineWidth);
+        return true;
+    }
     canvas_.text(m, dx, dy, height / kCapHeight, width, s, colour);
     return true;
 }

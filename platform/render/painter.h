@@ -24,6 +24,13 @@ struct TextAlign {
     int vertical = 0;
 };
 
+// How lines are stroked: a width in device units and a dash pattern in world units (dash,
+// gap, dash, ... from the start of each line; empty for a continuous line).
+struct Stroke {
+    double width = 1.0;
+    std::vector<double> dashes;
+};
+
 class Painter {
 public:
     // Shows the world box [min, max] (x and y) centred in a `width` x `height` area with a
@@ -35,9 +42,15 @@ public:
     Canvas& canvas() { return canvas_; }
 
     void background();
+    // The stroke that the lines drawn from now on take (fills and text keep theirs).
+    void setStroke(const Stroke& stroke) { stroke_ = stroke; }
+    const Stroke& stroke() const { return stroke_; }
     bool polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour);
     bool fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour);
     bool dot(const AcGePoint3d& p, const Rgb& colour);
+    // The area inside an odd number of the closed `rings` (so an island inside a hole
+    // inside an outline is filled again), without an outline.
+    bool fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, const Rgb& colour);
     // One line of text whose baseline starts at `origin` (world), running along `xdir` with
     // `ydir` as up; both world vectors, one text unit long. `height` is the height of
     // capitals in text units. The box of the text is placed by `align` around `origin`.
@@ -48,6 +61,8 @@ public:
 
     // Device position of a world point (pixels from the top left).
     void toDevice(const AcGePoint3d& p, double& x, double& y) const;
+    // The world box (x and y) the whole picture shows.
+    void viewBounds(AcGePoint3d& min, AcGePoint3d& max) const;
 
 private:
     bool path(const std::vector<AcGePoint3d>& pts);
@@ -56,6 +71,7 @@ private:
     std::vector<DevicePoint> device_;  // the last path, in device units
     double width_, height_;
     double scale_ = 1, cx_ = 0, cy_ = 0;
+    Stroke stroke_;
 };
 
 // `utf8` with every byte that does not start or continue a valid UTF-8 sequence replaced

@@ -9,6 +9,7 @@
 #include "arx/db/object_store.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
+#include "render/linetypes.h"
 
 namespace mdlx::render {
 namespace {
@@ -25,7 +26,16 @@ const std::unordered_map<std::string, DrawFn>& kinds() {
         {"POINT", drawPoint},       {"SOLID", drawSolid},     {"TRACE", drawSolid},
         {"3DFACE", drawFace},       {"LWPOLYLINE", drawLwPolyline},
         {"POLYLINE", drawPolyline}, {"TEXT", drawText},       {"ATTRIB", drawText},
-        {"MTEXT", drawMText}};
+        {"MTEXT", drawMText},
+        {"ELLIPSE", drawEllipse},   {"SPLINE", drawSpline},   {"HELIX", drawSpline},
+        {"HATCH", drawHatch},       {"DIMENSION", drawDimension},
+        {"ARC_DIMENSION", drawDimension}, {"LARGE_RADIAL_DIMENSION", drawDimension},
+        {"ACAD_TABLE", drawDimension},    {"LEADER", drawLeader},
+        {"MULTILEADER", drawMLeader},     {"MLEADER", drawMLeader},
+        {"RAY", drawRay},           {"XLINE", drawXline},     {"IMAGE", drawImage},
+        {"WIPEOUT", drawImage},     {"PDFUNDERLAY", drawUnderlay},
+        {"DWFUNDERLAY", drawUnderlay},    {"DGNUNDERLAY", drawUnderlay},
+        {"MLINE", drawMLine}};
     return table;
 }
 
@@ -60,6 +70,7 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
     AcGePoint3d base;
     if (db::ObjectRecord* begin = scene.index.blockBegin(*btr)) base = groupsOf(scene, *begin).point(10);
     Inherited inner{colour, layer};
+    inheritStroke(scene, g, in, inner);
     long cols = std::max<long long>(1, g.integer(70, {}, 1));
     long rows = std::max<long long>(1, g.integer(71, {}, 1));
     long copies = 0;
@@ -134,6 +145,7 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
             ++scene.skipped[type];
             continue;
         }
+        scene.painter.setStroke(strokeFor(scene, g, in, toWorld));
         std::vector<arx::GroupList> sub;
         if (type == "POLYLINE")
             for (db::ObjectRecord* v : scene.index.childrenOf(*r))

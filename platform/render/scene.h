@@ -28,6 +28,8 @@ struct Scene {
     std::map<std::string, long> skipped;
     // Blocks whose references in model space are named groups (RenderOptions::groupBlocks).
     std::vector<std::string> groupBlocks;
+    // Dash patterns by linetype name, read from the table once.
+    std::map<std::string, std::vector<double>> dashes = {};
 };
 
 // Draws the entities of block table record `btr` mapped by `toWorld`.
@@ -64,5 +66,33 @@ bool drawText(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
               const Rgb&);
 bool drawMText(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                const Rgb&);
+// Ellipses and splines (draw_splines.cpp), hatches (draw_hatch.cpp), dimensions, tables
+// and leaders (draw_annotation.cpp), rays, meshes, images and underlays (draw_wires.cpp),
+// multilines (draw_mline.cpp).
+bool drawEllipse(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                 const Rgb&);
+bool drawSpline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                const Rgb&);
+bool drawHatch(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawDimension(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                   const Rgb&);
+bool drawLeader(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                const Rgb&);
+bool drawMLeader(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                 const Rgb&);
+bool drawRay(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+             const Rgb&);
+bool drawXline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawMeshPolyline(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
+                      const Xform&, const Rgb&);
+bool drawImage(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawMLine(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawUnderlay(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+                  const Rgb&);
+
 
 }  // namespace mdlx::render

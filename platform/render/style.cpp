@@ -34,6 +34,9 @@ const LayerStyle& Layers::get(const std::string& name) {
         style.frozen = (flags & 1) != 0;
         int index = static_cast<int>(colour < 0 ? -colour : colour);
         style.colour = aciOnLight(index >= 1 && index <= 255 ? index : 7);
+        style.linetype = std::string(arx::recordValue(*rec, 6));
+        std::string_view lw = arx::recordValue(*rec, 370);
+        if (!lw.empty()) style.lineweight = std::atoi(std::string(lw).c_str());
         if (!tc.empty()) style.colour = fromPacked(std::atoll(std::string(tc).c_str()) & 0xFFFFFF);
     } else {
         style.colour = aciOnLight(7);

@@ -20,12 +20,16 @@ namespace mdlx::render {
 struct Inherited {
     Rgb byBlock{0, 0, 0};  // at the top, by block draws as colour 7
     std::string layer;     // empty at the top
+    std::string linetype = {};  // for linetypes by block; empty draws continuous
+    int lineweight = -3;   // for lineweights by block, in hundredths of a millimetre
 };
 
 struct LayerStyle {
     Rgb colour{0, 0, 0};
     bool off = false;
     bool frozen = false;
+    std::string linetype;  // the layer's linetype name (6)
+    int lineweight = -3;   // 370, hundredths of a millimetre; -3 the default
 };
 
 class Layers {

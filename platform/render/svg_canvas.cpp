@@ -95,6 +95,37 @@ void SvgCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const R
     body_ += "/>\n";
 }
 
+void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
+                             const Rgb& colour, double width,
+                             const std::vector<double>& dashes) {
+    stroke(pts, closed, colour, width);
+    // The element just written gets its pattern.
+    body_.erase(body_.size() - 3);  // "/>\n"
+    body_ += " stroke-dasharray=\"";
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        if (i > 0) body_ += ' ';
+        appendNumber(body_, dashes[i]);
+    }
+    body_ += "\"/>\n";
+}
+
+void SvgCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
+                          const Rgb& colour) {
+    body_ += "<path d=\"";
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            body_ += i == 0 ? 'M' : 'L';
+            appendNumber(body_, ring[i].x);
+            body_ += ' ';
+            appendNumber(body_, ring[i].y);
+        }
+        body_ += 'Z';
+    }
+    body_ += "\" fill-rule=\"evenodd\" fill=\"";
+    appendColour(body_, colour);
+    body_ += "\"/>\n";
+}
+
 void SvgCanvas::fill(const std::vector<DevicePoint>& pts, const Rgb& colour) {
     pathData(pts, true);
     body_ += " fill=\"";

@@ -21,7 +21,11 @@ public:
     void background(const Rgb& colour) override;
     void stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
                 double width) override;
+    void strokeDashed(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                      double width, const std::vector<double>& dashes) override;
     void fill(const std::vector<DevicePoint>& pts, const Rgb& colour) override;
+    void fillRings(const std::vector<std::vector<DevicePoint>>& rings,
+                   const Rgb& colour) override;
     void dot(const DevicePoint& at, double radius, const Rgb& colour) override;
     void text(const TextFrame& frame, double dx, double dy, double size, double advance,
               const std::string& utf8, const Rgb& colour) override;

@@ -20,8 +20,16 @@ public:
                 double width) override {
         for (Canvas* c : outputs_) c->stroke(pts, closed, colour, width);
     }
+    void strokeDashed(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                      double width, const std::vector<double>& dashes) override {
+        for (Canvas* c : outputs_) c->strokeDashed(pts, closed, colour, width, dashes);
+    }
     void fill(const std::vector<DevicePoint>& pts, const Rgb& colour) override {
         for (Canvas* c : outputs_) c->fill(pts, colour);
+    }
+    void fillRings(const std::vector<std::vector<DevicePoint>>& rings,
+                   const Rgb& colour) override {
+        for (Canvas* c : outputs_) c->fillRings(rings, colour);
     }
     void dot(const DevicePoint& at, double radius, const Rgb& colour) override {
         for (Canvas* c : outputs_) c->dot(at, radius, colour);

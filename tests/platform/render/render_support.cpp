@@ -14,6 +14,7 @@
 
 #include "arx/db/database.h"
 #include "core/host_state.h"
+#include "render/saved_view.h"
 #include "win/paths.h"
 
 namespace mdlx::test::render {
@@ -25,7 +26,15 @@ std::string groups(std::initializer_list<std::pair<int, std::string>> items) {
 }
 
 std::string Fixture::text() const {
-    std::string s = groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
+    std::string s;
+    if (!header.empty())
+        s += groups({{0, "SECTION"}, {2, "HEADER"}}) + header + groups({{0, "ENDSEC"}});
+    s += groups({{0, "SECTION"}, {2, "TABLES"}});
+    if (!ltypes.empty())
+        s += groups({{0, "TABLE"}, {2, "LTYPE"}, {70, "5"}}) + ltypes + groups({{0, "ENDTAB"}});
+    if (!vports.empty())
+        s += groups({{0, "TABLE"}, {2, "VPORT"}, {70, "1"}}) + vports + groups({{0, "ENDTAB"}});
+    s += groups({{0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
     s += groups({{0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
     s += layers;
     s += groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
@@ -40,7 +49,8 @@ std::string Fixture::text() const {
     return s;
 }
 
-Picture renderText(const std::string& dxf, mdlx::render::Format format, int size) {
+Picture renderText(const std::string& dxf, mdlx::render::Format format, int size,
+                   bool savedView) {
     mdlx::hoststate::resetHost(mdlx::hoststate::Config());
     static int serial = 0;
     auto dir = std::filesystem::temp_directory_path() /
@@ -55,7 +65,9 @@ Picture renderText(const std::string& dxf, mdlx::render::Format format, int size
     AcDbDatabase db(false, true);
     EXPECT_EQ(db.readDwgFile(mdlx::win::toWindowsOrAsGiven(base + ".dxf").c_str()), Acad::eOk)
         << db.lastFileError().reason;
-    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size);
+    mdlx::render::RenderOptions options;
+    if (savedView) options.framed = mdlx::render::savedViewBox(db, options.min, options.max);
+    pic.result = mdlx::render::renderModelSpace(db, pic.path, format, size, size, options);
     EXPECT_TRUE(pic.result.ok) << pic.result.error;
     return pic;
 }

@@ -13,6 +13,9 @@ namespace mdlx::test::render {
 // groups ("0\nLINE\n8\n0\n..."); `frame` adds a 100 x 100 square from the origin on layer 0
 // in colour 8 so that the picture's framing is known.
 struct Fixture {
+    std::string header;    // header variables ("9\n$LTSCALE\n40\n2\n")
+    std::string ltypes;    // LTYPE records
+    std::string vports;    // VPORT records
     std::string layers;    // LAYER records
     std::string blocks;    // BLOCK ... ENDBLK
     std::string entities;  // model space
@@ -30,7 +33,9 @@ struct Picture {
 };
 
 // Renders `dxf` (the text of a drawing) at `size` x `size` to a file of `format`.
-Picture renderText(const std::string& dxf, mdlx::render::Format format, int size = 200);
+// With `savedView`, framed to the drawing's saved active view.
+Picture renderText(const std::string& dxf, mdlx::render::Format format, int size = 200,
+                   bool savedView = false);
 
 // The device position of the world point (x, y) with the 100 x 100 frame on a `size` picture.
 void device(double x, double y, int size, double& dx, double& dy);
