@@ -16,6 +16,7 @@
 #include "host/driver.h"
 #include "host/host_config.h"
 #include "host/lisp_text.h"
+#include "host/native_paths.h"
 #include "host/results_folder.h"
 #include "host/unreadable_drawing.h"
 #include "mfc/user.h"
@@ -163,8 +164,12 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
     }
     if (terminal) std::fputs("\r\033[K", stderr);
     if (!ok) {
-        // With the UI module the failure was shown in its message box already.
-        if (!withUi) std::fprintf(stderr, "%s\n", utf8(dirOrMessage).c_str());
+        // With the UI module the failure was shown in its message box already; standard
+        // error has it in any case, where a script looks.
+        std::fprintf(stderr, "mdlx compare: %s\n", hostapp::nativeInText(dirOrMessage).c_str());
+        if (dirOrMessage.rfind(L"Shape file must be in", 0) == 0)
+            std::fprintf(stderr, "mdlx compare: --support DIR names a folder where shape files "
+                                 "and fonts are searched (repeatable)\n");
         explainUnreadable(dirOrMessage, args);
         // A job whose results could not all be opened still leaves what was built, unless
         // the user cancelled.
@@ -211,6 +216,13 @@ int cmdCompare(const Options& opts, const Args& given) {
                      "mdlx compare: give the old and the new drawing ([--basic] OLD NEW "
                      "[-o DIR])\n");
         return 2;
+    }
+    for (const std::string& file : args) {
+        std::string tooLong;
+        if (!hostapp::fitsHostPath(file, &tooLong)) {
+            std::fprintf(stderr, "mdlx compare: %s\n", tooLong.c_str());
+            return 1;
+        }
     }
     // The folder is chosen before the work starts: a given one that exists is refused.
     std::error_code ec;

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "host/legend.h"
 #include "host/lisp_text.h"
+#include "host/native_paths.h"
 #include "mfc/user.h"
 #include "win/process.h"
 #include "win/window_messages.h"
@@ -112,7 +113,10 @@ void echoUser(Echo what) {
             *inBox = false;
         if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
             mfc::user().answering()) {
-            std::fputs(utf8(line + L"\n").c_str(), stdout);
+            // A box names files as the user knows them; a dialog shows what it holds.
+            std::fputs(*inBox ? hostapp::nativeInText(line + L"\n").c_str()
+                              : utf8(line + L"\n").c_str(),
+                       stdout);
             std::fflush(stdout);
         }
     });

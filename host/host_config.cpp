@@ -11,12 +11,20 @@
 #include "arx/command_line.h"
 #include "core/text.h"
 #include "host/driver.h"
+#include "host/native_paths.h"
 #include "mfc/answer_source.h"
 #include "mfc/user.h"
 #include "win/paths.h"
 #include "win/registry.h"
 
 namespace mdlx::cli {
+namespace {
+
+// While the modules load and unload, what they print (their greeting and farewell) is kept
+// off the terminal unless -v asked for it.
+bool quietModules = false;
+
+}  // namespace
 
 std::string registryFile(const Options& opts) {
     if (!opts.registryFile.empty()) return opts.registryFile;
@@ -98,7 +106,11 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
     echoCommandLine();
     hostapp::echoUser(hostapp::Echo::Answering);
     if (beforeStart) beforeStart();
+    const bool verbose = opts.verbose;
+    cfg.beforeUnload = [verbose] { quietModules = !verbose; };
+    quietModules = !verbose;
     auto session = std::make_unique<hostapp::Session>(cfg);
+    quietModules = false;
     for (auto& e : session->loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
     // Set once the host is reset for the session; the modules' loading asks nothing.
     mfc::user().setAnswers(answers);
@@ -117,10 +129,11 @@ void echoCommandLine() {
     arx::commandLine::setListener([](const std::wstring& text, bool isAlert) {
         // The host's command line goes to standard error, so that standard output carries
         // only the command's own result.
+        if (quietModules) return;
         if (isAlert)
-            std::fprintf(stderr, "[alert] %s\n", utf8(text).c_str());
+            std::fprintf(stderr, "[alert] %s\n", hostapp::nativeInText(text).c_str());
         else
-            std::fputs(utf8(text).c_str(), stderr);
+            std::fputs(hostapp::nativeInText(text).c_str(), stderr);
     });
 }
 
