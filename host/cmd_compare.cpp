@@ -176,14 +176,29 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         if (jobDir->empty() || dirOrMessage == L"Command canceled.") return 1;
     }
     if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
-    if (basic) return ok ? 0 : 1;
+    std::vector<std::string> written, unbound;
+    std::string error;
+    if (basic) {
+        if (!hostapp::writeBasicResultsFolder(resultsFolder, &written, &unbound, &error)) {
+            std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
+            return 1;
+        }
+        for (const std::string& file : unbound)
+            std::fprintf(stderr, "mdlx compare: %s not kept: its markups could not be bound\n",
+                         file.c_str());
+        if (written.empty()) {
+            if (unbound.empty())
+                std::fprintf(stderr, "mdlx compare: the basic comparison made no drawing\n");
+            return 1;
+        }
+        std::printf("Results folder: %s\n  %s\n", resultsFolder.c_str(), written[0].c_str());
+        return 0;
+    }
     if (!withUi) {
         // Nothing opens or cleans up the job directory: it stays as the job left it.
         std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
         return 0;
     }
-    std::vector<std::string> written, unbound;
-    std::string error;
     if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error)) {
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;

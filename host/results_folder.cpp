@@ -59,6 +59,48 @@ bool markupsBound(AcApDocument* doc) {
     return bound;
 }
 
+// The document of the last basic comparison: its colours are published, those only a
+// detailed result has are not, and it belongs to no job.
+AcApDocument* basicResult() {
+    AcApDocument* found = nullptr;
+    for (int i = 0; i < arx::docs::count(); ++i) {
+        AcApDocument* doc = arx::docs::at(i);
+        arx::lisp::Namespace& ns = arx::docs::lispNamespace(doc);
+        const auto isSet = [&ns](const wchar_t* name) {
+            const resbuf* value = ns.symbol(name);
+            return value && value->restype != RTNIL;
+        };
+        if (isSet(L"mdlx_clr_odl") && isSet(L"mdlx_clr_nad") && !isSet(L"mdlx_clr_nch") &&
+            !isSet(L"mdlx_dir"))
+            found = doc;
+    }
+    return found;
+}
+
+bool makeFolder(const std::string& folder, std::string* error) {
+    std::error_code ec;
+    if (fs::exists(folder, ec) || fs::is_symlink(folder, ec)) {
+        *error = "the results folder " + folder + " exists; it is never overwritten";
+        return false;
+    }
+    if (!fs::create_directory(folder, ec)) {
+        *error = "cannot make the results folder " + folder + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+// Saves a copy of the document's drawing: the document keeps its own name, as a person's
+// "save a copy" leaves it.
+bool saveCopy(AcApDocument* doc, const std::string& path, std::string* error) {
+    db::FileError fileError;
+    if (!db::saveDrawingFile(doc->database()->store(), path, false, fileError)) {
+        *error = "cannot write " + path + ": " + fileError.reason;
+        return false;
+    }
+    return true;
+}
+
 bool copyReport(const std::wstring& jobDir, const wchar_t* report, const fs::path& to,
                 std::vector<std::string>* written, std::string* error) {
     const std::string from = win::toNative(jobDir + report);
@@ -88,15 +130,7 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
                         std::string* error) {
-    std::error_code ec;
-    if (fs::exists(folder, ec) || fs::is_symlink(folder, ec)) {
-        *error = "the results folder " + folder + " exists; it is never overwritten";
-        return false;
-    }
-    if (!fs::create_directory(folder, ec)) {
-        *error = "cannot make the results folder " + folder + ": " + ec.message();
-        return false;
-    }
+    if (!makeFolder(folder, error)) return false;
     for (const ResultFile& result : kResultFiles) {
         AcApDocument* doc = openResult(result.title, jobDir);
         if (!doc || !doc->database()) continue;
@@ -104,17 +138,27 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
             unbound->push_back(result.file);
             continue;
         }
-        const std::string path = (fs::path(folder) / result.file).string();
-        // A copy: the document keeps its own name, as a person's "save a copy" leaves it.
-        db::FileError fileError;
-        if (!db::saveDrawingFile(doc->database()->store(), path, false, fileError)) {
-            *error = "cannot write " + path + ": " + fileError.reason;
-            return false;
-        }
+        if (!saveCopy(doc, (fs::path(folder) / result.file).string(), error)) return false;
         written->push_back(result.file);
     }
     return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
            copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
+}
+
+bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>* written,
+                             std::vector<std::string>* unbound, std::string* error) {
+    AcApDocument* doc = basicResult();
+    if (!doc || !doc->database()) return true;
+    // Saved unbound, it would refer to the user's drawings by paths of the host's drives.
+    if (!markupsBound(doc)) {
+        unbound->push_back("basic.dxf");
+        return true;
+    }
+    if (!makeFolder(folder, error) ||
+        !saveCopy(doc, (fs::path(folder) / "basic.dxf").string(), error))
+        return false;
+    written->push_back("basic.dxf");
+    return true;
 }
 
 }  // namespace mdlx::hostapp

@@ -1,5 +1,6 @@
 // The results folder a comparison leaves for the user: the result drawings as the host
-// built them (markup blocks bound, legend, view) saved as DXF, and the two reports.
+// built them (markup blocks bound, legend, view) saved as DXF, and the two reports; for a
+// basic comparison its one document.
 #pragma once
 
 #include <string>
@@ -29,5 +30,13 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
                         std::string* error);
+
+// The results folder of a basic comparison: `folder` (as above) with basic.dxf, the open
+// document the basic comparison built (the last one holding the colours mdlx_clr_odl and
+// mdlx_clr_nad of a basic comparison and no job directory). When there is none, or its
+// markups are not both bound, nothing is written (*unbound names basic.dxf in the latter
+// case) and the folder is not made. False with *error as above.
+bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>* written,
+                             std::vector<std::string>* unbound, std::string* error);
 
 }  // namespace mdlx::hostapp

@@ -8,7 +8,7 @@ bool AlertText();      // MDLX_UI_ALERT (UI_main)
 bool ReturnVersion();  // MDLX_UI_VRS (UI_main)
 bool CompareXdata();   // MDLX_UI_XDATA (UI_main)
 
-// Commands (UI_open, UI_main, UI_reports and the units of later work, see UI_pending).
+// Commands, by the unit that holds them.
 void OpenResultsNew();   // MDLX_UI_OPENNEW (UI_open)
 void OpenResultsOpen();  // MDLX_UI_OPENOPEN (UI_open)
 void PreferencesCommand();  // MDLX_UI_PRF (UI_preferences)
@@ -18,5 +18,5 @@ void AboutCommand();
 void UpdatesCommand();
 void TableReportCommand();
 void SummaryReportCommand();
-void VisibilityCommand();
-void BasicCompareCommand();
+void VisibilityCommand();    // MDLX_UI_VIS (UI_Visibility)
+void BasicCompareCommand();  // MDLX_UI_FAST (UI_fast)

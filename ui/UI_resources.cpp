@@ -215,6 +215,7 @@ const std::vector<DialogTemplate>& Dialogs() {
 
 void RegisterUiResources(HINSTANCE instance) {
     mdlx::mfc::registerResources(instance, Dialogs().data(), Dialogs().size());
+    RegisterVisibilityResources(instance);
 }
 
 void UnregisterUiResources(HINSTANCE instance) {

@@ -10,3 +10,6 @@ HINSTANCE UiModuleInstance();
 // is attached, and UnregisterUiResources when it is detached.
 void RegisterUiResources(HINSTANCE instance);
 void UnregisterUiResources(HINSTANCE instance);
+
+// The visibility dialogs' templates (UI_visibility_resources.cpp), registered with the rest.
+void RegisterVisibilityResources(HINSTANCE instance);

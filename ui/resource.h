@@ -68,3 +68,23 @@ constexpr int IDC_PREF_COLOR_UNCHANGED_NEW = 1127;
 constexpr int IDC_PREF_DELETE_AT_EXIT = 1131;
 constexpr int IDC_PREF_DELETE_AT_ONCE = 1132;
 constexpr int IDC_PREF_WARN_MANY = 1155;
+
+// The two visibility dialogs: of a detailed result (six kinds) and of a basic one (two).
+// The swatches are owner-drawn buttons painted in their kind's colour.
+constexpr int IDD_VIS_COMB = 143;
+constexpr int IDD_VIS_BASIC = 149;
+constexpr int IDC_VIS_ERASED = 1134;
+constexpr int IDC_VIS_CHANGED_OLD = 1135;
+constexpr int IDC_VIS_UNCHANGED_OLD = 1136;
+constexpr int IDC_VIS_ADDED = 1137;
+constexpr int IDC_VIS_CHANGED_NEW = 1138;
+constexpr int IDC_VIS_UNCHANGED_NEW = 1139;
+constexpr int IDC_VIS_OLD_DRAWING = 1163;
+constexpr int IDC_VIS_NEW_DRAWING = 1164;
+constexpr int IDC_SWATCH_ADDED = 1140;
+constexpr int IDC_SWATCH_CHANGED_NEW = 1141;
+constexpr int IDC_SWATCH_UNCHANGED_NEW = 1142;
+constexpr int IDC_SWATCH_CHANGED_OLD = 1143;
+constexpr int IDC_SWATCH_ERASED = 1144;
+constexpr int IDC_SWATCH_UNCHANGED_OLD = 1145;
+constexpr int IDC_VIS_APPLY = 1151;

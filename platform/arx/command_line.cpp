@@ -1,4 +1,4 @@
-// acutPrintf and acedAlert, kept in a transcript and passed to the host's listener.
+// acutPrintf, acedPrompt and acedAlert, kept in a transcript and passed to the host's listener.
 #include "arx/command_line.h"
 
 #include <cstdarg>
@@ -73,5 +73,12 @@ int acedAlert(const wchar_t* text) {
     auto& s = mdlx::arx::commandLine::state();
     s.alerts.push_back(text ? text : L"");
     if (s.listener) s.listener(s.alerts.back(), true);
+    return RTNORM;
+}
+
+int acedPrompt(const wchar_t* text) {
+    if (mdlx::fault::shouldFail("acedPrompt")) return RTERROR;
+    if (!text) return RTERROR;
+    mdlx::arx::commandLine::print(text);
     return RTNORM;
 }

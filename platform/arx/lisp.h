@@ -43,3 +43,7 @@ int acutPrintf(const wchar_t* format, ...);
 
 // Shows the host's alert box with `text` and an OK button.
 int acedAlert(const wchar_t* text);
+
+// Prints `text` on the host's command line as it is (no formatting). RTNORM; RTERROR for a
+// null text or under fault "acedPrompt".
+int acedPrompt(const wchar_t* text);

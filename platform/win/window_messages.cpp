@@ -179,11 +179,16 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT flags) {
     Window* w = live(hwnd);
     if (!w) return FALSE;
-    CallScope scope;  // painting happens when the outermost call ends, that is, now
-    if (flags & RDW_INVALIDATE) {
-        w->invalid = true;
-        if (!(flags & RDW_NOCHILDREN)) mdlx::mfc::invalidate(*w);
+    {
+        CallScope scope;  // painting happens when the outermost call ends
+        if (flags & RDW_INVALIDATE) {
+            w->invalid = true;
+            if (!(flags & RDW_NOCHILDREN)) mdlx::mfc::invalidate(*w);
+        }
     }
+    // RDW_UPDATENOW paints before it returns, also from a handler that runs inside another
+    // call (a button's click): what changed is shown now, and the person can act on it.
+    if (flags & RDW_UPDATENOW) mdlx::mfc::resumeCallScopes(mdlx::mfc::suspendCallScopes());
     return TRUE;
 }
 

@@ -295,6 +295,9 @@ BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
+// Marks the window for painting (RDW_INVALIDATE); with RDW_UPDATENOW it is painted and its
+// changes are shown to the user before the call returns, also when a handler running inside
+// another call (a click) asks for it.
 BOOL RedrawWindow(HWND hwnd, const RECT* update, void* region, UINT flags);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);

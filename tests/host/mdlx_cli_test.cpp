@@ -200,6 +200,48 @@ TEST_F(MdlxCliTest, ResultDrawingsWhoseMarkupsCannotBeBoundAreNotKept) {
     }
 }
 
+// The basic comparison keeps its one document: both markup blocks bound, the legend, and
+// no job directory (it makes none).
+TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    const std::string results = temp.path() + "/basic";
+    ProgramResult r = run({"compare", "--basic", examples + "plan-old.dxf",
+                           examples + "plan-new.dxf", "-o", results});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Results folder: " + results + "\n  basic.dxf\n"), std::string::npos)
+        << r.out;
+    const std::string dxf = readFile(results + "/basic.dxf");
+    // Values of the drawing's groups, each on a line of its own.
+    for (const char* value : {"MDLX_ODL", "MDLX_NAD", "MDLX_LEGEND", "Old drawing", "New drawing"})
+        EXPECT_NE(dxf.find(std::string("\n") + value + "\r\n"), std::string::npos) << value;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(results))
+        files += !entry.is_directory();
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));
+}
+
+// A drawing the host cannot bind: the run fails and keeps nothing.
+TEST_F(MdlxCliTest, BasicCompareKeepsNoDocumentWithUnboundMarkups) {
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    std::string dxf = readFile(examples + "plan-old.dxf");
+    const std::size_t end = dxf.find("ENDSEC", dxf.find("ENTITIES"));
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t lineStart = dxf.rfind("\n", dxf.rfind("\n", end) - 1) + 1;
+    dxf.insert(lineStart,
+               "  0\nACAD_PROXY_ENTITY\n  5\nFFFF0\n100\nAcDbEntity\n  8\n0\n100\n"
+               "AcDbProxyEntity\n 90\n498\n 91\n500\n 92\n0\n 93\n0\n 95\n0\n 70\n0\n");
+    writeFile(temp.path() + "/proxy.dxf", dxf);
+    const std::string results = temp.path() + "/basic";
+    ProgramResult r = run({"compare", "--basic", temp.path() + "/proxy.dxf",
+                           examples + "plan-new.dxf", "-o", results});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Bind command failed due to problems with Custom Entities"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(std::filesystem::exists(results));
+}
+
 TEST_F(MdlxCliTest, AKeptJobOpensAgainIntoAResultsFolder) {
     const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
     ASSERT_EQ(run({"settings", "AutoDelFile", "0"}).status, 0);

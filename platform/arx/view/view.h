@@ -32,3 +32,12 @@ int acedTrans(const ads_point pt, const resbuf* from, const resbuf* to, int disp
 // null record or a height or width that is not positive; eNoDatabase without a current
 // document; eInvalidContext under fault "acedSetCurrentView".
 Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP);
+
+// Redraws the host's display now, so that entities changed since the last redraw show as
+// they are. It cannot fail. There is no screen: the host counts the redraws (below).
+void acedUpdateDisplay();
+
+namespace mdlx::arx::view {
+// How many times the display was redrawn since the host was reset.
+int displayUpdates();
+}  // namespace mdlx::arx::view

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arx/applications.h"
+#include "arx/command_line.h"
 #include "arx/documents.h"
 #include "arx/lisp.h"
 #include "arx/lisp_runtime.h"
@@ -194,6 +195,21 @@ TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
     fault::arm("acad_colordlg");
     EXPECT_EQ(eval(L"(INVOKE \"acad_colordlg\" 1)"), L"\"invoke failed\"");
     EXPECT_EQ(mfc::user().unusedScripts(), 0);
+}
+
+// acedPrompt prints its text as it is, a percent sign included; it fails for no text and
+// under its fault point, printing nothing then.
+TEST(CommandLinePrompt, PrintsTheTextUnformattedOrFails) {
+    host::resetHost(host::Config{});
+    EXPECT_EQ(acedPrompt(L" 100%s done"), RTNORM);
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    EXPECT_EQ(acedPrompt(nullptr), RTERROR);
+    fault::arm("acedPrompt");
+    EXPECT_EQ(acedPrompt(L"more"), RTERROR);
+    fault::disarmAll();
+    EXPECT_EQ(arx::commandLine::printed(), L" 100%s done");
+    host::resetHost(host::Config{});
+    EXPECT_EQ(arx::commandLine::printed(), L"");
 }
 
 }  // namespace

@@ -245,5 +245,14 @@ TEST_F(ViewsTest, ZoomExtentsFitsCirclesAndTurnedScaledReferences) {
     EXPECT_NEAR(min.y, -10.0, 1e-9);
 }
 
+TEST_F(ViewsTest, TheDisplayRedrawsAreCountedUntilTheHostIsReset) {
+    const int before = arx::view::displayUpdates();
+    acedUpdateDisplay();
+    acedUpdateDisplay();
+    EXPECT_EQ(arx::view::displayUpdates(), before + 2);
+    host::resetHost(host::Config{});
+    EXPECT_EQ(arx::view::displayUpdates(), 0);
+}
+
 }  // namespace
 }  // namespace mdlx::test

@@ -7,6 +7,7 @@
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
 #include "mfc/user.h"
+#include "mfc/window_table.h"
 #include "ui_fixture.h"
 
 namespace mdlx::test {
@@ -169,6 +170,35 @@ TEST_F(ModelessTest, DeletingTheObjectDestroysItsWindow) {
         handle = window.m_hWnd;
     }
     EXPECT_FALSE(IsWindow(handle));
+}
+
+// A handler that runs inside another call (a button's click) shows a modeless window's
+// change at once only when it asks for it with RDW_UPDATENOW; otherwise the change waits for
+// the end of the outer call.
+TEST_F(ModelessTest, UpdateNowShowsAChangeAtOnceInsideAnotherCall) {
+    ProgressWindow* reference = nullptr;
+    ProgressWindow window(&reference);
+    reference = &window;
+    std::vector<std::wstring> seen;
+    user().onModelessChange(kProgressWindow, [&](DialogView& v, const std::vector<std::wstring>&) {
+        if (v.isOpen()) seen.push_back(v.text(1118));
+    });
+    ASSERT_TRUE(window.Create());
+    seen.clear();
+    {
+        mfc::CallScope click;
+        window.status = L"Step one";
+        window.UpdateData(FALSE);
+        window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+        EXPECT_TRUE(seen.empty());
+        window.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+        EXPECT_EQ(seen, std::vector<std::wstring>{L"Step one"});
+        window.status = L"Step two";
+        window.UpdateData(FALSE);
+        EXPECT_EQ(seen.size(), 1u);
+    }
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"Step one", L"Step two"}));
+    window.DestroyWindow();
 }
 
 }  // namespace
