@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "arx/applications.h"
 #include "arx/lisp.h"
@@ -15,6 +16,7 @@
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
+#include "host/json_summary.h"
 #include "host/lisp_text.h"
 #include "host/native_paths.h"
 #include "host/results_folder.h"
@@ -138,7 +140,7 @@ bool hasModule(const hostapp::Session& session, const char* name) {
 // The comparison in `session` and the results folder; the exit status. *jobDir is the job
 // directory once there is one.
 int runCompare(hostapp::Session& session, const Args& args, bool basic,
-               const std::string& resultsFolder, std::wstring* jobDir) {
+               const std::string& resultsFolder, std::wstring* jobDir, std::wstring* jobWarnings) {
     const bool withUi = hasModule(session, "mdlx2018_ui.arx");
     if (!hasModule(session, "mdlx2018_calc.arx") || (basic && !withUi)) {
         std::fprintf(stderr, "mdlx compare: the modules it needs are not beside the program\n");
@@ -176,6 +178,7 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         if (jobDir->empty() || dirOrMessage == L"Command canceled.") return 1;
     }
     if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
+    *jobWarnings = warnings;
     std::vector<std::string> written, unbound;
     std::string error;
     if (basic) {
@@ -215,11 +218,13 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
 
 int cmdCompare(const Options& opts, const Args& given) {
     Args args;
-    bool basic = false;
+    bool basic = false, json = false;
     std::string resultsFolder;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (given[i] == "--basic") {
             basic = true;
+        } else if (given[i] == "--json") {
+            json = true;
         } else if (given[i] == "-o" && i + 1 < given.size()) {
             resultsFolder = given[++i];
         } else {
@@ -250,11 +255,19 @@ int cmdCompare(const Options& opts, const Args& given) {
         return 1;
     }
     int status = 0;
-    std::wstring jobDir;
+    std::wstring jobDir, warnings;
+    // With --json, standard output carries the document alone.
+    std::unique_ptr<hostapp::JsonOutput> jsonOut;
+    if (json) jsonOut = std::make_unique<hostapp::JsonOutput>();
     {
         std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
         if (!started) return status;
-        status = runCompare(*started, args, basic, resultsFolder, &jobDir);
+        status = runCompare(*started, args, basic, resultsFolder, &jobDir, &warnings);
+        // The job directory is still there (its clean-up comes with the modules' unload).
+        if (json && status == 0 && !basic &&
+            !hostapp::writeJsonSummary({args[0], args[1], jobDir, resultsFolder, warnings},
+                                       *jsonOut))
+            status = 1;
         if (status == 0 || !jobDir.empty()) hostapp::waitForStartedPrograms();
         // The host's exit: its documents close, then the modules unload (and clean up).
         hostapp::closeAllDocuments();
