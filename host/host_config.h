@@ -19,8 +19,10 @@ std::string registryFile(const Options& opts);
 // registry file's folder when needed. False with *error for an unusable option.
 bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string* error);
 
-// Prints what the modules print and alert on standard error as it happens.
-void echoCommandLine();
+// Prints what the modules print and alert on standard error as it happens, line by line.
+// Unless `verbose`, the host's own chatter is left out: blank lines, and the driver's
+// legend lines with the value the command line echoes after each.
+void echoCommandLine(bool verbose = true);
 
 // The session of a command: configured from `opts`, with the command line echoed and load
 // errors printed; `beforeStart` runs before the modules load. Null with *status 2 (the

@@ -162,6 +162,8 @@ TEST_F(MdlxExitStatusTest, OutputFolderStoredAsTheDialogStoresIt) {
              temp.path() + "/results"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Job directory: " + out + "/plan-old.CMP/"), std::string::npos) << r.out;
+    // Nothing but what went wrong on standard error: no blank lines, no driver chatter.
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
