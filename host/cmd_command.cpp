@@ -100,10 +100,18 @@ int cmdCommand(const Options& given, const Args& args) {
         if (status == 0 && !resultsFolder.empty()) {
             std::vector<std::string> written, unbound;
             std::string error;
-            if (!hostapp::writeResultsFolder(resultsFolder, jobDir, &written, &unbound, &error)) {
+            std::vector<std::string> failures;
+            // The drawings compared are the job's: named by the page as the old and the new.
+            if (!hostapp::writeResultsFolder(resultsFolder, jobDir, &written, &unbound, &error) ||
+                !hostapp::writeResultsPictures(resultsFolder, jobDir, "The old drawing",
+                                               "the new drawing", "", unbound, &written,
+                                               &failures, &error)) {
                 std::fprintf(stderr, "mdlx command: %s\n", error.c_str());
                 status = 1;
             } else {
+                for (const std::string& failure : failures)
+                    std::fprintf(stderr, "mdlx command: could not make the picture %s\n",
+                                 failure.c_str());
                 std::printf("Results folder: %s\n", resultsFolder.c_str());
                 for (const std::string& file : written) std::printf("  %s\n", file.c_str());
             }

@@ -206,6 +206,19 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }
+    // A picture that cannot be made is reported, and the page says so; it never fails the
+    // comparison.
+    std::vector<std::string> failures;
+    const bool page = hostapp::writeResultsPictures(
+        resultsFolder, *jobDir, std::filesystem::path(args[0]).filename().string(),
+        std::filesystem::path(args[1]).filename().string(), utf8(warnings), unbound, &written,
+        &failures, &error);
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
+    if (!page) {
+        std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("Results folder: %s\n", resultsFolder.c_str());
     for (const std::string& file : written) std::printf("  %s\n", file.c_str());
     for (const std::string& file : unbound)

@@ -1,6 +1,9 @@
 // Writing the results folder from the host's open documents and the job directory.
 #include "host/results_folder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cwchar>
 #include <filesystem>
 
 #include "arx/db/database.h"
@@ -8,6 +11,7 @@
 #include "arx/documents.h"
 #include "arx/lisp_runtime.h"
 #include "arx/tables/block_table.h"
+#include "host/results_page.h"
 #include "core/text.h"
 #include "mfc/document.h"
 #include "win/crt_string.h"
@@ -143,6 +147,54 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
     }
     return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
            copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
+}
+
+bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
+                          const std::string& oldName, const std::string& newName,
+                          const std::string& warnings, const std::vector<std::string>& unbound,
+                          std::vector<std::string>* written, std::vector<std::string>* failures,
+                          std::string* error) {
+    const std::vector<PictureSource> sources = keptResults(jobDir);
+    PageInput page;
+    page.oldName = oldName;
+    page.newName = newName;
+    page.pictures = writeResultPictures(folder, sources);
+    for (const PictureSource& source : sources)
+        for (const auto& colour : source.colours)
+            if (std::none_of(page.colours.begin(), page.colours.end(),
+                             [&](const auto& c) { return c.first == colour.first; }))
+                page.colours.push_back(colour);
+    page.warnings = warnings;
+    for (const std::string& file : unbound)
+        page.notes.push_back(file + " is not kept: its markups could not be bound.");
+    written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());
+    failures->insert(failures->end(), page.pictures.failures.begin(), page.pictures.failures.end());
+    if (!writeResultsPage(folder, page, error)) return false;
+    written->push_back("index.html");
+    return true;
+}
+
+std::vector<PictureSource> keptResults(const std::wstring& jobDir) {
+    std::vector<PictureSource> kept;
+    for (const ResultFile& result : kResultFiles) {
+        AcApDocument* doc = openResult(result.title, jobDir);
+        if (!doc || !doc->database() || !markupsBound(doc)) continue;
+        PictureSource source;
+        source.name = fs::path(result.file).stem().string();
+        source.db = doc->database();
+        const arx::lisp::Namespace& ns = arx::docs::lispNamespace(doc);
+        for (const char* block : kMarkupBlocks) {
+            // MDLX_NAD's colour is in mdlx_clr_nad.
+            std::wstring symbol = L"mdlx_clr_";
+            for (const char* c = block + 5; *c; ++c)
+                symbol += static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(*c)));
+            const resbuf* value = ns.symbol(symbol);
+            if (value && value->restype == RTSTR && value->resval.rstring)
+                source.colours.emplace_back(block, static_cast<int>(wcstol(value->resval.rstring, nullptr, 10)));
+        }
+        kept.push_back(std::move(source));
+    }
+    return kept;
 }
 
 bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>* written,

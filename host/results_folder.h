@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/result_pictures.h"
+
 namespace mdlx::hostapp {
 
 // The result drawings and the names their files take in a results folder.
@@ -30,6 +32,22 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
                         std::string* error);
+
+// Adds to the folder `folder` that writeResultsFolder wrote the pictures of the result
+// documents it kept and index.html (host/results_page.h), titled with `oldName` and
+// `newName` and showing the job's `warnings` and the drawings `unbound` left out. *written
+// gets the files written, *failures each picture that could not be made ("old.png: why"),
+// which never makes this fail. False with *error when the page cannot be written.
+bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
+                          const std::string& oldName, const std::string& newName,
+                          const std::string& warnings, const std::vector<std::string>& unbound,
+                          std::vector<std::string>* written, std::vector<std::string>* failures,
+                          std::string* error);
+
+// The result documents of the job directory `jobDir` that writeResultsFolder keeps (open,
+// markups bound), to be drawn: named after their files ("old" for old.dxf), with the
+// colours their colour symbols hold.
+std::vector<PictureSource> keptResults(const std::wstring& jobDir);
 
 // The results folder of a basic comparison: `folder` (as above) with basic.dxf, the open
 // document the basic comparison built (the last one holding the colours mdlx_clr_odl and

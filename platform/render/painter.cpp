@@ -1,25 +1,24 @@
-// Drawing on cairo in world coordinates.
+// World geometry mapped to device units and checked before any back end sees it.
 #include "render/painter.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "render/text_metrics.h"
+
 namespace mdlx::render {
 namespace {
 
-// Capital height of the stand-in font as a share of its size.
-constexpr double kCapHeight = 0.72;
 constexpr double kLineWidth = 1.0;
+constexpr double kDotRadius = 1.5;
 
 bool finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-Painter::Painter(cairo_t* cr, double width, double height, const AcGePoint3d& min,
+Painter::Painter(Canvas& canvas, double width, double height, const AcGePoint3d& min,
                  const AcGePoint3d& max)
-    : cr_(cr), width_(width), height_(height) {
+    : canvas_(canvas), width_(width), height_(height) {
     double w = max.x - min.x, h = max.y - min.y;
     if (!(w > 0)) w = 0;
     if (!(h > 0)) h = 0;
@@ -28,80 +27,55 @@ Painter::Painter(cairo_t* cr, double width, double height, const AcGePoint3d& mi
     scale_ = std::min(w > 0 ? width * usable / w : 1e300, h > 0 ? height * usable / h : 1e300);
     cx_ = (min.x + max.x) / 2;
     cy_ = (min.y + max.y) / 2;
-    cairo_set_line_width(cr_, kLineWidth);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
 
-void Painter::background() {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
-}
+void Painter::background() { canvas_.background(Rgb{1, 1, 1}); }
 
 void Painter::toDevice(const AcGePoint3d& p, double& x, double& y) const {
     x = width_ / 2 + (p.x - cx_) * scale_;
     y = height_ / 2 - (p.y - cy_) * scale_;
 }
 
-void Painter::setColour(const Rgb& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
-
 bool Painter::path(const std::vector<AcGePoint3d>& pts) {
     if (pts.empty()) return false;
-    for (const auto& p : pts)
+    device_.clear();
+    for (const auto& p : pts) {
         if (!finite(p)) return false;
-    cairo_new_path(cr_);
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        double x, y;
-        toDevice(pts[i], x, y);
-        if (i == 0)
-            cairo_move_to(cr_, x, y);
-        else
-            cairo_line_to(cr_, x, y);
+        DevicePoint d;
+        toDevice(p, d.x, d.y);
+        // Far outside the picture a point is only a direction: keep it finite for the back
+        // ends (a world extent of 1e300 would overflow their arithmetic).
+        if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
+        device_.push_back(d);
     }
     return true;
 }
 
 bool Painter::polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour) {
     if (!path(pts)) return false;
-    if (closed) cairo_close_path(cr_);
-    setColour(colour);
-    cairo_stroke(cr_);
+    canvas_.stroke(device_, closed, colour, kLineWidth);
     return true;
 }
 
 bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     if (!path(pts)) return false;
-    cairo_close_path(cr_);
-    setColour(colour);
-    // The outline too, so that a fill seen edge-on still shows.
-    cairo_fill_preserve(cr_);
-    cairo_stroke(cr_);
+    canvas_.fill(device_, colour);
     return true;
 }
 
 bool Painter::dot(const AcGePoint3d& p, const Rgb& colour) {
     if (!finite(p)) return false;
-    double x, y;
-    toDevice(p, x, y);
-    cairo_new_path(cr_);
-    cairo_arc(cr_, x, y, 1.5, 0, 2 * M_PI);
-    setColour(colour);
-    cairo_fill(cr_);
+    DevicePoint d;
+    toDevice(p, d.x, d.y);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
+    canvas_.dot(d, kDotRadius, colour);
     return true;
 }
 
 double Painter::textWidth(const std::string& utf8, double height) {
     std::string s = validUtf8(utf8);
     if (!(height > 0) || !std::isfinite(height) || s.empty()) return 0;
-    // Measured at a fixed size and scaled: extents at tiny sizes are rounded.
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, 100.0);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, s.c_str(), &ext);
-    cairo_restore(cr_);
-    return ext.x_advance / 100.0 * height / kCapHeight;
+    return standInAdvance(s) * height / kCapHeight;
 }
 
 bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const AcGeVector3d& ydir,
@@ -111,26 +85,17 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
     if (!finite(origin) || !(height > 0) || !std::isfinite(height)) return false;
     double ox, oy;
     toDevice(origin, ox, oy);
-    // The text frame in device units: x along the text, y downwards on the page (cairo's
-    // glyph space), i.e. against the text's up direction.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, xdir.x * scale_, -xdir.y * scale_, -ydir.x * scale_, ydir.y * scale_,
-                      ox, oy);
+    // The text frame in device units: x along the text, y downwards on the page (glyph
+    // space), i.e. against the text's up direction.
+    TextFrame m{xdir.x * scale_, -xdir.y * scale_, -ydir.x * scale_, ydir.y * scale_, ox, oy};
     double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || std::fabs(det) < 1e-18 || std::fabs(det) > 1e18) return false;
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return false;
     double width = textWidth(s, height);
     double dx = align.horizontal == 1 ? -width / 2 : align.horizontal == 2 ? -width : 0;
     double dy = align.vertical == 2 ? height / 2 : align.vertical == 3 ? height : 0;
     if (align.vertical == 1) dy = -0.3 * height;  // the descender below the baseline
-    cairo_save(cr_);
-    cairo_transform(cr_, &m);
-    cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, height / kCapHeight);
-    setColour(colour);
-    cairo_move_to(cr_, dx, dy);
-    cairo_show_text(cr_, s.c_str());
-    cairo_new_path(cr_);
-    cairo_restore(cr_);
+    canvas_.text(m, dx, dy, height / kCapHeight, width, s, colour);
     return true;
 }
 

@@ -1,18 +1,19 @@
-// The one drawing path every output format goes through: world-coordinate geometry put on
-// a cairo context through the view (the plan view of the world XY plane, framed to a box).
+// The one drawing path every output format goes through: world-coordinate geometry mapped
+// through the view (the plan view of the world XY plane, framed to a box) to device units
+// and handed to a canvas, the back end of one output format (render/canvas.h). Every back
+// end gets the same device geometry.
 //
-// Input that cairo would refuse (points that are not finite, a degenerate text frame, text
-// that is not UTF-8) is refused here instead, so that one bad entity can never put the
-// context into an error state and spoil the rest of the picture: the calls answer false.
+// Input that a back end would refuse (points that are not finite, a degenerate text frame,
+// text that is not UTF-8) is refused here instead, so that one bad entity can never put an
+// output into an error state and spoil the rest of the picture: the calls answer false.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "arx/ge/geometry.h"
+#include "render/canvas.h"
 #include "render/palette.h"
-
-typedef struct _cairo cairo_t;
 
 namespace mdlx::render {
 
@@ -27,8 +28,11 @@ class Painter {
 public:
     // Shows the world box [min, max] (x and y) centred in a `width` x `height` area with a
     // small margin, on a light background.
-    Painter(cairo_t* cr, double width, double height, const AcGePoint3d& min,
+    Painter(Canvas& canvas, double width, double height, const AcGePoint3d& min,
             const AcGePoint3d& max);
+
+    // The back end, for the structure calls (groups and entities).
+    Canvas& canvas() { return canvas_; }
 
     void background();
     bool polyline(const std::vector<AcGePoint3d>& pts, bool closed, const Rgb& colour);
@@ -47,9 +51,9 @@ public:
 
 private:
     bool path(const std::vector<AcGePoint3d>& pts);
-    void setColour(const Rgb& c);
 
-    cairo_t* cr_;
+    Canvas& canvas_;
+    std::vector<DevicePoint> device_;  // the last path, in device units
     double width_, height_;
     double scale_ = 1, cx_ = 0, cy_ = 0;
 };

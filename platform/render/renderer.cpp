@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "arx/db/database.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/extents.h"
+#include "render/cairo_canvas.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
+#include "render/svg_canvas.h"
+#include "render/tee_canvas.h"
 
 namespace mdlx::render {
 
@@ -27,40 +31,96 @@ bool formatOfPath(const std::string& path, Format& format) {
     return true;
 }
 
-RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
-                              int width, int height) {
-    RenderResult result;
-    if (width <= 0 || height <= 0 || width > 20000 || height > 20000) {
-        result.error = "the picture size must be 1 to 20000 on each side";
-        return result;
-    }
-    AcGePoint3d min(0, 0, 0), max(1, 1, 0);
+void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     if (!arx::view::modelSpaceExtents(db, min, max)) {
         min = AcGePoint3d(0, 0, 0);
         max = AcGePoint3d(1, 1, 0);
     }
-    cairo_surface_t* surface = openSurface(format, path, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        result.error = cairo_status_to_string(cairo_surface_status(surface));
-        cairo_surface_destroy(surface);
-        return result;
-    }
-    cairo_t* cr = cairo_create(surface);
-    Painter painter(cr, width, height, min, max);
+}
+
+namespace {
+
+// The walk over model space onto `canvas`; the counts go to `result`.
+void drawModelSpace(AcDbDatabase& db, Canvas& canvas, int width, int height,
+                    const RenderOptions& options, RenderResult& result) {
+    AcGePoint3d min = options.min, max = options.max;
+    if (!options.framed) defaultFrame(db, min, max);
+    Painter painter(canvas, width, height, min, max);
     painter.background();
     arx::StoreIndex& index = arx::StoreIndex::of(db.store());
-    Scene scene{db, index, painter, Layers(index), 0, {}};
+    Scene scene{db, index, painter, Layers(index), 0, {}, options.groupBlocks};
     if (db::ObjectRecord* ms = index.modelSpace())
         drawBlock(scene, *ms, Xform(), Inherited(), 0);
-    cairo_status_t drawStatus = cairo_status(cr);
-    cairo_destroy(cr);
-    result.error = finishSurface(surface, format, path);
-    if (result.error.empty() && drawStatus != CAIRO_STATUS_SUCCESS)
-        result.error = cairo_status_to_string(drawStatus);
-    result.ok = result.error.empty();
     result.drawn = scene.drawn;
     result.skipped = std::move(scene.skipped);
-    return result;
+}
+
+}  // namespace
+
+std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
+                                             const std::vector<RenderTarget>& targets,
+                                             int width, int height,
+                                             const RenderOptions& options) {
+    std::vector<RenderResult> results(targets.size());
+    if (width <= 0 || height <= 0 || width > 20000 || height > 20000) {
+        for (RenderResult& r : results) r.error = "the picture size must be 1 to 20000 on each side";
+        return results;
+    }
+    // Each target's output: our SVG writer, or a cairo surface with its context.
+    struct Output {
+        std::unique_ptr<SvgCanvas> svg;
+        cairo_surface_t* surface = nullptr;
+        cairo_t* cr = nullptr;
+        std::unique_ptr<CairoCanvas> cairo;
+    };
+    std::vector<Output> outputs(targets.size());
+    std::vector<Canvas*> canvases;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Output& o = outputs[i];
+        if (targets[i].format == Format::StructuredSvg) {
+            o.svg = std::make_unique<SvgCanvas>(width, height);
+            canvases.push_back(o.svg.get());
+            continue;
+        }
+        o.surface = openSurface(targets[i].format, targets[i].path, width, height);
+        if (cairo_surface_status(o.surface) != CAIRO_STATUS_SUCCESS) {
+            results[i].error = cairo_status_to_string(cairo_surface_status(o.surface));
+            cairo_surface_destroy(o.surface);
+            o.surface = nullptr;
+            continue;
+        }
+        o.cr = cairo_create(o.surface);
+        o.cairo = std::make_unique<CairoCanvas>(o.cr);
+        canvases.push_back(o.cairo.get());
+    }
+    RenderResult drawn;
+    if (!canvases.empty()) {
+        TeeCanvas tee(canvases);
+        drawModelSpace(db, tee, width, height, options, drawn);
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Output& o = outputs[i];
+        RenderResult& r = results[i];
+        if (o.svg) {
+            r.error = o.svg->save(targets[i].path);
+        } else if (o.surface) {
+            o.cairo.reset();
+            cairo_status_t drawStatus = cairo_status(o.cr);
+            cairo_destroy(o.cr);
+            r.error = finishSurface(o.surface, targets[i].format, targets[i].path);
+            if (r.error.empty() && drawStatus != CAIRO_STATUS_SUCCESS)
+                r.error = cairo_status_to_string(drawStatus);
+        }
+        r.ok = r.error.empty();
+        r.drawn = drawn.drawn;
+        r.skipped = drawn.skipped;
+    }
+    return results;
+}
+
+RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
+                              int width, int height, const RenderOptions& options) {
+    return renderModelSpaceTo(db, {{path, format}}, width, height, options).front();
 }
 
 }  // namespace mdlx::render

@@ -4,12 +4,16 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "arx/ge/geometry.h"
 
 class AcDbDatabase;
 
 namespace mdlx::render {
 
-enum class Format { Svg, Png, Pdf };
+// Svg is cairo's plain SVG; StructuredSvg our own, which keeps groups and handles.
+enum class Format { Svg, Png, Pdf, StructuredSvg };
 
 // The format named by the extension of `path` (.svg, .png, .pdf, any case); false for
 // another.
@@ -23,10 +27,38 @@ struct RenderResult {
     std::map<std::string, long> skipped;
 };
 
+// What a picture shows beyond the defaults.
+struct RenderOptions {
+    // The world box framed (x and y); by default the drawing's extents.
+    bool framed = false;
+    AcGePoint3d min, max;
+    // Blocks whose references in model space are drawn as named groups of the structured
+    // SVG (the markup blocks of a result drawing), each group named after its block.
+    std::vector<std::string> groupBlocks;
+};
+
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points
 // for SVG and PDF) written to the native path `path` in `format`. An entity that cannot be
 // drawn is counted, never a failure; only a picture that cannot be made or written is.
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
-                              int width, int height);
+                              int width, int height, const RenderOptions& options = {});
+
+// One picture of several drawn in one walk.
+struct RenderTarget {
+    std::string path;  // native
+    Format format = Format::Png;
+};
+
+// Draws the model space of `db` once into every target (all `width` x `height`, framed
+// alike), each written to its own file: one result per target, in their order. A target
+// that cannot be made or written fails alone.
+std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
+                                             const std::vector<RenderTarget>& targets,
+                                             int width, int height,
+                                             const RenderOptions& options = {});
+
+// The world box of model space that a picture frames by default: the drawing's extents,
+// or the unit square of an empty drawing.
+void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
 
 }  // namespace mdlx::render

@@ -81,6 +81,12 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
     }
 }
 
+bool isGroupBlock(const Scene& scene, const std::string& name) {
+    const std::string upper = arx::upperName(name);
+    return std::any_of(scene.groupBlocks.begin(), scene.groupBlocks.end(),
+                       [&](const std::string& b) { return arx::upperName(b) == upper; });
+}
+
 }  // namespace
 
 void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
@@ -100,9 +106,16 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         // Invisible entities (60 = 1) are not drawn.
         if (g.integer(60, {}, 0) == 1) continue;
         Rgb colour = resolveColour(g, in, scene.layers);
+        Canvas& canvas = scene.painter.canvas();
         if (type == "INSERT") {
             // A reference on a layer that is off still shows its entities on other layers.
-            drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
+            if (depth == 0 && isGroupBlock(scene, g.text(2))) {
+                CanvasGroup group(canvas, g.text(2));
+                drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
+            } else {
+                CanvasEntity element(canvas, {g.text(5), type, g.text(8)});
+                drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
+            }
             continue;
         }
         if (ls.off) continue;
@@ -120,6 +133,7 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         if (type == "POLYLINE")
             for (db::ObjectRecord* v : scene.index.childrenOf(*r))
                 if (!v->erased() && v->type() == "VERTEX") sub.push_back(groupsOf(scene, *v));
+        CanvasEntity element(canvas, {g.text(5), std::string(r->type()), g.text(8)});
         if (kind->second(scene, g, sub, toWorld, colour))
             ++scene.drawn;
         else

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "render/painter.h"
 #include "render/style.h"
@@ -25,6 +26,8 @@ struct Scene {
     Layers layers;
     long drawn = 0;
     std::map<std::string, long> skipped;
+    // Blocks whose references in model space are named groups (RenderOptions::groupBlocks).
+    std::vector<std::string> groupBlocks;
 };
 
 // Draws the entities of block table record `btr` mapped by `toWorld`.

@@ -5,6 +5,8 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include "core/fault.h"
+
 namespace mdlx::render {
 
 cairo_surface_t* openSurface(Format format, const std::string& path, int width, int height) {
@@ -17,6 +19,7 @@ cairo_surface_t* openSurface(Format format, const std::string& path, int width, 
     case Format::Pdf:
         return cairo_pdf_surface_create(path.c_str(), width, height);
     case Format::Png:
+    case Format::StructuredSvg:  // not a cairo surface; drawn as PNG if ever asked
         break;
     }
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -26,7 +29,9 @@ std::string finishSurface(cairo_surface_t* surface, Format format, const std::st
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (format == Format::Png) {
         cairo_surface_flush(surface);
-        status = cairo_surface_write_to_png(surface, path.c_str());
+        status = fault::shouldFail("cairo_surface_write_to_png")
+                     ? CAIRO_STATUS_WRITE_ERROR
+                     : cairo_surface_write_to_png(surface, path.c_str());
     }
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

@@ -86,6 +86,8 @@ TEST_F(MdlxCliTest, CompareTheSampleDrawings) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Results folder: " + results +
                          "\n  old.dxf\n  new.dxf\n  combined.dxf\n  summary.txt\n  tables.txt\n"
+                         "  old.svg\n  old.png\n  new.svg\n  new.png\n  combined.svg\n  combined.png\n"
+                         "  index.html\n"
                          "Job directory: " +
                          temp.path() + "/plan-old.CMP/\n");
     for (const char* file : {"MDLX_SUM.TXT", "MDLX_NAD.DWG", "MDLX_ODL.DWG", "MDLX_EXT.DAT"})

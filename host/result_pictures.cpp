@@ -1,0 +1,116 @@
+// Drawing the result pictures and reading the differences from the markup blocks.
+#include "host/result_pictures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "arx/db/database.h"
+#include "arx/objects/group_list.h"
+#include "arx/objects/store_index.h"
+#include "render/renderer.h"
+
+namespace mdlx::hostapp {
+
+const char* const kMarkupBlocks[6] = {"MDLX_OUN", "MDLX_OCH", "MDLX_ODL",
+                                      "MDLX_NUN", "MDLX_NCH", "MDLX_NAD"};
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1200;
+
+// Markup blocks whose entities are differences, not the unchanged rest.
+const char* const kDifferenceBlocks[] = {"MDLX_OCH", "MDLX_ODL", "MDLX_NCH", "MDLX_NAD"};
+
+bool isEntity(std::string_view type) {
+    return type != "BLOCK" && type != "ENDBLK" && type != "SEQEND" && type != "VERTEX" &&
+           type != "ATTRIB";
+}
+
+// The name a layer had in the compared drawing: the bind renamed WALLS of the markup block
+// MDLX_OCH to MDLX_OCH$0$WALLS.
+std::string boundLayerName(const std::string& layer, const std::string& block) {
+    if (layer.size() <= block.size() + 1 || layer.compare(0, block.size(), block) != 0 ||
+        layer[block.size()] != '$')
+        return layer;
+    std::size_t digits = block.size() + 1;
+    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits]))) ++digits;
+    if (digits == block.size() + 1 || digits >= layer.size() || layer[digits] != '$') return layer;
+    return layer.substr(digits + 1);
+}
+
+}  // namespace
+
+std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
+    std::vector<Difference> out;
+    arx::StoreIndex& index = arx::StoreIndex::of(db.store());
+    for (const char* block : kDifferenceBlocks) {
+        db::ObjectRecord* btr = index.blockRecord(block);
+        if (btr == nullptr) continue;
+        for (db::ObjectRecord* r : index.childrenOf(*btr)) {
+            if (r->erased() || !isEntity(r->type())) continue;
+            arx::GroupList g(db.store().groups(*r));
+            out.push_back({picture, block, g.text(5), std::string(r->type()),
+                           boundLayerName(g.text(8), block)});
+        }
+    }
+    return out;
+}
+
+Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources) {
+    Pictures pictures;
+    pictures.width = kWidth;
+    pictures.height = kHeight;
+    render::RenderOptions options;
+    options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
+    // One frame for all: the union of the extents.
+    for (const PictureSource& source : sources) {
+        AcGePoint3d min, max;
+        render::defaultFrame(*source.db, min, max);
+        if (!options.framed) {
+            options.min = min;
+            options.max = max;
+            options.framed = true;
+            continue;
+        }
+        options.min = AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
+        options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
+    }
+    for (const PictureSource& source : sources) {
+        // Both pictures in one walk over the drawing.
+        const std::string svg = source.name + ".svg", png = source.name + ".png";
+        const std::vector<render::RenderTarget> targets = {
+            {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
+            {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
+        std::vector<render::RenderResult> results =
+            render::renderModelSpaceTo(*source.db, targets, kWidth, kHeight, options);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::string& file = i == 0 ? svg : png;
+            if (!results[i].ok) {
+                pictures.failures.push_back(file + ": " + results[i].error);
+                std::error_code ec;
+                std::filesystem::remove(targets[i].path, ec);  // never leave half a picture
+                continue;
+            }
+            pictures.written.push_back(file);
+            if (i == 0) pictures.svgs.push_back(source.name);
+        }
+    }
+    auto find = [&](const char* name) {
+        return std::find_if(sources.begin(), sources.end(),
+                            [&](const PictureSource& s) { return s.name == name; });
+    };
+    if (auto combined = find("combined"); combined != sources.end()) {
+        pictures.differences = differencesOf(*combined->db, "combined");
+    } else {
+        for (const char* name : {"old", "new"})
+            if (auto s = find(name); s != sources.end()) {
+                std::vector<Difference> d = differencesOf(*s->db, name);
+                pictures.differences.insert(pictures.differences.end(), d.begin(), d.end());
+            }
+    }
+    return pictures;
+}
+
+}  // namespace mdlx::hostapp

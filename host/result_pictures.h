@@ -1,0 +1,52 @@
+// The pictures of the result drawings in a results folder (old.svg and old.png, ...), drawn
+// by the host's display from the open result documents, and the list of differences those
+// documents hold, for the results page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class AcDbDatabase;
+
+namespace mdlx::hostapp {
+
+// A result drawing to draw: its picture name ("old", "new", "combined") and its database.
+struct PictureSource {
+    std::string name;
+    AcDbDatabase* db = nullptr;
+    // The decimal colour index of each markup kind as the document's colour symbols hold it,
+    // by block name ("MDLX_NAD" -> 3); kinds without a symbol are left out.
+    std::vector<std::pair<std::string, int>> colours;
+};
+
+// One entity of a markup block that marks a difference (changed, erased or added).
+struct Difference {
+    std::string picture;  // the picture that holds it by this handle
+    std::string kind;     // its markup block, e.g. "MDLX_NAD"
+    std::string handle, type;
+    std::string layer;  // as in the compared drawing (without the prefix the bind gave it)
+};
+
+struct Pictures {
+    std::vector<std::string> written;   // files written, e.g. "old.svg"
+    std::vector<std::string> failures;  // "old.png: why", one for each picture not made
+    std::vector<std::string> svgs;      // the names of the sources whose SVG was written
+    std::vector<Difference> differences;
+    int width = 0, height = 0;          // the size of every picture
+};
+
+// The six markup blocks, in the order the pages and legends list them.
+extern const char* const kMarkupBlocks[6];
+
+// Draws each source as <name>.svg (structured: a group per markup block, an element per
+// entity with its handle) and <name>.png in `folder`, all framed alike (the union of the
+// sources' extents) so that one view shows the same place in each. A picture that cannot be
+// made is recorded in failures, never a failure of the whole. The differences come from the
+// combined drawing when it is a source, else from the old and the new one.
+Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources);
+
+// The differences a result drawing `db` holds in its markup blocks of changed, erased and
+// added entities, tagged with the picture name `picture`, in block order.
+std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture);
+
+}  // namespace mdlx::hostapp

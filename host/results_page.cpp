@@ -1,0 +1,223 @@
+// Putting the page together: the pictures read back from the folder and inlined, the data
+// the script works from as JSON, the reports as preformatted text.
+#include "host/results_page.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/fault.h"
+#include "render/palette.h"
+#include "render/svg_canvas.h"
+
+namespace mdlx::hostapp {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readText(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// Whether `text` is well-formed UTF-8 (lead and continuation bytes only; enough to tell it
+// from a one-byte code page).
+bool isUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > text.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+// A report as the page shows it: line ends of the file's CR LF made plain, and a report
+// written one byte a character (not UTF-8) read as Latin-1.
+std::string plainLines(const std::string& text) {
+    const bool utf8 = isUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\r') continue;
+        if (utf8 || u < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string json(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        // Inside a <script> element "</" must not appear.
+        case '<': out += "\\u003c"; break;
+        case '>': out += "\\u003e"; break;
+        case '&': out += "\\u0026"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string colourOf(int index) {
+    render::Rgb c = render::aciOnLight(index);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5),
+                  static_cast<int>(c.g * 255 + 0.5), static_cast<int>(c.b * 255 + 0.5));
+    return buf;
+}
+
+// The data the script works from.
+std::string pageData(const PageInput& in) {
+    const Pictures& p = in.pictures;
+    std::string d = "{\"width\":" + std::to_string(p.width) + ",\"height\":" +
+                    std::to_string(p.height) + ",\"pictures\":[";
+    for (std::size_t i = 0; i < p.svgs.size(); ++i) d += (i ? "," : "") + json(p.svgs[i]);
+    d += "],\"colours\":{";
+    for (std::size_t i = 0; i < in.colours.size(); ++i)
+        d += (i ? "," : "") + json(in.colours[i].first) + ":" + json(colourOf(in.colours[i].second));
+    d += "},\"differences\":[";
+    for (std::size_t i = 0; i < p.differences.size(); ++i) {
+        const Difference& x = p.differences[i];
+        d += (i ? ",\n" : "") + std::string("{\"picture\":") + json(x.picture) +
+             ",\"kind\":" + json(x.kind) + ",\"handle\":" + json(x.handle) +
+             ",\"type\":" + json(x.type) + ",\"layer\":" + json(x.layer) + "}";
+    }
+    d += "]}";
+    return d;
+}
+
+}  // namespace
+
+bool writeResultsPage(const std::string& folder, const PageInput& in, std::string* error) {
+    const fs::path dir(folder);
+    const std::string title = in.oldName + " vs " + in.newName;
+    const fs::path path = dir / "index.html";
+    std::ofstream out;
+    if (!fault::shouldFail("writeResultsPage")) out.open(path, std::ios::binary);
+    if (!out) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    // The page goes out in parts; the pictures, which can be large, straight from their files.
+    std::string html;
+    auto flush = [&] {
+        out.write(html.data(), static_cast<std::streamsize>(html.size()));
+        html.clear();
+    };
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+            render::xmlEscape(title) + " - comparison results</title>\n<style>\n";
+    html += kPageStyle;
+    html += "</style>\n</head>\n<body>\n<header>\n<h1>" + render::xmlEscape(in.oldName) +
+            " <span class=\"vs\">compared with</span> " + render::xmlEscape(in.newName) +
+            "</h1>\n";
+    html +=
+        "<div id=\"toolbar\" role=\"toolbar\">"
+        "<span class=\"modes\" role=\"group\" aria-label=\"Pictures\">"
+        "<button type=\"button\" data-mode=\"combined\">Combined</button>"
+        "<button type=\"button\" data-mode=\"side\">Old | New</button>"
+        "<button type=\"button\" data-mode=\"overlay\">Old over new</button></span>"
+        "<span role=\"group\" aria-label=\"Zoom\">"
+        "<button type=\"button\" id=\"zoom-in\" title=\"Zoom in (+)\">+</button>"
+        "<button type=\"button\" id=\"zoom-out\" title=\"Zoom out (-)\">&#8722;</button>"
+        "<button type=\"button\" id=\"zoom-fit\" title=\"Whole drawing (0)\">Fit</button></span>"
+        "<label><input type=\"checkbox\" id=\"safe-colours\"> Colour-blind-safe colours</label>"
+        "<span class=\"hint\">Drag to pan, wheel to zoom; keys: arrows, + - 0, n p</span>"
+        "</div>\n</header>\n<div id=\"main\">\n<aside id=\"side\">\n"
+        "<section id=\"legend\"><h2>Legend and visibility</h2><div id=\"kinds\"></div></section>\n"
+        "<section id=\"differences\"><h2>Differences <span id=\"count\"></span></h2>"
+        "<div class=\"steps\"><button type=\"button\" id=\"prev\" title=\"Previous (p)\">Previous"
+        "</button><button type=\"button\" id=\"next\" title=\"Next (n)\">Next</button>"
+        "<span id=\"position\"></span></div><div id=\"list\"></div></section>\n";
+    // Warnings of the job and the problems with the pictures.
+    std::vector<std::string> notes = in.notes;
+    for (const std::string& f : in.pictures.failures)
+        notes.push_back("Could not make the picture " + f + ".");
+    html += "<section id=\"warnings\"><h2>Warnings</h2>";
+    if (in.warnings.empty() && notes.empty()) html += "<p class=\"none\">None.</p>";
+    if (!in.warnings.empty())
+        html += "<pre>" + render::xmlEscape(plainLines(in.warnings)) + "</pre>";
+    if (!notes.empty()) {
+        html += "<ul class=\"problems\">";
+        for (const std::string& n : notes) html += "<li>" + render::xmlEscape(n) + "</li>";
+        html += "</ul>";
+    }
+    html += "</section>\n<section id=\"files\"><h2>Files</h2><ul>";
+    for (const char* f : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+        if (fs::exists(dir / f)) html += std::string("<li><a href=\"") + f + "\">" + f + "</a></li>";
+    for (const std::string& f : in.pictures.written)
+        html += "<li><a href=\"" + render::xmlEscape(f) + "\">" + render::xmlEscape(f) + "</a></li>";
+    html += "</ul></section>\n</aside>\n<div id=\"views\">\n";
+    const char* const names[3][2] = {{"combined", "Combined drawing"},
+                                      {"old", "Old drawing"},
+                                      {"new", "New drawing"}};
+    for (const auto& [name, label] : names) {
+        html += std::string("<div class=\"pane\" data-picture=\"") + name + "\"><div class=\"label\">" +
+                label + "</div>";
+        std::string svg;
+        bool made = false;
+        for (const std::string& s : in.pictures.svgs) made = made || s == name;
+        std::size_t start = std::string::npos;
+        if (made && readText(dir / (std::string(name) + ".svg"), svg)) start = svg.find("<svg");
+        if (start != std::string::npos) {
+            flush();
+            out.write(svg.data() + start, static_cast<std::streamsize>(svg.size() - start));
+        } else {
+            bool failed = false;
+            for (const std::string& f : in.pictures.failures)
+                failed = failed || f.rfind(std::string(name) + ".svg:", 0) == 0;
+            html += std::string("<p class=\"missing\">") +
+                    (failed ? std::string("The picture of the ") + label + " could not be made."
+                            : std::string("The results hold no ") + label + ".") +
+                    "</p>";
+        }
+        html += "</div>\n";
+    }
+    html += "</div>\n</div>\n<section id=\"reports\">\n";
+    for (const auto& [file, label] :
+         {std::pair<const char*, const char*>{"summary.txt", "Summary report"},
+          {"tables.txt", "Table report"}}) {
+        std::string text;
+        if (!readText(dir / file, text)) continue;
+        html += std::string("<details open><summary>") + label + " (" + file + ")</summary><pre>" +
+                render::xmlEscape(plainLines(text)) + "</pre></details>\n";
+    }
+    html += "</section>\n<script type=\"application/json\" id=\"page-data\">" + pageData(in) +
+            "</script>\n<script>\n";
+    html += kPageScript;
+    html += "</script>\n</body>\n</html>\n";
+
+    flush();
+    if (!out.flush()) {
+        *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mdlx::hostapp
