@@ -170,8 +170,9 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         // error has it in any case, where a script looks.
         std::fprintf(stderr, "mdlx compare: %s\n", hostapp::nativeInText(dirOrMessage).c_str());
         if (dirOrMessage.rfind(L"Shape file must be in", 0) == 0)
-            std::fprintf(stderr, "mdlx compare: --support DIR names a folder where shape files "
-                                 "and fonts are searched (repeatable)\n");
+            std::fprintf(stderr,
+                         "mdlx compare: --support DIR names a folder where shape files "
+                         "and fonts are searched (repeatable)\n");
         explainUnreadable(dirOrMessage, args);
         // A job whose results could not all be opened still leaves what was built, unless
         // the user cancelled.

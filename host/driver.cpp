@@ -114,9 +114,9 @@ void echoUser(Echo what) {
         if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
             mfc::user().answering()) {
             // A box names files as the user knows them; a dialog shows what it holds.
-            std::fputs(*inBox ? hostapp::nativeInText(line + L"\n").c_str()
-                              : utf8(line + L"\n").c_str(),
-                       stdout);
+            std::fputs(
+                *inBox ? hostapp::nativeInText(line + L"\n").c_str() : utf8(line + L"\n").c_str(),
+                stdout);
             std::fflush(stdout);
         }
     });

@@ -23,11 +23,21 @@ std::string quote(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -107,7 +117,8 @@ std::vector<CountRow> countTable(const std::vector<std::string>& report, const c
 std::string countsJson(const CountRow& row, const char* const names[6]) {
     std::string out;
     for (int i = 0; i < 6; ++i)
-        out += std::string(i ? ", " : "") + "\"" + names[i] + "\": " + std::to_string(row.counts[i]);
+        out +=
+            std::string(i ? ", " : "") + "\"" + names[i] + "\": " + std::to_string(row.counts[i]);
     return out;
 }
 
@@ -224,8 +235,8 @@ bool comparisonJson(const ComparisonFacts& facts, std::string* json, std::string
         if (section.empty() || section == "GENERAL" || line.empty() || line[0] == ';' ||
             eq == std::string::npos)
             continue;
-        changes += std::string(changes.empty() ? "" : ",") + "\n    {\"table\": " +
-                   quote(section) + ", \"name\": " + quote(line.substr(0, eq)) +
+        changes += std::string(changes.empty() ? "" : ",") + "\n    {\"table\": " + quote(section) +
+                   ", \"name\": " + quote(line.substr(0, eq)) +
                    ", \"change\": " + quote(line.substr(eq + 1)) + "}";
     }
     out += "  \"table_changes\": [" + changes + (changes.empty() ? "],\n" : "\n  ],\n");

@@ -23,8 +23,9 @@ struct Choice {
 
 // The option button groups and check boxes of the preferences and open-results dialogs.
 const Choice kChoices[] = {
-    {"OutputLocationType", 3, "0 (beside the old drawing), 1 (beside the new), 2 (the "
-                              "temporary folder) or 3 (OutputLocationDir)"},
+    {"OutputLocationType", 3,
+     "0 (beside the old drawing), 1 (beside the new), 2 (the "
+     "temporary folder) or 3 (OutputLocationDir)"},
     {"AutoDelFile", 2, "0 (keep), 1 (remove at exit) or 2 (remove at once)"},
     {"CompareXdata", 1, "0 or 1"},
     {"ReportUnchanged", 1, "0 or 1"},
