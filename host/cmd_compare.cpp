@@ -167,8 +167,10 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
     if (terminal) std::fputs("\r\033[K", stderr);
     if (!ok) {
         // With the UI module the failure was shown in its message box already; standard
-        // error has it in any case, where a script looks.
-        std::fprintf(stderr, "mdlx compare: %s\n", hostapp::nativeInText(dirOrMessage).c_str());
+        // error, where a script looks, has its first line (the box's details, once).
+        const std::wstring told =
+            withUi ? dirOrMessage.substr(0, dirOrMessage.find(L'\n')) : dirOrMessage;
+        std::fprintf(stderr, "mdlx compare: %s\n", hostapp::nativeInText(told).c_str());
         if (dirOrMessage.rfind(L"Shape file must be in", 0) == 0)
             std::fprintf(stderr,
                          "mdlx compare: --support DIR names a folder where shape files "

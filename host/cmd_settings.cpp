@@ -136,10 +136,14 @@ int cmdSettings(const Options& opts, const Args& args) {
     // The store answers true when the value is set but its save failed; the platform knows.
     const bool stored = storeSetting(*s, value, &error);
     const std::string unsaved = stored ? win::takeRegistryFailure() : std::string();
-    if (!stored || !unsaved.empty()) {
-        if (error.empty()) error = stored ? "registry: " + unsaved : storeFailure();
-        std::fprintf(stderr, "mdlx settings: %s was not changed\n  %s\n", args[0].c_str(),
-                     error.c_str());
+    if (!stored) {
+        if (error.empty()) error = storeFailure();
+        std::fprintf(stderr, "mdlx settings: %s\n", error.c_str());
+        return 1;
+    }
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "mdlx settings: %s was not saved\n  registry: %s\n",
+                     args[0].c_str(), unsaved.c_str());
         return 1;
     }
     return printSetting(*s) ? 0 : 1;

@@ -92,7 +92,7 @@ TEST_F(MdlxExitStatusTest, StatusAndMessages) {
         {"unsaved setting",
          {"--registry", "{T}/blocked/registry.ini", "settings", "Maxdirs", "4"},
          1,
-         "mdlx settings: Maxdirs was not changed\n",
+         "mdlx settings: settings store failure",
          ""},
         {"read-only registry",
          {"--registry", "{T}/ro.ini", "settings", "Maxdirs", "4"},
