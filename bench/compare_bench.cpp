@@ -21,7 +21,7 @@
 #include <string>
 
 #include "Shared/SH_registry.h"
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "bench/bench_measure.h"
 #include "core/text.h"
 #include "host/lisp_text.h"

@@ -23,7 +23,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "bench/bench_measure.h"
 #include "core/text.h"
 #include "host/lisp_text.h"

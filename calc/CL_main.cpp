@@ -4,19 +4,19 @@
 
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
-#include "arx/app_messages.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
-#include "arx/lisp.h"
-#include "arx/main_window.h"
-#include "arx/rx_object.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/main_window.h"
+#include "arx/editor/sysvars.h"
+#include "arx/lisp/lisp.h"
+#include "arx/runtime/app_messages.h"
+#include "arx/runtime/rx_object.h"
 #include "calc/CL_resources.h"
 #include "mfc/extension_module.h"
-#include "mfc/resources.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"
 #include "win/dll_entry.h"
+#include "win/module_hooks.h"
 #include "win/mutex.h"
 
 std::wstring ResultMessage;
@@ -197,7 +197,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
         InitExtensionModule();
         RegisterCalcResources(hInstance);
     } else if (reason == DLL_PROCESS_DETACH) {
-        mdlx::mfc::unregisterResources(hInstance);
+        mdlx::win::unregisterResources(hInstance);
     }
     return TRUE;
 }

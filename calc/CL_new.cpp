@@ -8,9 +8,9 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/lisp.h"
-#include "arx/support_path.h"
-#include "arx/sysvars.h"
+#include "arx/lisp/lisp.h"
+#include "arx/editor/support_path.h"
+#include "arx/editor/sysvars.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "arx/tables/symbol_table.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "arx/ac_array.h"
+#include "arx/runtime/ac_array.h"
 #include "calc/CL_main.h"
 
 class AcDbBlockTableRecord;

@@ -12,7 +12,7 @@
 #include "arx/objects/entget.h"
 #include "arx/objects/open_object.h"
 #include "arx/tables/block_table.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "calc/CL_new.h"
 #include "win/crt_stdio.h"
 #include "win/crt_string.h"

@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "mfc/extension_module.h"
-#include "mfc/resources.h"
+#include "win/module_hooks.h"
 #include "win/window_messages.h"
 
 void RegisterCalcResources(HINSTANCE instance) {
-    using mdlx::mfc::Control;
-    static const mdlx::mfc::DialogTemplate kDialogs[] = {
+    using mdlx::win::Control;
+    static const mdlx::win::DialogTemplate kDialogs[] = {
         {IDD_PROGRESS,
          L"Comparing.......",
          187,
@@ -24,7 +24,7 @@ void RegisterCalcResources(HINSTANCE instance) {
            {32, 7, 123, 8}},
           {IDCANCEL, Control::PushButton, L"Cancel", {65, 42, 50, 14}}}},
     };
-    mdlx::mfc::registerResources(instance, kDialogs, std::size(kDialogs));
+    mdlx::win::registerResources(instance, kDialogs, std::size(kDialogs));
 }
 
 CTemporaryResourceOverride::CTemporaryResourceOverride()

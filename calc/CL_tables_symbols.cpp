@@ -14,7 +14,7 @@
 #include "arx/tables/dictionary.h"
 #include "arx/tables/dim_style.h"
 #include "arx/tables/records.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "calc/CL_tables.h"
 #include "win/crt_stdio.h"
 

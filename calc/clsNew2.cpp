@@ -1,7 +1,7 @@
 // The progress dialog and the job's use of it: start, steps, the extents phase.
 #include "calc/clsNew2.h"
 
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "calc/CL_new.h"
 #include "calc/CL_resources.h"
 #include "win/window_messages.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Shared/SH_registry.h"
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "host/session.h"
 #include "win/paths.h"
 

@@ -9,15 +9,15 @@
 #include <filesystem>
 
 #include "Shared/SH_product.h"
-#include "arx/command_stack.h"
+#include "arx/editor/command_stack.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/exit_status.h"
 #include "host/host_config.h"
 #include "host/results_folder.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::cli {
@@ -34,7 +34,7 @@ const char* const kUsage =
 // The person at the open dialog: the job directory typed, every choice it offers ticked,
 // Open pressed (and Cancel when the dialog refuses).
 void answerOpenDialog(const std::wstring& jobDir) {
-    mfc::user().onDialog(kOpenDialog, [jobDir](mfc::DialogView& d) {
+    win::user().onDialog(kOpenDialog, [jobDir](win::DialogView& d) {
         d.type(kOpenDirectory, jobDir);
         for (int id : kOpenChoices)
             if (d.enabled(id)) d.check(id, true);
@@ -87,7 +87,7 @@ int cmdCommand(const Options& given, const Args& args) {
             if (jobDir.empty() || jobDir.back() != L'\\') jobDir += L'\\';
             answerOpenDialog(jobDir);
         }
-        const std::size_t boxesBefore = mfc::user().messageBoxes().size();
+        const std::size_t boxesBefore = win::user().messageBoxes().size();
         std::wstring runError;
         if (!arx::commands::run(wide(name), &runError)) {
             std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "arx/applications.h"
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
+#include "arx/runtime/applications.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
@@ -21,8 +21,8 @@
 #include "host/native_paths.h"
 #include "host/results_folder.h"
 #include "host/unreadable_drawing.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::cli {
@@ -57,8 +57,8 @@ private:
 
 // Shows the status window's step while the result drawings are built.
 void showStatus(bool terminal) {
-    mfc::user().onModelessChange(kStatusWindow,
-                                 [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    win::user().onModelessChange(kStatusWindow,
+                                 [terminal](win::DialogView& v, const std::vector<std::wstring>&) {
                                      if (interrupted.exchange(false)) {
                                          v.click(IDCANCEL);
                                          return;
@@ -74,8 +74,8 @@ void showStatus(bool terminal) {
 
 // Draws the progress dialog's bar and text on the terminal at each change.
 void showProgress(bool terminal) {
-    mfc::user().onModelessChange(
-        kProgressDialog, [terminal](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    win::user().onModelessChange(
+        kProgressDialog, [terminal](win::DialogView& v, const std::vector<std::wstring>&) {
             if (interrupted.exchange(false)) {
                 v.click(IDCANCEL);
                 if (terminal) std::fputs("\r\033[K", stderr);

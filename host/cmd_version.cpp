@@ -1,8 +1,8 @@
 // `mdlx version`: loads the modules and prints the version each reports.
 #include <cstdio>
 
-#include "arx/applications.h"
-#include "arx/lisp.h"
+#include "arx/runtime/applications.h"
+#include "arx/lisp/lisp.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/host_config.h"

@@ -10,18 +10,18 @@
 #include <memory>
 
 #include "Shared/SH_product.h"
-#include "arx/applications.h"
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
+#include "arx/lisp/lisp_runtime.h"
+#include "arx/runtime/applications.h"
 #include "core/host_state.h"
 #include "core/text.h"
 #include "host/legend.h"
 #include "host/lisp_text.h"
 #include "host/native_paths.h"
-#include "mfc/user.h"
 #include "win/process.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::hostapp {
@@ -69,7 +69,7 @@ AcRx::AppRetCode driverEntry(AcRx::AppMsgCode msg, void*) {
 // What ended the opening of results: its first error box, or its cancel, or null.
 const std::wstring* openFailure(std::size_t boxesBefore) {
     if (const std::wstring* error = errorBoxSince(boxesBefore)) return error;
-    const auto& boxes = mfc::user().messageBoxes();
+    const auto& boxes = win::user().messageBoxes();
     for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
         if (boxes[i].text == L"Command canceled.") return &boxes[i].text;
     return nullptr;
@@ -106,24 +106,20 @@ void echoUser(bool everything) {
 
 void echoUser(Echo what) {
     auto inBox = std::make_shared<bool>(false);
-    mfc::user().setEcho([what, inBox](const std::wstring& line) {
+    win::user().setEcho([what, inBox](const std::wstring& line) {
         if (line.rfind(L"[message box", 0) == 0)
             *inBox = true;
         else if (line.rfind(L"  ", 0) != 0)
             *inBox = false;
         if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
-            mfc::user().answering()) {
-            // A box names files as the user knows them; a dialog shows what it holds.
-            std::fputs(
-                *inBox ? hostapp::nativeInText(line + L"\n").c_str() : utf8(line + L"\n").c_str(),
-                stdout);
+#include "host/native_paths.h"
             std::fflush(stdout);
         }
     });
 }
 
 const std::wstring* errorBoxSince(std::size_t boxesBefore) {
-    const auto& boxes = mfc::user().messageBoxes();
+    const auto& boxes = win::user().messageBoxes();
     for (std::size_t i = boxesBefore; i < boxes.size(); ++i)
         if (boxes[i].caption == MDLX_ERROR_CAPTION) return &boxes[i].text;
     return nullptr;
@@ -144,14 +140,14 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the Compare dialog. A path the dialog refuses leaves it open; the
     // person reads the box and cancels.
-    mfc::user().onDialog(kCompareDialog, [oldPath, newPath, basic](mfc::DialogView& d) {
+    win::user().onDialog(kCompareDialog, [oldPath, newPath, basic](win::DialogView& d) {
         d.type(kOldPath, oldPath);
         d.type(kNewPath, newPath);
         d.choose(basic ? kBasic : kDetailed);
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
-    std::size_t boxesBefore = mfc::user().messageBoxes().size();
+    std::size_t boxesBefore = win::user().messageBoxes().size();
     resbuf* value = nullptr;
     std::wstring error;
     if (!callNoArgs(session, L"MDLX_UI_NEW", &value, &error)) {
@@ -164,14 +160,14 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
                                                  : -1;
     acutRelRb(value);
     if (kind != 0 && kind != 1) {
-        const auto& boxes = mfc::user().messageBoxes();
+        const auto& boxes = win::user().messageBoxes();
         *jobDirOrMessage =
             boxes.size() > boxesBefore ? boxes.back().text : L"The comparison was cancelled.";
         return false;
     }
 
     if (kind == 1) {
-        const std::size_t boxesBeforeCommand = mfc::user().messageBoxes().size();
+        const std::size_t boxesBeforeCommand = win::user().messageBoxes().size();
         if (!arx::commands::run(L"MDLX_UI_FAST", jobDirOrMessage)) return false;
         if (const std::wstring* error = errorBoxSince(boxesBeforeCommand)) {
             *jobDirOrMessage = *error;
@@ -203,11 +199,11 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
 
     // The person at the open-results dialog keeps the choices it proposes and opens them;
     // when it refuses (nothing chosen) the person reads the box and cancels.
-    mfc::user().onDialog(kOpenDialog, [](mfc::DialogView& d) {
+    win::user().onDialog(kOpenDialog, [](win::DialogView& d) {
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
-    const std::size_t boxesBeforeOpen = mfc::user().messageBoxes().size();
+    const std::size_t boxesBeforeOpen = win::user().messageBoxes().size();
     if (!arx::commands::run(L"MDLX_UI_OPENNEW", &error)) {
         *jobDirOrMessage = error;
         return false;

@@ -6,17 +6,17 @@
 #include "Shared/SH_product.h"
 #include "core/text.h"
 #include "host/native_paths.h"
-#include "mfc/user.h"
+#include "win/user.h"
 #include "win/registry.h"
 
 namespace mdlx::cli {
 
 std::size_t boxesSeen() {
-    return mfc::user().messageBoxes().size();
+    return win::user().messageBoxes().size();
 }
 
 bool reportErrorBoxes(std::size_t boxesBefore, const char* command) {
-    const auto& boxes = mfc::user().messageBoxes();
+    const auto& boxes = win::user().messageBoxes();
     bool any = false;
     for (std::size_t b = boxesBefore; b < boxes.size(); ++b) {
         if (boxes[b].caption != MDLX_ERROR_CAPTION || boxes[b].corrected) continue;

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "arx/command_line.h"
+#include "arx/editor/command_line.h"
 #include "core/text.h"
 #include "host/driver.h"
 #include "host/native_paths.h"
-#include "mfc/answer_source.h"
-#include "mfc/user.h"
+#include "win/answer_source.h"
 #include "win/paths.h"
 #include "win/registry.h"
+#include "win/user.h"
 
 namespace mdlx::cli {
 namespace {
@@ -99,9 +99,9 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
         *status = 2;
         return nullptr;
     }
-    std::shared_ptr<mfc::AnswerSource> answers;
+    std::shared_ptr<win::AnswerSource> answers;
     if (!opts.answersFile.empty()) {
-        answers = mfc::answersFromFile(opts.answersFile);
+        answers = win::answersFromFile(opts.answersFile);
         if (!answers) {
             std::fprintf(stderr, "mdlx: cannot read the answers file %s\n",
                          opts.answersFile.c_str());
@@ -110,7 +110,7 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
         }
     } else if (::isatty(STDIN_FILENO)) {
         // The prompt goes where the dialog is printed.
-        answers = std::make_shared<mfc::TerminalAnswers>(
+        answers = std::make_shared<win::TerminalAnswers>(
             STDIN_FILENO, ::isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
     }
     echoCommandLine(opts.verbose);
@@ -126,13 +126,13 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
     quietModules = false;
     for (auto& e : session->loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
     // Set once the host is reset for the session; the modules' loading asks nothing.
-    mfc::user().setAnswers(answers);
+    win::user().setAnswers(answers);
     *status = 0;
     return session;
 }
 
 void reportUnusedAnswers(const Options& opts, const char* command) {
-    auto* lines = dynamic_cast<mfc::LineAnswers*>(mfc::user().answers());
+    auto* lines = dynamic_cast<win::LineAnswers*>(win::user().answers());
     if (!lines || lines->unused() == 0) return;
     std::fprintf(stderr, "mdlx %s: %zu line(s) of %s were not used\n", command, lines->unused(),
                  opts.answersFile.c_str());

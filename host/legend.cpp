@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "arx/view/extents.h"

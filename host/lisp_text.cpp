@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cwctype>
 
-#include "arx/lisp.h"
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "core/text.h"
 
 namespace mdlx::hostapp {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 
 namespace mdlx::hostapp {
 

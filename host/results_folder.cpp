@@ -8,8 +8,8 @@
 
 #include "arx/db/database.h"
 #include "arx/db/drawing_writer.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
 #include "host/results_page.h"
 #include "core/text.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "arx/applications.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
-#include "arx/support_path.h"
+#include "arx/runtime/applications.h"
+#include "arx/documents/documents.h"
+#include "arx/lisp/lisp_runtime.h"
+#include "arx/editor/support_path.h"
 #include "core/text.h"
 
 namespace mdlx::hostapp {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "core/host_state.h"
 
 namespace mdlx::arx {

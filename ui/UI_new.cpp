@@ -5,7 +5,7 @@
 #include "UI_commands.h"
 #include "UI_open.h"
 #include "UI_util.h"
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "clsDialogNew.h"
 #include "win/window_messages.h"
 

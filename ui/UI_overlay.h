@@ -3,7 +3,7 @@
 // bind turns it into a markup block of that colour. The file on disk is not changed.
 #pragma once
 
-#include "arx/ac_array.h"
+#include "arx/runtime/ac_array.h"
 
 class AcDbDatabase;
 

@@ -8,7 +8,7 @@
 #include "Shared/SH_registry.h"
 #include "UI_commands.h"
 #include "UI_util.h"
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "clsDialogPref.h"
 #include "win/window_messages.h"
 

@@ -3,7 +3,7 @@
 
 #include "UI_commands.h"
 #include "UI_util.h"
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "mfc/cstring.h"
 #include "win/crt_dir.h"
 #include "win/crt_stdio.h"

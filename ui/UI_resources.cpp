@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "Shared/SH_product.h"
-#include "mfc/resources.h"
 #include "resource.h"
+#include "win/module_hooks.h"
 #include "win/window_messages.h"
 
 namespace {
 
-using mdlx::mfc::Control;
-using mdlx::mfc::DialogTemplate;
+using mdlx::win::Control;
+using mdlx::win::DialogTemplate;
 
 const DWORD kDialogStyle = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 // The status window is shown by its creator once it is built.
@@ -214,10 +214,10 @@ const std::vector<DialogTemplate>& Dialogs() {
 }  // namespace
 
 void RegisterUiResources(HINSTANCE instance) {
-    mdlx::mfc::registerResources(instance, Dialogs().data(), Dialogs().size());
+    mdlx::win::registerResources(instance, Dialogs().data(), Dialogs().size());
     RegisterVisibilityResources(instance);
 }
 
 void UnregisterUiResources(HINSTANCE instance) {
-    mdlx::mfc::unregisterResources(instance);
+    mdlx::win::unregisterResources(instance);
 }

@@ -6,8 +6,8 @@
 
 #include "Shared/SH_product.h"
 #include "Shared/SH_registry.h"
-#include "arx/lisp.h"
-#include "arx/sysvars.h"
+#include "arx/lisp/lisp.h"
+#include "arx/editor/sysvars.h"
 #include "win/crt_stdio.h"
 #include "win/message_box.h"
 #include "win/module.h"

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "UI_resources.h"
-#include "mfc/resources.h"
 #include "resource.h"
+#include "win/module_hooks.h"
 #include "win/window_messages.h"
 
 namespace {
 
-using mdlx::mfc::Control;
-using mdlx::mfc::DialogTemplate;
+using mdlx::win::Control;
+using mdlx::win::DialogTemplate;
 
 const DWORD kDialogStyle = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
@@ -65,5 +65,5 @@ const std::vector<DialogTemplate>& Dialogs() {
 }  // namespace
 
 void RegisterVisibilityResources(HINSTANCE instance) {
-    mdlx::mfc::registerResources(instance, Dialogs().data(), Dialogs().size());
+    mdlx::win::registerResources(instance, Dialogs().data(), Dialogs().size());
 }

@@ -4,7 +4,7 @@
 #include "CTemporaryResourceOverride.h"
 #include "UI_main.h"
 #include "UI_util.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "resource.h"
 #include "win/crt_dir.h"
 

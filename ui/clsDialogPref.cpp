@@ -7,7 +7,7 @@
 #include "UI_preferences.h"
 #include "UI_reports.h"
 #include "UI_util.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "mfc/file_dialog.h"
 #include "resource.h"
 #include "win/crt_dir.h"

@@ -3,7 +3,7 @@
 
 #include "CTemporaryResourceOverride.h"
 #include "UI_status.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(clsDialogStatus, CDialog)

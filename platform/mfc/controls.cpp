@@ -1,6 +1,8 @@
 // Control classes: thin senders of their controls' messages.
 #include "mfc/controls.h"
 
+#include "win/window_table.h"
+
 namespace {
 LRESULT send(const CWnd* w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return ::SendMessageW(w->m_hWnd, message, wParam, lParam);
@@ -24,7 +26,7 @@ UINT CButton::GetState() const {
 }
 
 void CButton::SetButtonStyle(UINT style, BOOL) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
     if (!w) return;
     w->style = (w->style & ~BS_TYPEMASK) | (style & BS_TYPEMASK);
 }

@@ -7,9 +7,10 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "mfc/user.h"
 #include "mfc/window.h"
 #include "win/message_box.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ const std::wstring& applicationTitle() {
 }  // namespace mdlx::mfc
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
-    HWND owner = mdlx::mfc::topLevelOf(GetFocus());
+    HWND owner = mdlx::win::topLevelOf(GetFocus());
     if (!owner) owner = GetForegroundWindow();
     return MessageBoxW(owner, text, title().c_str(), type);
 }
@@ -104,7 +105,7 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
 HWND CDataExchange::PrepareCtrl(int id) {
     HWND h = m_pDlgWnd ? GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;
     if (!h) {
-        mdlx::mfc::user().note(L"  (data exchange: no control " + std::to_wstring(id) + L")");
+        mdlx::win::user().note(L"  (data exchange: no control " + std::to_wstring(id) + L")");
         throw CUserException();
     }
     m_hWndLastControl = h;
@@ -179,15 +180,15 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
 
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
     HWND first = dx->PrepareCtrl(id);
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(first);
-    mdlx::mfc::Window* parent = w ? mdlx::mfc::findWindow(w->parent) : nullptr;
+    mdlx::win::Window* w = mdlx::win::findWindow(first);
+    mdlx::win::Window* parent = w ? mdlx::win::findWindow(w->parent) : nullptr;
     if (!parent) return;
     if (dx->m_bSaveAndValidate) value = -1;
     std::vector<HWND> kids = parent->children;
     bool started = false;
     int index = 0;
     for (HWND k : kids) {
-        mdlx::mfc::Window* c = mdlx::mfc::findWindow(k);
+        mdlx::win::Window* c = mdlx::win::findWindow(k);
         if (!c) continue;
         if (!started) {
             if (k != first) continue;
@@ -195,7 +196,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
         } else if (c->style & WS_GROUP) {
             break;
         }
-        if (c->kind != mdlx::mfc::WindowKind::RadioButton) continue;
+        if (c->kind != mdlx::win::WindowKind::RadioButton) continue;
         if (dx->m_bSaveAndValidate) {
             if (SendMessageW(k, BM_GETCHECK, 0, 0)) value = index;
         } else {

@@ -3,7 +3,8 @@
 
 #include "core/fault.h"
 #include "mfc/extension_module.h"
-#include "mfc/user.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ UINT templateIdOf(LPCTSTR name) {
 
 // The first control that takes the focus when a dialog opens.
 HWND firstTabStop(HWND dialog) {
-    mdlx::mfc::Window* d = mdlx::mfc::findWindow(dialog);
+    mdlx::win::Window* d = mdlx::win::findWindow(dialog);
     if (!d) return nullptr;
     for (HWND c : d->children) {
-        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
+        mdlx::win::Window* w = mdlx::win::findWindow(c);
         if (w && (w->style & WS_TABSTOP) && w->enabled && w->visible) return c;
     }
     return nullptr;
@@ -43,15 +44,15 @@ bool CDialog::build(UINT templateId, CWnd* parent, bool modal, const char* fault
     if (mdlx::fault::shouldFail(faultPoint)) return false;
     if (m_hWnd) return false;
     HMODULE resources = AfxGetResourceHandle();
-    const mdlx::mfc::DialogTemplate* tpl =
-        mdlx::mfc::findDialogTemplate(resources, static_cast<int>(templateId));
+    const mdlx::win::DialogTemplate* tpl =
+        mdlx::win::findDialogTemplate(resources, static_cast<int>(templateId));
     if (!tpl) {
-        mdlx::mfc::user().note(L"(dialog " + std::to_wstring(templateId) +
+        mdlx::win::user().note(L"(dialog " + std::to_wstring(templateId) +
                                L" cannot be built: not in the selected resources)");
         return false;
     }
-    HWND owner = parent && parent->m_hWnd ? parent->m_hWnd : mdlx::mfc::mainFrame();
-    mdlx::mfc::Window& w = mdlx::mfc::createDialogWindow(*tpl, owner);
+    HWND owner = parent && parent->m_hWnd ? parent->m_hWnd : mdlx::win::mainFrame();
+    mdlx::win::Window& w = mdlx::win::createDialogWindow(*tpl, owner);
     w.modal = modal;
     Attach(w.handle);
     if (tpl->style & DS_CENTER) CenterWindow();
@@ -59,28 +60,28 @@ bool CDialog::build(UINT templateId, CWnd* parent, bool modal, const char* fault
     HWND self = m_hWnd;
     LRESULT focusDefault = ::SendMessageW(self, WM_INITDIALOG, 0, 0);
     // TRUE from OnInitDialog asks for the focus on the first tab stop.
-    if (focusDefault && mdlx::mfc::findWindow(self))
+    if (focusDefault && mdlx::win::findWindow(self))
         if (HWND first = firstTabStop(self)) ::SetFocus(first);
-    return mdlx::mfc::findWindow(self) != nullptr;
+    return mdlx::win::findWindow(self) != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
     UINT id = m_nIDHelp ? m_nIDHelp : templateIdOf(m_lpszTemplateName);
-    mdlx::mfc::CallScope scope;
+    mdlx::win::CallScope scope;
     HWND owner =
-        m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : mdlx::mfc::mainFrame();
+        m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : mdlx::win::mainFrame();
     bool ownerWasEnabled = ::IsWindowEnabled(owner);
     if (!build(id, m_pParentWnd, true, "CDialog::DoModal")) return -1;
     HWND self = m_hWnd;
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(self);
+    mdlx::win::Window* w = mdlx::win::findWindow(self);
     if (w && !w->ended) {
         if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
         ::ShowWindow(self, SW_SHOW);
         ::SetForegroundWindow(self);
-        mdlx::mfc::user().runModal(self);
+        mdlx::win::user().runModal(self);
         if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
     }
-    w = mdlx::mfc::findWindow(self);
+    w = mdlx::win::findWindow(self);
     int result = w ? w->result : m_nModalResult;
     if (w) {
         ::DestroyWindow(self);
@@ -90,12 +91,12 @@ INT_PTR CDialog::DoModal() {
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-    mdlx::mfc::CallScope scope;
+    mdlx::win::CallScope scope;
     if (parent) m_pParentWnd = parent;
     if (!build(templateId, m_pParentWnd, false, "CDialog::Create")) return FALSE;
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
-    const mdlx::mfc::DialogTemplate* tpl =
-        mdlx::mfc::findDialogTemplate(AfxGetResourceHandle(), static_cast<int>(templateId));
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
+    const mdlx::win::DialogTemplate* tpl =
+        mdlx::win::findDialogTemplate(AfxGetResourceHandle(), static_cast<int>(templateId));
     if (w && tpl && (tpl->style & WS_VISIBLE)) ::ShowWindow(m_hWnd, SW_SHOW);
     return TRUE;
 }
@@ -106,9 +107,9 @@ BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
 
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
     if (!w) return;
-    mdlx::mfc::CallScope scope;
+    mdlx::win::CallScope scope;
     w->result = result;
     if (w->modal) {
         w->ended = true;
@@ -136,7 +137,7 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 void CDialog::NextDlgCtrl() {
-    mdlx::mfc::Window* d = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* d = mdlx::win::findWindow(m_hWnd);
     if (!d) return;
     HWND focus = ::GetFocus();
     auto& kids = d->children;
@@ -145,7 +146,7 @@ void CDialog::NextDlgCtrl() {
         if (kids[i] == focus) start = i + 1;
     for (std::size_t n = 0; n < kids.size(); ++n) {
         HWND c = kids[(start + n) % kids.size()];
-        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
+        mdlx::win::Window* w = mdlx::win::findWindow(c);
         if (w && (w->style & WS_TABSTOP) && w->enabled && w->visible) {
             ::SetFocus(c);
             return;
@@ -154,11 +155,11 @@ void CDialog::NextDlgCtrl() {
 }
 
 void CDialog::SetDefID(UINT id) {
-    mdlx::mfc::Window* d = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* d = mdlx::win::findWindow(m_hWnd);
     if (!d) return;
     for (HWND c : d->children) {
-        mdlx::mfc::Window* w = mdlx::mfc::findWindow(c);
-        if (!w || w->kind != mdlx::mfc::WindowKind::PushButton) continue;
+        mdlx::win::Window* w = mdlx::win::findWindow(c);
+        if (!w || w->kind != mdlx::win::WindowKind::PushButton) continue;
         w->style &= ~BS_TYPEMASK;
         w->style |= static_cast<UINT>(w->id) == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     }

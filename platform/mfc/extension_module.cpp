@@ -3,7 +3,7 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/resources.h"
+#include "win/resources.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void unlink(CDynLinkLibrary* link) {
 const bool registered = (mdlx::host::registerReset(10,
                                                    [](const mdlx::host::Config&) {
                                                        moduleState().m_hCurrentResourceHandle =
-                                                           mdlx::mfc::hostResourceInstance();
+                                                           mdlx::win::hostResourceInstance();
                                                    }),
                          true);
 
@@ -55,7 +55,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL) {
         link = next;
     }
     if (moduleState().m_hCurrentResourceHandle == state.hResource)
-        moduleState().m_hCurrentResourceHandle = mdlx::mfc::hostResourceInstance();
+        moduleState().m_hCurrentResourceHandle = mdlx::win::hostResourceInstance();
     state.bInitialized = FALSE;
 }
 

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 
 #include "core/fault.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR 
 
 INT_PTR CFileDialog::DoModal() {
     if (mdlx::fault::shouldFail("CFileDialog::DoModal")) return IDCANCEL;
-    mdlx::mfc::FilePickerRequest request;
+    mdlx::win::FilePickerRequest request;
     request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (open_ ? L"Open" : L"Save As");
     request.initialPath = initialFile_.str();
     request.defaultExtension = defaultExtension_.str();
     request.filter = filter_.str();
     request.save = !open_;
     for (;;) {
-        std::optional<std::wstring> chosen = mdlx::mfc::user().pickFile(request);
+        std::optional<std::wstring> chosen = mdlx::win::user().pickFile(request);
         if (!chosen) return IDCANCEL;
         std::wstring path = mdlx::win::fullPath(*chosen);
         auto slash = path.find_last_of(L'\\');
@@ -52,11 +53,11 @@ INT_PTR CFileDialog::DoModal() {
         if (!defaultExtension_.IsEmpty() && (dot == std::wstring::npos || dot < slash))
             path += L"." + defaultExtension_.str();
         if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !existsAs(path, false)) {
-            mdlx::mfc::user().note(L"  (the file does not exist: the dialog stays open)");
+            mdlx::win::user().note(L"  (the file does not exist: the dialog stays open)");
             continue;
         }
         if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !existsAs(folderOf(path), true)) {
-            mdlx::mfc::user().note(L"  (the folder does not exist: the dialog stays open)");
+            mdlx::win::user().note(L"  (the folder does not exist: the dialog stays open)");
             continue;
         }
         path_ = path;

@@ -4,6 +4,7 @@
 #include "core/fault.h"
 #include "mfc/data_exchange.h"
 #include "mfc/gdi_objects.h"
+#include "win/window_table.h"
 
 namespace {
 
@@ -57,33 +58,48 @@ CDC* dcFromHandle(HDC dc) {
 
 CWnd::~CWnd() {
     HWND h = m_hWnd;
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(h);
+    mdlx::win::Window* w = mdlx::win::findWindow(h);
     if (w && w->object == this) {
         // The object goes first: its window is destroyed without calling back into it.
         w->object = nullptr;
         m_hWnd = nullptr;
-        mdlx::mfc::destroyWindowRecord(h);
+        mdlx::win::destroyWindowRecord(h);
     }
+}
+
+LRESULT CWnd::windowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+void CWnd::windowDetached() {
+    m_hWnd = nullptr;
+}
+
+void CWnd::windowDestroyed() {
+    PostNcDestroy();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(hwnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(hwnd);
     if (!w) return nullptr;
-    if (w->object) return w->object;
+    if (w->object) return static_cast<CWnd*>(w->object);
     if (!w->temporary) {
-        w->temporary = std::make_shared<CWnd>();
-        w->temporary->m_hWnd = hwnd;
+        auto made = std::make_shared<CWnd>();
+        made->m_hWnd = hwnd;
+        // Shares the ownership of the CWnd (the window object is a private base of it).
+        w->temporary = std::shared_ptr<mdlx::win::WindowObject>(
+            made, static_cast<mdlx::win::WindowObject*>(made.get()));
     }
-    return w->temporary.get();
+    return static_cast<CWnd*>(w->temporary.get());
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(hwnd);
-    return w ? w->object : nullptr;
+    mdlx::win::Window* w = mdlx::win::findWindow(hwnd);
+    return w ? static_cast<CWnd*>(w->object) : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(hwnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(hwnd);
     if (!w || m_hWnd) return FALSE;
     w->object = this;
     m_hWnd = hwnd;
@@ -92,7 +108,7 @@ BOOL CWnd::Attach(HWND hwnd) {
 
 HWND CWnd::Detach() {
     HWND h = m_hWnd;
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(h);
+    mdlx::win::Window* w = mdlx::win::findWindow(h);
     if (w && w->object == this) w->object = nullptr;
     m_hWnd = nullptr;
     return h;
@@ -181,11 +197,11 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
     if (!w) return;
     HWND around = alternateOwner ? alternateOwner->m_hWnd : w->parent;
     RECT area{};
-    if (!::GetWindowRect(around, &area)) ::GetWindowRect(mdlx::mfc::mainFrame(), &area);
+    if (!::GetWindowRect(around, &area)) ::GetWindowRect(mdlx::win::mainFrame(), &area);
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     int x = (area.left + area.right - width) / 2, y = (area.top + area.bottom - height) / 2;
     if (w->style & WS_CHILD) {
@@ -236,19 +252,19 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 DWORD CWnd::GetStyle() const {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
     return w ? w->style : 0;
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
-    mdlx::mfc::Window* w = mdlx::mfc::findWindow(m_hWnd);
+    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
     if (!w) return FALSE;
     DWORD style = (w->style & ~remove) | add;
     if (style == w->style) return FALSE;
-    mdlx::mfc::CallScope scope;
+    mdlx::win::CallScope scope;
     w->style = style;
-    mdlx::mfc::setEnabled(*w, !(style & WS_DISABLED));
-    mdlx::mfc::setVisible(*w, (style & WS_VISIBLE) != 0);
+    mdlx::win::setEnabled(*w, !(style & WS_DISABLED));
+    mdlx::win::setVisible(*w, (style & WS_VISIBLE) != 0);
     return TRUE;
 }
 
@@ -268,7 +284,7 @@ CFont* CWnd::GetFont() const {
 }
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
-    if (!mdlx::mfc::findWindow(m_hWnd)) return FALSE;
+    if (!mdlx::win::findWindow(m_hWnd)) return FALSE;
     CDataExchange dx(this, saveAndValidate);
     try {
         DoDataExchange(&dx);
@@ -315,7 +331,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return mdlx::mfc::defaultWindowProc(m_hWnd, message, wParam, lParam);
+    return mdlx::win::defaultWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {

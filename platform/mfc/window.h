@@ -4,17 +4,18 @@
 // record through the Win32 calls of win/window_messages.h; messages sent to the window
 // reach WindowProc, which looks through the object's message map and falls back to the
 // window's built-in behaviour. A CWnd that FromHandle makes for a window nobody attached
-// lives as long as that window.
+// lives as long as that window. The object is attached to its record as a window object
+// (win/window_object.h), which is how the window table reaches it.
 #pragma once
 
 #include "mfc/cstring.h"
 #include "mfc/message_map.h"
-#include "mfc/window_table.h"
+#include "win/window_object.h"
 
 class CDataExchange;
 class CFont;
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget, private mdlx::win::WindowObject {
 public:
     CWnd() = default;
     ~CWnd() override;
@@ -101,7 +102,12 @@ protected:
     afx_msg void OnPaint();
 
 private:
-    friend bool mdlx::mfc::destroyWindowRecord(HWND);
+    // The window table's side: messages go to WindowProc; at the window's end m_hWnd is
+    // dropped, then PostNcDestroy runs.
+    LRESULT windowMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void windowDetached() override;
+    void windowDestroyed() override;
+
     friend class CDialog;
     struct CurrentMessage {
         UINT message;

@@ -3,8 +3,8 @@
 
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "win/registry.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -17,7 +17,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::wstring shown = text ? text : L"";
     const std::string registryFailure = mdlx::win::takeRegistryFailure();
     if (!registryFailure.empty()) shown += L"\n\n" + mdlx::wide(registryFailure);
-    return mdlx::mfc::user().messageBox(owner, shown, caption ? caption : L"Error", type);
+    return mdlx::win::user().messageBox(owner, shown, caption ? caption : L"Error", type);
 }
 
 namespace mdlx::win {

@@ -14,8 +14,8 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
 
 extern char** environ;
 
@@ -242,7 +242,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         }
     }
     if (program.empty()) {
-        mdlx::mfc::user().note(L"[program not found] " + line);
+        mdlx::win::user().note(L"[program not found] " + line);
         SetLastError(notExecutable ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
@@ -289,7 +289,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         return FALSE;
     }
     auto object = std::make_shared<ProcessObject>(pid);
-    mdlx::mfc::user().note(L"[program started] " + line);
+    mdlx::win::user().note(L"[program started] " + line);
     if (info) {
         info->hProcess = openHandle(object);
         info->hThread = openHandle(object);

@@ -9,8 +9,8 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/user.h"
 #include "win/paths.h"
+#include "win/user.h"
 
 struct ITEMIDLIST {
     std::wstring path;
@@ -60,11 +60,11 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
     if (mdlx::fault::shouldFail("SHBrowseForFolderW") || !info) return nullptr;
     std::wstring title = info->lpszTitle ? info->lpszTitle : L"";
     for (;;) {
-        std::optional<std::wstring> chosen = mdlx::mfc::user().pickFolder(title);
+        std::optional<std::wstring> chosen = mdlx::win::user().pickFolder(title);
         if (!chosen) return nullptr;
         std::wstring full = withoutTrailingSeparator(mdlx::win::fullPath(*chosen));
         if (full.empty() || !isFolder(full)) {
-            mdlx::mfc::user().note(L"  (not a folder: the browser does not take it)");
+            mdlx::win::user().note(L"  (not a folder: the browser does not take it)");
             continue;
         }
         auto* list = new ITEMIDLIST{full};
@@ -108,14 +108,14 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameter
     if (verb != L"open") return result(SE_ERR_NOASSOC);
     std::wstring args = parameters && *parameters ? std::wstring(L" ") + parameters : L"";
     if (isAddress(target)) {
-        mdlx::mfc::user().note(L"[opened] " + target + args);
+        mdlx::win::user().note(L"[opened] " + target + args);
         return result(42);
     }
     if (!exists(target)) {
-        mdlx::mfc::user().note(L"[cannot open] " + target);
+        mdlx::win::user().note(L"[cannot open] " + target);
         return result(SE_ERR_FNF);
     }
-    mdlx::mfc::user().note(L"[opened] " + mdlx::win::fullPath(target) + args);
+    mdlx::win::user().note(L"[opened] " + mdlx::win::fullPath(target) + args);
     return result(42);
 }
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "core/fault.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
-using mdlx::mfc::CallScope;
-using mdlx::mfc::findWindow;
-using mdlx::mfc::Window;
+using mdlx::win::CallScope;
+using mdlx::win::findWindow;
+using mdlx::win::Window;
 
 namespace {
 
@@ -42,40 +42,40 @@ BOOL IsWindow(HWND hwnd) {
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!live(hwnd)) return 0;
     CallScope scope;
-    return mdlx::mfc::dispatchMessage(hwnd, message, wParam, lParam);
+    return mdlx::win::dispatchMessage(hwnd, message, wParam, lParam);
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!live(hwnd)) return FALSE;
     CallScope scope;
-    mdlx::mfc::dispatchMessage(hwnd, message, wParam, lParam);
+    mdlx::win::dispatchMessage(hwnd, message, wParam, lParam);
     return TRUE;
 }
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) {
     if (mdlx::fault::shouldFail("PeekMessageW")) return FALSE;
-    return mdlx::mfc::peekMessage(msg, hwnd, first, last, (removeFlags & PM_REMOVE) != 0) ? TRUE
+    return mdlx::win::peekMessage(msg, hwnd, first, last, (removeFlags & PM_REMOVE) != 0) ? TRUE
                                                                                           : FALSE;
 }
 
 HWND GetForegroundWindow() {
-    return mdlx::mfc::foregroundWindow();
+    return mdlx::win::foregroundWindow();
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (!live(hwnd)) return FALSE;
-    mdlx::mfc::setForegroundRecord(mdlx::mfc::topLevelOf(hwnd));
+    mdlx::win::setForegroundRecord(mdlx::win::topLevelOf(hwnd));
     return TRUE;
 }
 
 HWND GetFocus() {
-    return mdlx::mfc::focusWindow();
+    return mdlx::win::focusWindow();
 }
 
 HWND SetFocus(HWND hwnd) {
     if (hwnd && !live(hwnd)) return nullptr;
     CallScope scope;
-    return mdlx::mfc::moveFocus(hwnd);
+    return mdlx::win::moveFocus(hwnd);
 }
 
 HWND GetParent(HWND hwnd) {
@@ -85,7 +85,7 @@ HWND GetParent(HWND hwnd) {
 
 HWND GetDlgItem(HWND dialog, int id) {
     if (!live(dialog)) return nullptr;
-    HWND h = mdlx::mfc::childById(dialog, id);
+    HWND h = mdlx::win::childById(dialog, id);
     if (!h) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return h;
 }
@@ -100,8 +100,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (!w) return FALSE;
     CallScope scope;
     BOOL wasDisabled = w->enabled ? FALSE : TRUE;
-    mdlx::mfc::setEnabled(*w, enable != FALSE);
-    if (!enable && mdlx::mfc::focusWindow() == hwnd) mdlx::mfc::moveFocus(nullptr);
+    mdlx::win::setEnabled(*w, enable != FALSE);
+    if (!enable && mdlx::win::focusWindow() == hwnd) mdlx::win::moveFocus(nullptr);
     return wasDisabled;
 }
 
@@ -115,9 +115,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!w) return FALSE;
     CallScope scope;
     BOOL wasVisible = w->visible ? TRUE : FALSE;
-    mdlx::mfc::setVisible(*w, command != SW_HIDE);
-    if (w->kind == mdlx::mfc::WindowKind::Dialog && w->visible && !w->shown && !w->modal)
-        mdlx::mfc::user().showModeless(hwnd);
+    mdlx::win::setVisible(*w, command != SW_HIDE);
+    if (w->kind == mdlx::win::WindowKind::Dialog && w->visible && !w->shown && !w->modal)
+        mdlx::win::user().showModeless(hwnd);
     return wasVisible;
 }
 
@@ -183,19 +183,19 @@ BOOL RedrawWindow(HWND hwnd, const RECT*, void*, UINT flags) {
         CallScope scope;  // painting happens when the outermost call ends
         if (flags & RDW_INVALIDATE) {
             w->invalid = true;
-            if (!(flags & RDW_NOCHILDREN)) mdlx::mfc::invalidate(*w);
+            if (!(flags & RDW_NOCHILDREN)) mdlx::win::invalidate(*w);
         }
     }
     // RDW_UPDATENOW paints before it returns, also from a handler that runs inside another
     // call (a button's click): what changed is shown now, and the person can act on it.
-    if (flags & RDW_UPDATENOW) mdlx::mfc::resumeCallScopes(mdlx::mfc::suspendCallScopes());
+    if (flags & RDW_UPDATENOW) mdlx::win::resumeCallScopes(mdlx::win::suspendCallScopes());
     return TRUE;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
     Window* w = live(hwnd);
     if (!w) return FALSE;
-    mdlx::mfc::invalidate(*w);
+    mdlx::win::invalidate(*w);
     return TRUE;
 }
 
@@ -223,7 +223,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = live(hwnd);
     if (!w) return FALSE;
     w->rect = RECT{x, y, x + width, y + height};
-    if (repaint) mdlx::mfc::invalidate(*w);
+    if (repaint) mdlx::win::invalidate(*w);
     return TRUE;
 }
 
@@ -256,7 +256,7 @@ BOOL DestroyWindow(HWND hwnd) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    return mdlx::mfc::destroyWindowRecord(hwnd) ? TRUE : FALSE;
+    return mdlx::win::destroyWindowRecord(hwnd) ? TRUE : FALSE;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

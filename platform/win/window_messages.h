@@ -1,6 +1,6 @@
 // Window messages, styles and the Win32 window calls of the headless window system.
 //
-// Windows have no screen: each is a record of the window table (mfc/window_table.h) with its
+// Windows have no screen: each is a record of the window table (win/window_table.h) with its
 // text, style, state and children. These calls read and change those records and deliver
 // messages synchronously to the window's MFC object, or to the built-in behaviour of its
 // kind (buttons, edits, progress bars) when no object handles them. Keyboard input that the

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "mfc/user.h"
 #include "modules/calc_fixture.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(CalcCancelTest, CancelAtEachPhase) {
-    using Moment = std::function<bool(mfc::DialogView&)>;
+    using Moment = std::function<bool(win::DialogView&)>;
     const std::wstring abort = L"(nil \"\" \"User requested abort.\")";
     struct Case {
         const char* when;
@@ -43,21 +43,21 @@ TEST_F(CalcCancelTest, CancelAtEachPhase) {
         bool finishes;
         const char* lastSection;  // the last section the table report reached
     } cases[] = {
-        {"as the window appears", [](mfc::DialogView&) { return true; }, false, nullptr},
+        {"as the window appears", [](win::DialogView&) { return true; }, false, nullptr},
         // The bar a quarter on: the layers of the old drawing are being walked.
         {"during the table comparison",
-         [](mfc::DialogView& v) {
+         [](win::DialogView& v) {
              return v.visible(kProgressBar) &&
                     v.position(kProgressBar) >= v.rangeHigh(kProgressBar) / 4;
          },
          false, "[LAYERS]"},
-        {"at the extents phase", [](mfc::DialogView& v) { return !v.visible(kProgressBar); }, true,
+        {"at the extents phase", [](win::DialogView& v) { return !v.visible(kProgressBar); }, true,
          "[VARIABLES]"},
     };
     const Case* current = nullptr;
     bool pressed = false;
-    mfc::user().onModelessChange(kProgressDialog,
-                                 [&](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    win::user().onModelessChange(kProgressDialog,
+                                 [&](win::DialogView& v, const std::vector<std::wstring>&) {
                                      if (!pressed && v.isOpen() && current->press(v))
                                          pressed = v.click(IDCANCEL);
                                  });
@@ -96,7 +96,7 @@ TEST_F(CalcCancelTest, UserBreakDuringTheTableComparison) {
     Drawing empty;
     for (int i = 0; i < kLayers; ++i) empty.addLayer((L"LAYER" + std::to_wstring(i)).c_str());
     empty.save(dwg("empty.dxf"));
-    mfc::user().pressKey(VK_ESCAPE);
+    win::user().pressKey(VK_ESCAPE);
     EXPECT_EQ(compare("empty.dxf", "empty.dxf"), L"(nil \"\" \"User requested abort.\")");
     const std::string table = readFile(driveC + "/dwg/empty.CMP/MDLX_TBL.TXT");
     EXPECT_NE(table.find("[BLOCKS]"), std::string::npos);

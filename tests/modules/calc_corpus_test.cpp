@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "arx/support_path.h"
+#include "arx/editor/support_path.h"
 #include "modules/calc_fixture.h"
 #include "support/corpus_manifest.h"
 

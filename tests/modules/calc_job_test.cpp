@@ -12,14 +12,14 @@
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/text.h"
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "support/drawing_builder.h"
 #include "support/host_fixture.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
@@ -480,7 +480,7 @@ TEST_F(CalcJobTest, CancelInTheProgressDialogAbortsTheJob) {
     d.save(dwg(L"old.dxf"));
     Drawing(dwg(L"old.dxf")).save(dwg(L"new.dxf"));
     int seen = 0;
-    mfc::user().onModelessChange(141, [&](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    win::user().onModelessChange(141, [&](win::DialogView& v, const std::vector<std::wstring>&) {
         if (++seen == 3) v.click(IDCANCEL);
     });
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"), L"(nil \"\" \"User requested abort.\")");
@@ -493,7 +493,7 @@ TEST_F(CalcJobTest, UserBreakAbortsTheJob) {
     Base b = makeOld();
     (void)b;
     Drawing(dwg(L"old.dxf")).save(dwg(L"new.dxf"));
-    mfc::user().pressKey(VK_ESCAPE);
+    win::user().pressKey(VK_ESCAPE);
     EXPECT_EQ(compare(L"old.dxf", L"new.dxf"), L"(nil \"\" \"User requested abort.\")");
 }
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "Shared/SH_registry.h"
+#include "arx/editor/support_path.h"
 #include "arx/entities/entity_kinds.h"
-#include "arx/support_path.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "support/host_fixture.h"
 #include "support/table_fixtures.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
@@ -455,7 +455,7 @@ TEST_F(CalcTablesTest, CancelDuringBlockMatching) {
     saveOld(a);
     saveNew(a);
     int seen = 0;
-    mfc::user().onModelessChange(141, [&](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    win::user().onModelessChange(141, [&](win::DialogView& v, const std::vector<std::wstring>&) {
         if (++seen == 3) v.click(IDCANCEL);
     });
     EXPECT_EQ(compare(), L"(nil \"\" \"User requested abort.\")");

@@ -1,16 +1,16 @@
 // The About dialog with its link labels, and the update page.
 #include <gtest/gtest.h>
 
-#include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/locale.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 const int kAbout = 106;
 

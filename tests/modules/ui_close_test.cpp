@@ -6,20 +6,20 @@
 #include <filesystem>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_stack.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/session.h"
-#include "mfc/user.h"
 #include "ui_results_fixture.h"
 #include "win/crt_dir.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 const std::vector<std::string> kDifferenceDrawings = {
     "MDLX_OUN.DWG", "MDLX_OCH.DWG", "MDLX_ODL.DWG", "MDLX_NUN.DWG", "MDLX_NCH.DWG", "MDLX_NAD.DWG"};

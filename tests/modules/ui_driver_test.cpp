@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_product.h"
-#include "arx/applications.h"
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
+#include "arx/lisp/lisp_runtime.h"
+#include "arx/runtime/applications.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/message_box.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 // The stand-in basic comparison: how often it ran and the error box it shows (none when
 // empty).
@@ -98,7 +98,7 @@ TEST_F(UiDriverTest, DetailedComparisonRunsTheCalcModuleOnTheStoredPaths) {
 // Opening the results can end the run too: its cancel or its first error box is the run's
 // failure, and the job directory is still told.
 TEST_F(UiDriverTest, ACancelWhileOpeningTheResultsEndsTheRun) {
-    user().onModelessChange(145, [](mfc::DialogView& v, const std::vector<std::wstring>&) {
+    user().onModelessChange(145, [](win::DialogView& v, const std::vector<std::wstring>&) {
         if (v.isOpen() && v.text(1152) != L"Canceling") v.click(IDCANCEL);
     });
     std::wstring result, jobDir;

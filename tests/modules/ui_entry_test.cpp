@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
-#include "arx/documents.h"
-#include "arx/lisp_runtime.h"
-#include "arx/main_window.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
+#include "arx/editor/main_window.h"
+#include "arx/editor/sysvars.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/message_box.h"
 #include "win/registry.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 const wchar_t* const kError = L"Mirandolex error|";
 

@@ -8,23 +8,23 @@
 #include <set>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_line.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/sysvars.h"
 #include "arx/view/extents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
 #include "support/drawing_builder.h"
 #include "ui_results_fixture.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 constexpr int kStatusWindow = 145;
 constexpr int kStatusText = 1152;
@@ -68,7 +68,7 @@ protected:
         ASSERT_EQ(acedSetVar(name, &rb), RTNORM);
     }
     static bool statusWindowOpen() {
-        for (HWND w : mfc::topLevelWindows()) {
+        for (HWND w : win::topLevelWindows()) {
             DialogView v(w);
             if (v.templateId() == kStatusWindow && v.isOpen()) return true;
         }

@@ -1,10 +1,10 @@
 // The UI module's test host.
 #include "ui_fixture.h"
 
-#include "arx/applications.h"
-#include "arx/command_stack.h"
-#include "mfc/user.h"
+#include "arx/editor/command_stack.h"
+#include "arx/runtime/applications.h"
 #include "win/registry.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -32,7 +32,7 @@ arx::Application* UiHostTest::uiModule() const {
 
 std::vector<std::wstring> UiHostTest::boxes() const {
     std::vector<std::wstring> out;
-    for (auto& b : mfc::user().messageBoxes()) out.push_back(b.caption + L"|" + b.text);
+    for (auto& b : win::user().messageBoxes()) out.push_back(b.caption + L"|" + b.text);
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
 #include "arx/tables/block_table.h"
@@ -104,7 +104,7 @@ TEST_F(UiLegendTest, EachResultDrawingNamesItsKindsInTheirColours) {
 
 TEST_F(UiLegendTest, TheLegendLiesBesideTheMarkupsAtTheirScale) {
     sampleJob();
-    openNew([](mfc::DialogView& d) {
+    openNew([](win::DialogView& d) {
         d.check(1113, false);
         d.check(1114, false);
         d.click(IDOK);

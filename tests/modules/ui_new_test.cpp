@@ -4,18 +4,18 @@
 #include <sys/stat.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 const int kCompare = 101;
 const int kManyDwgs = 146;

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/lisp.h"
-#include "arx/sysvars.h"
+#include "arx/editor/sysvars.h"
+#include "arx/lisp/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "ui_results_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 constexpr int kDirectory = 1116;
 constexpr int kOld = 1112, kNew = 1113, kCombined = 1114, kSummary = 1118, kTable = 1119;

@@ -7,7 +7,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/text.h"
 #include "arx/tables/block_table.h"
@@ -20,7 +20,7 @@
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
+using win::DialogView;
 
 const wchar_t* const kJob = L"C:\\jobs\\hand.CMP\\";
 

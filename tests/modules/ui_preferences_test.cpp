@@ -7,20 +7,20 @@
 #include <functional>
 
 #include "Shared/SH_registry.h"
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/gdi.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 const int kPrefs = 105;
 const int kPrecision = 1002, kVarFile = 1054, kOutputDir = 1051;

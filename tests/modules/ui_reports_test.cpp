@@ -2,18 +2,18 @@
 // a report to the text viewer, and what the user sees when that cannot be done.
 #include <gtest/gtest.h>
 
-#include "arx/lisp.h"
+#include "arx/lisp/lisp.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "host/driver.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
 #include "win/process.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 class UiReportsTest : public UiHostTest {
 protected:

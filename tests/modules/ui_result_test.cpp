@@ -9,22 +9,22 @@
 #include <memory>
 
 #include "Shared/SH_registry.h"
-#include "arx/command_line.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/sysvars.h"
 #include "arx/view/extents.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
 #include "ui_results_fixture.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 constexpr int kStatusWindow = 145;
 constexpr int kStatusText = 1152;
@@ -58,7 +58,7 @@ protected:
         return rb.resval.rreal;
     }
     static bool statusWindowOpen() {
-        for (HWND w : mfc::topLevelWindows()) {
+        for (HWND w : win::topLevelWindows()) {
             DialogView v(w);
             if (v.templateId() == kStatusWindow && v.isOpen()) return true;
         }

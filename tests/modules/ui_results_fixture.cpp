@@ -5,9 +5,9 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/block_reference.h"
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
 #include "core/text.h"
 #include "host/driver.h"
@@ -47,8 +47,8 @@ std::wstring UiResultsTest::runJob(const std::string& oldName, const std::string
     return dir;
 }
 
-void UiResultsTest::atOpenDialog(std::function<void(mfc::DialogView&)> script) {
-    mfc::user().onDialog(140, [script](mfc::DialogView& d) {
+void UiResultsTest::atOpenDialog(std::function<void(win::DialogView&)> script) {
+    win::user().onDialog(140, [script](win::DialogView& d) {
         if (script)
             script(d);
         else
@@ -56,12 +56,12 @@ void UiResultsTest::atOpenDialog(std::function<void(mfc::DialogView&)> script) {
     });
 }
 
-void UiResultsTest::openNew(std::function<void(mfc::DialogView&)> script) {
+void UiResultsTest::openNew(std::function<void(win::DialogView&)> script) {
     atOpenDialog(std::move(script));
     EXPECT_TRUE(command(L"MDLX_UI_OPENNEW"));
 }
 
-void UiResultsTest::openOpen(std::function<void(mfc::DialogView&)> script) {
+void UiResultsTest::openOpen(std::function<void(win::DialogView&)> script) {
     atOpenDialog(std::move(script));
     EXPECT_TRUE(command(L"MDLX_UI_OPENOPEN"));
 }
@@ -140,7 +140,7 @@ bool UiResultsTest::jobFileExists(const std::wstring& jobDir, const std::string&
 
 int UiResultsTest::boxesStartingWith(const std::wstring& start) const {
     int n = 0;
-    for (const auto& box : mfc::user().messageBoxes()) n += box.text.rfind(start, 0) == 0;
+    for (const auto& box : win::user().messageBoxes()) n += box.text.rfind(start, 0) == 0;
     return n;
 }
 

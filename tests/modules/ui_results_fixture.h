@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 class AcApDocument;
 
@@ -46,10 +46,10 @@ protected:
 
     // The person at the open-results dialog; `script` acts on it (by default it presses
     // Open on what the dialog proposes).
-    static void atOpenDialog(std::function<void(mfc::DialogView&)> script = {});
+    static void atOpenDialog(std::function<void(win::DialogView&)> script = {});
     // MDLX_UI_OPENNEW / MDLX_UI_OPENOPEN with the dialog answered by `script`.
-    void openNew(std::function<void(mfc::DialogView&)> script = {});
-    void openOpen(std::function<void(mfc::DialogView&)> script = {});
+    void openNew(std::function<void(win::DialogView&)> script = {});
+    void openOpen(std::function<void(win::DialogView&)> script = {});
 
     // The open document titled `title`, or null.
     static AcApDocument* document(const std::wstring& title);

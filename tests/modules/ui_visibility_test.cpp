@@ -9,24 +9,24 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/sysvars.h"
+#include "arx/editor/ui_services.h"
 #include "arx/entities/block_reference.h"
-#include "arx/lisp.h"
-#include "arx/sysvars.h"
+#include "arx/lisp/lisp.h"
 #include "arx/tables/block_table.h"
-#include "arx/ui_services.h"
 #include "arx/view/view.h"
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "mfc/window.h"
 #include "ui_results_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 constexpr int kDetailedDialog = 143;
 constexpr int kBasicDialog = 149;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 
 void expectEveryScriptUsed() {
-    for (const std::wstring& name : mfc::user().unusedScriptNames())
+    for (const std::wstring& name : win::user().unusedScriptNames())
         ADD_FAILURE() << "the user was told what to do, but never asked: " << utf8(name);
 }
 

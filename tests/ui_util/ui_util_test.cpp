@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "arx/sysvars.h"
+#include "arx/editor/sysvars.h"
 #include "core/fault.h"
 #include "core/host_state.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -28,7 +28,7 @@ protected:
 
     // The failing check's unit named by the only failure box shown.
     static bool reportedByUtil() {
-        const auto& boxes = mfc::user().messageBoxes();
+        const auto& boxes = win::user().messageBoxes();
         return boxes.size() == 1 &&
                boxes[0].text.find(L"File   \t: UI_util\n") != std::wstring::npos;
     }
@@ -48,7 +48,7 @@ TEST_F(SysVarStackTest, PoppedInReverseOrderEveryVariableGetsItsValueBack) {
     EXPECT_EQ(getInt(L"XLOADCTL"), 2);
     EXPECT_EQ(getInt(L"CMDECHO"), 1);
     EXPECT_EQ(SysVarStackDepth(), 0);
-    EXPECT_TRUE(mfc::user().messageBoxes().empty());
+    EXPECT_TRUE(win::user().messageBoxes().empty());
 }
 
 TEST_F(SysVarStackTest, PoppingOutOfOrderIsAnInternalErrorAndKeepsTheStack) {
@@ -72,7 +72,7 @@ TEST_F(SysVarStackTest, FailingHostCalls) {
     EXPECT_EQ(SysVarStackDepth(), 0);
     // A set that fails leaves the entry pushed, so that its pop gives the value back.
     errorShown = false;
-    mfc::user().reset();
+    win::user().reset();
     fault::arm("acedSetVar");
     EXPECT_FALSE(PushSysVar(L"XLOADCTL", 0));
     EXPECT_EQ(SysVarStackDepth(), 1);

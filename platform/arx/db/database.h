@@ -16,7 +16,7 @@
 #include "arx/db/handle.h"
 #include "arx/db/object_id.h"
 #include "arx/header/database_types.h"
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 namespace mdlx::db {
 class ObjectStore;

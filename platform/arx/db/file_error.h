@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 namespace mdlx::db {
 

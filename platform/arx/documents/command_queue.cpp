@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "arx/command_line.h"
-#include "arx/command_stack.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack.h"
 #include "arx/documents/document_access.h"
-#include "arx/lisp_runtime.h"
+#include "arx/lisp/lisp_runtime.h"
 #include "arx/view/view_commands.h"
 #include "core/host_state.h"
 #include "core/text.h"

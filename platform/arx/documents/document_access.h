@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 
 struct AcApDocumentAccess {
     static AcApDocument* make() { return new AcApDocument; }

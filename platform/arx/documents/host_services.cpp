@@ -1,7 +1,7 @@
 // The working database: the current document's, unless the host set another.
 #include "arx/documents/host_services.h"
 
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "core/host_state.h"
 
 namespace {

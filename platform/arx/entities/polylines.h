@@ -6,7 +6,7 @@
 // in the drawing up to a SEQEND; `vertexIterator` walks them in that order.
 #pragma once
 
-#include "arx/ac_array.h"
+#include "arx/runtime/ac_array.h"
 #include "arx/entities/entity.h"
 #include "arx/entities/object_iterator.h"
 

@@ -9,7 +9,7 @@
 #include "arx/dxf/number_text.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
-#include "arx/resbuf.h"
+#include "arx/lisp/resbuf.h"
 #include "arx/tables/dictionary.h"
 #include "arx/tables/symbol_table.h"
 #include "core/fault.h"

@@ -9,7 +9,7 @@
 #include "arx/ge/geometry.h"
 #include "arx/header/color.h"
 #include "arx/header/date.h"
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbDatabase;
 

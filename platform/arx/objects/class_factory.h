@@ -12,7 +12,7 @@
 #include <string>
 
 #include "arx/objects/db_object.h"
-#include "arx/rx_object.h"
+#include "arx/runtime/rx_object.h"
 
 namespace mdlx::db {
 struct ObjectRecord;

@@ -10,6 +10,7 @@
 #include "arx/objects/class_factory.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/open_object.h"
+#include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/host_state.h"

@@ -17,9 +17,9 @@
 #include "arx/db/object_id.h"
 #include "arx/objects/acdb_enums.h"
 #include "arx/objects/group_list.h"
-#include "arx/resbuf.h"
-#include "arx/rx_object.h"
-#include "arx/status.h"
+#include "arx/lisp/resbuf.h"
+#include "arx/runtime/rx_object.h"
+#include "arx/runtime/status.h"
 
 class AcDbDatabase;
 

@@ -14,6 +14,7 @@
 #include "arx/objects/db_object.h"
 #include "arx/objects/entity_layouts.h"
 #include "arx/objects/open_object.h"
+#include "arx/objects/open_object_internal.h"
 #include "arx/objects/release_spellings.h"
 #include "arx/objects/section_layout.h"
 #include "arx/objects/store_index.h"

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "arx/db/object_id.h"
-#include "arx/resbuf.h"
-#include "arx/status.h"
+#include "arx/lisp/resbuf.h"
+#include "arx/runtime/status.h"
 
 class AcDbObject;
 

@@ -11,7 +11,7 @@
 #include "arx/db/object_id.h"
 #include "arx/objects/acdb_enums.h"
 #include "arx/objects/db_object.h"
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbEntity;
 
@@ -35,17 +35,3 @@ Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode =
     if (es == Acad::eOk) obj = static_cast<T*>(any);
     return es;
 }
-
-namespace mdlx::arx {
-
-// Registers an object made with `new` as the open-for-write object of `record` (used when
-// it is appended to a database).
-void adoptNewObject(AcDbObject* obj, db::ObjectRecord* record);
-
-// Whether `record` is open now, and its C++ object if so.
-AcDbObject* openObjectOf(const db::ObjectRecord* record);
-
-// How many objects are open now (of every database); tests check that callers close all.
-std::size_t openObjectCount();
-
-}  // namespace mdlx::arx

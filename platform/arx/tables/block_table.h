@@ -8,7 +8,7 @@
 // 8 overlaid).
 #pragma once
 
-#include "arx/ac_array.h"
+#include "arx/runtime/ac_array.h"
 #include "arx/tables/symbol_table.h"
 
 class AcDbEntity;

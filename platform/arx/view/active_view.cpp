@@ -7,6 +7,7 @@
 #include "arx/db/object_store.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/open_object.h"
+#include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
 
 namespace mdlx::arx::view {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/tables/records.h"
 #include "arx/view/active_view.h"

@@ -1,7 +1,7 @@
 // acedTrans: points and displacements between the world, the current UCS, the display
 // coordinates of the current view and an entity's coordinate system.
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/view/active_view.h"
 #include "arx/view/view.h"
 #include "arx/view/view_geometry.h"

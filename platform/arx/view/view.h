@@ -13,8 +13,8 @@
 // x to the right after the view twist.
 #pragma once
 
-#include "arx/resbuf.h"
-#include "arx/status.h"
+#include "arx/lisp/resbuf.h"
+#include "arx/runtime/status.h"
 
 class AcDbViewTableRecord;
 class AcDbViewport;

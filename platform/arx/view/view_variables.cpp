@@ -6,8 +6,8 @@
 #include <string>
 
 #include "arx/db/database.h"
-#include "arx/documents.h"
-#include "arx/sysvars.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/sysvars.h"
 #include "arx/view/active_view.h"
 #include "arx/view/view_geometry.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/view/active_view.h"
 #include "arx/view/extents.h"
 #include "arx/view/header_points.h"

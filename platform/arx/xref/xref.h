@@ -22,7 +22,7 @@
 
 #include "arx/db/object_id.h"
 #include "arx/ge/geometry.h"
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbDatabase;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "arx/status.h"
+#include "arx/runtime/status.h"
 
 class AcDbDatabase;
 

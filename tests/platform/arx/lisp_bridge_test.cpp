@@ -2,15 +2,15 @@
 // serves, values returned, symbols, invoking, and the result buffer lists they travel in.
 #include <gtest/gtest.h>
 
-#include "arx/applications.h"
-#include "arx/command_line.h"
-#include "arx/documents.h"
-#include "arx/lisp.h"
-#include "arx/lisp_runtime.h"
+#include "arx/documents/documents.h"
+#include "arx/editor/command_line.h"
+#include "arx/lisp/lisp.h"
+#include "arx/lisp/lisp_runtime.h"
+#include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "host/lisp_text.h"
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -182,19 +182,19 @@ namespace {
 TEST_F(LispBridgeTest, TheHostsColourDialogIsInEveryDocument) {
     for (std::optional<int> answer : {std::optional<int>(256), std::optional<int>(256),
                                       std::optional<int>(7), std::optional<int>()})
-        mfc::user().answerColorPicker(answer);
+        win::user().answerColorPicker(answer);
     EXPECT_EQ(eval(L"(acad_colordlg 1)"), L"256");  // BYLAYER is offered without a flag
     EXPECT_EQ(eval(L"(INVOKE \"ACAD_COLORDLG\" 1 nil)"), L"nil");  // but not with nil
-    EXPECT_TRUE(mfc::user().saw(L"(the colour dialog has no colour 256)"));
+    EXPECT_TRUE(win::user().saw(L"(the colour dialog has no colour 256)"));
     EXPECT_EQ(eval(L"(acad_colordlg 3 nil)"), L"7");
     EXPECT_EQ(eval(L"(acad_colordlg 3)"), L"nil");  // cancelled
-    EXPECT_TRUE(mfc::user().saw(L"[colour picker at 3]"));
+    EXPECT_TRUE(win::user().saw(L"[colour picker at 3]"));
     for (const wchar_t* bad :
          {L"(acad_colordlg \"red\")", L"(acad_colordlg 300)", L"(acad_colordlg)"})
         EXPECT_NE(eval(bad).find(L"bad argument"), std::wstring::npos) << bad;
     fault::arm("acad_colordlg");
     EXPECT_EQ(eval(L"(INVOKE \"acad_colordlg\" 1)"), L"\"invoke failed\"");
-    EXPECT_EQ(mfc::user().unusedScripts(), 0);
+    EXPECT_EQ(win::user().unusedScripts(), 0);
 }
 
 // acedPrompt prints its text as it is, a percent sign included; it fails for no text and

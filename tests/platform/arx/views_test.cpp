@@ -7,11 +7,11 @@
 #include <string>
 
 #include "arx/db/database.h"
-#include "arx/documents.h"
+#include "arx/documents/documents.h"
 #include "arx/documents/command_queue.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
-#include "arx/sysvars.h"
+#include "arx/editor/sysvars.h"
 #include "arx/tables/records.h"
 #include "arx/view/header_points.h"
 #include "arx/view/view.h"

@@ -5,25 +5,25 @@
 
 #include <memory>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "core/text.h"
-#include "mfc/answer_source.h"
-#include "mfc/user.h"
 #include "options_dialog.h"
+#include "win/answer_source.h"
 #include "win/paths.h"
+#include "win/user.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 class AnswerDialogTest : public UiTest {
 protected:
     CWnd* host() { return CWnd::FromHandle(adsw_acadMainWnd()); }
 
-    std::shared_ptr<mfc::LineAnswers> answer(std::vector<std::wstring> lines) {
-        auto source = std::make_shared<mfc::LineAnswers>(std::move(lines));
+    std::shared_ptr<win::LineAnswers> answer(std::vector<std::wstring> lines) {
+        auto source = std::make_shared<win::LineAnswers>(std::move(lines));
         user().setAnswers(source);
         return source;
     }
@@ -76,7 +76,7 @@ TEST_F(AnswerDialogTest, ALineThatNamesNothingIsExplainedAndTheNextOneCounts) {
 TEST_F(AnswerDialogTest, TheEndOfTheLinesAndEscPressCancel) {
     for (const std::vector<std::wstring>& lines :
          {std::vector<std::wstring>{L"check Compare Xdata"},
-          std::vector<std::wstring>{L"check Compare Xdata", mfc::kEscLine, L"press OK"},
+          std::vector<std::wstring>{L"check Compare Xdata", win::kEscLine, L"press OK"},
           std::vector<std::wstring>{L"check Compare Xdata", L"esc"}}) {
         user().reset();
         OptionsDialog dlg(host());
@@ -105,7 +105,7 @@ TEST_F(AnswerDialogTest, AScriptAnswersFirstAndTheLinesWaitForWhatItDoesNotAnswe
     auto lines = answer({L"press Cancel"});
     {
         OptionsDialog dlg(host());
-        user().onDialog(kOptionsDialog, [](mfc::DialogView& d) { d.click(IDOK); });
+        user().onDialog(kOptionsDialog, [](win::DialogView& d) { d.click(IDOK); });
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(lines->unused(), 1u);
     }
@@ -118,7 +118,7 @@ TEST_F(AnswerDialogTest, PickersTakeOneLine) {
     const std::string native = onC("dwg/plan.dwg");
     writeFile(native, "0\nEOF\n");
     answer({wide(native), L"cancel", L"C:\\dwg", L"300", L"x", L"0", L"42", L"esc"});
-    mfc::FilePickerRequest request;
+    win::FilePickerRequest request;
     request.title = L"Open";
     // A native path is the host's Windows path.
     EXPECT_EQ(user().pickFile(request), std::optional<std::wstring>(L"C:\\dwg\\plan.dwg"));

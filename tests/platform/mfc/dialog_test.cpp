@@ -2,19 +2,19 @@
 // dialog open, radio groups and check boxes, keys, focus handlers, resources and faults.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "core/fault.h"
 #include "mfc/extension_module.h"
-#include "mfc/user.h"
 #include "options_dialog.h"
 #include "win/gdi.h"
 #include "win/message_box.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 class DialogTest : public UiTest {
 protected:

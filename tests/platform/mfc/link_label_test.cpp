@@ -3,18 +3,18 @@
 // text when clicked.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "mfc/controls.h"
 #include "mfc/gdi_objects.h"
-#include "mfc/user.h"
 #include "options_dialog.h"
 #include "win/shell.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 class LinkLabel : public CStatic {
 public:

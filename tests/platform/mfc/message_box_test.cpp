@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
+#include "arx/editor/main_window.h"
 #include "core/fault.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 struct BoxCase {
     UINT style;

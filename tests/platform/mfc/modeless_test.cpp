@@ -2,19 +2,19 @@
 // user watches it change and presses Cancel part-way; keys queued for the host.
 #include <gtest/gtest.h>
 
-#include "arx/main_window.h"
-#include "arx/ui_services.h"
+#include "arx/editor/main_window.h"
+#include "arx/editor/ui_services.h"
 #include "mfc/controls.h"
 #include "mfc/dialog.h"
-#include "mfc/user.h"
-#include "mfc/window_table.h"
 #include "ui_fixture.h"
+#include "win/user.h"
+#include "win/window_table.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::DialogView;
-using mfc::user;
+using win::DialogView;
+using win::user;
 
 // A progress window as a job shows one: the window clears the job's reference to it when
 // the user cancels.
@@ -186,7 +186,7 @@ TEST_F(ModelessTest, UpdateNowShowsAChangeAtOnceInsideAnotherCall) {
     ASSERT_TRUE(window.Create());
     seen.clear();
     {
-        mfc::CallScope click;
+        win::CallScope click;
         window.status = L"Step one";
         window.UpdateData(FALSE);
         window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);

@@ -1,7 +1,7 @@
 // The options dialog of the tests.
 #include "options_dialog.h"
 
-#include "mfc/user.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 
@@ -47,7 +47,7 @@ void OptionsDialog::OnDirectorySetFocus() {
 
 void OptionsDialog::OnSwatch() {
     // Stands in for the host's colour dialog.
-    if (auto chosen = mfc::user().pickColor(color)) color = *chosen;
+    if (auto chosen = win::user().pickColor(color)) color = *chosen;
     Invalidate(TRUE);
 }
 

@@ -3,7 +3,7 @@
 // and a help key.
 #pragma once
 
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "mfc/dialog.h"
 #include "ui_fixture.h"
 

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 
 #include "core/fault.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 // A program that writes its arguments, one a line, and the Windows command line into
 // "args.txt" of its current directory.

@@ -6,16 +6,16 @@
 
 #include <filesystem>
 
-#include "arx/ui_services.h"
+#include "arx/editor/ui_services.h"
 #include "core/fault.h"
 #include "mfc/file_dialog.h"
-#include "mfc/user.h"
 #include "ui_fixture.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::user;
+using win::user;
 
 class ShellTest : public UiTest {
 protected:

@@ -10,16 +10,16 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "mfc/extension_module.h"
-#include "mfc/resources.h"
 #include "support/scripted_user.h"
+#include "win/resources.h"
 #include "win/window_messages.h"
 
 namespace mdlx::test {
 namespace {
 
-using mfc::Control;
+using win::Control;
 
-const mfc::DialogTemplate kTemplates[] = {
+const win::DialogTemplate kTemplates[] = {
     {kOptionsDialog,
      L"Test - Options",
      200,
@@ -63,7 +63,7 @@ const mfc::DialogTemplate kTemplates[] = {
 int token;
 
 const bool registered =
-    (mfc::registerResources(reinterpret_cast<HMODULE>(&token), kTemplates, 2), true);
+    (win::registerResources(reinterpret_cast<HMODULE>(&token), kTemplates, 2), true);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "core/fault.h"
 #include "platform/win/win_fixture.h"
-#include "win/dll_entry.h"
+#include "win/module_hooks.h"
 #include "win/module.h"
 #include "win/mutex.h"
 #include "win/paths.h"

@@ -14,10 +14,10 @@
 
 #include "core/fault.h"
 #include "core/text.h"
-#include "mfc/user.h"
 #include "platform/win/win_fixture.h"
 #include "win/message_box.h"
 #include "win/registry.h"
+#include "win/user.h"
 
 namespace mdlx::test {
 namespace {
@@ -282,7 +282,7 @@ TEST_F(RegistryFileTest, TheReasonOfAFailureIsShownWithTheNextBoxOnce) {
     ASSERT_EQ(setDword(key, L"Maxdirs", 10), ERROR_CANTWRITE);
     MessageBoxW(nullptr, L"It failed.", L"Mirandolex error", MB_ICONERROR);
     MessageBoxW(nullptr, L"Again.", L"Mirandolex error", MB_ICONERROR);
-    const auto& boxes = mfc::user().messageBoxes();
+    const auto& boxes = win::user().messageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"It failed.\n\n" + wide(file_) +
                                  L": the registry change could not be saved: writing failed (No "

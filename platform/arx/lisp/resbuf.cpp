@@ -1,0 +1,276 @@
+// Result buffer allocation, release, copying and building from argument lists.
+#include "arx/lisp/resbuf.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "core/fault.h"
+#include "core/text.h"
+
+namespace mdlx::arx {
+
+GroupValue groupValueOf(int code) {
+    if (code >= 5000) {
+        switch (code) {
+            case RTSTR:
+                return GroupValue::Text;
+            case RTREAL:
+            case RTANG:
+            case RTORINT:
+                return GroupValue::Real;
+            case RTPOINT:
+            case RT3DPOINT:
+                return GroupValue::Point;
+            case RTSHORT:
+                return GroupValue::Short;
+            case RTLONG:
+                return GroupValue::Long;
+            case RTINT64:
+            case RTLONG_PTR:
+                return GroupValue::Int64;
+            case RTENAME:
+            case RTPICKS:
+                return GroupValue::Name;
+            case RTLB:
+            case RTLE:
+            case RTDOTE:
+            case RTNIL:
+            case RTT:
+            case RTVOID:
+            case RTNONE:
+            case RTDXF0:
+                return GroupValue::None;
+            default:
+                return GroupValue::Invalid;
+        }
+    }
+    if (code < 0) {
+        if (code == -1 || code == -2) return GroupValue::Name;
+        if (code == -3 || code == -4) return GroupValue::None;
+        return GroupValue::Text;
+    }
+    if (code <= 9) return GroupValue::Text;
+    if (code <= 37) return GroupValue::Point;
+    if (code <= 39) return GroupValue::Real;  // elevation and thickness
+    if (code <= 59) return GroupValue::Real;
+    if (code <= 79) return GroupValue::Short;
+    if (code <= 99) return GroupValue::Long;
+    if (code == 100 || code == 101 || code == 102) return GroupValue::Text;
+    if (code == 105) return GroupValue::Text;
+    if (code >= 110 && code <= 119) return GroupValue::Point;
+    if (code >= 120 && code <= 139) return GroupValue::Point;
+    if (code >= 140 && code <= 149) return GroupValue::Real;
+    if (code >= 160 && code <= 169) return GroupValue::Int64;
+    if (code >= 170 && code <= 179) return GroupValue::Short;
+    if (code >= 210 && code <= 239) return GroupValue::Point;
+    if (code >= 270 && code <= 289) return GroupValue::Short;
+    if (code >= 290 && code <= 299) return GroupValue::Short;
+    if (code >= 300 && code <= 309) return GroupValue::Text;
+    if (code >= 310 && code <= 319) return GroupValue::Binary;
+    if (code >= 320 && code <= 329) return GroupValue::Text;
+    if (code >= 330 && code <= 369) return GroupValue::Name;
+    if (code >= 370 && code <= 389) return GroupValue::Short;
+    if (code >= 390 && code <= 399) return GroupValue::Name;
+    if (code >= 400 && code <= 409) return GroupValue::Short;
+    if (code >= 410 && code <= 419) return GroupValue::Text;
+    if (code >= 420 && code <= 429) return GroupValue::Long;
+    if (code >= 430 && code <= 439) return GroupValue::Text;
+    if (code >= 440 && code <= 459) return GroupValue::Long;
+    if (code >= 460 && code <= 469) return GroupValue::Real;
+    if (code >= 470 && code <= 479) return GroupValue::Text;
+    if (code >= 480 && code <= 481) return GroupValue::Name;
+    if (code == 999) return GroupValue::Text;
+    if (code >= 1000 && code <= 1009) return code == 1004 ? GroupValue::Binary : GroupValue::Text;
+    if (code >= 1010 && code <= 1039) return GroupValue::Point;
+    if (code >= 1040 && code <= 1059) return GroupValue::Real;
+    if (code >= 1060 && code <= 1070) return GroupValue::Short;
+    if (code == 1071) return GroupValue::Long;
+    return GroupValue::Invalid;
+}
+
+wchar_t* dupText(const wchar_t* text) {
+    if (!text) text = L"";
+    size_t n = std::wcslen(text);
+    auto* copy = new wchar_t[n + 1];
+    std::wmemcpy(copy, text, n + 1);
+    return copy;
+}
+
+wchar_t* dupText(std::string_view utf8) {
+    const size_t n = utf8.size();
+    if (mdlx::asciiPrefix(utf8) < n) return dupText(mdlx::wide(std::string(utf8)).c_str());
+    auto* copy = new wchar_t[n + 1];
+    for (size_t i = 0; i < n; ++i) copy[i] = static_cast<wchar_t>(utf8[i]);
+    copy[n] = L'\0';
+    return copy;
+}
+
+resbuf* copyList(const resbuf* list) {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+        auto* copy = new resbuf(*rb);
+        copy->rbnext = nullptr;
+        GroupValue kind = groupValueOf(rb->restype);
+        if (kind == GroupValue::Text) {
+            copy->resval.rstring = rb->resval.rstring ? dupText(rb->resval.rstring) : nullptr;
+        } else if (kind == GroupValue::Binary && rb->resval.rbinary.buf) {
+            copy->resval.rbinary.buf =
+                new char[rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 1];
+            std::memcpy(copy->resval.rbinary.buf, rb->resval.rbinary.buf,
+                        rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 0);
+        }
+        *tail = copy;
+        tail = &copy->rbnext;
+    }
+    return head;
+}
+
+int listLength(const resbuf* list) {
+    int n = 0;
+    for (; list; list = list->rbnext) ++n;
+    return n;
+}
+
+}  // namespace mdlx::arx
+
+using mdlx::arx::GroupValue;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MDLX_POOL_RESBUFS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MDLX_POOL_RESBUFS 0
+#endif
+#endif
+#ifndef MDLX_POOL_RESBUFS
+#define MDLX_POOL_RESBUFS 1
+#endif
+
+// Released buffers kept for reuse, linked through their first bytes; at most kKept of them.
+// Trivially destructible, so that buffers released while the process ends still find it;
+// what it keeps then goes with the process.
+struct FreeBuffers {
+    static constexpr std::size_t kKept = 1 << 16;
+    void* head = nullptr;
+    std::size_t count = 0;
+};
+
+// One list for the process: the host runs the modules, and so every result buffer, on its
+// one thread (as it keeps its documents and AutoLISP namespaces).
+FreeBuffers freeBuffers;
+
+}  // namespace
+
+void* resbuf::operator new(std::size_t size) {
+    if (MDLX_POOL_RESBUFS && size == sizeof(resbuf) && freeBuffers.head != nullptr) {
+        void* p = freeBuffers.head;
+        freeBuffers.head = *static_cast<void**>(p);
+        --freeBuffers.count;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void resbuf::operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    if (MDLX_POOL_RESBUFS && freeBuffers.count < FreeBuffers::kKept) {
+        *static_cast<void**>(p) = freeBuffers.head;
+        freeBuffers.head = p;
+        ++freeBuffers.count;
+        return;
+    }
+    ::operator delete(p);
+}
+
+resbuf* acutNewRb(int type) {
+    if (mdlx::fault::shouldFail("acutNewRb")) return nullptr;
+    auto* rb = new resbuf;
+    std::memset(rb, 0, sizeof *rb);
+    rb->restype = static_cast<short>(type);
+    return rb;
+}
+
+int acutRelRb(resbuf* rb) {
+    const bool fail = rb && mdlx::fault::shouldFail("acutRelRb");
+    while (rb) {
+        resbuf* next = rb->rbnext;
+        GroupValue kind = mdlx::arx::groupValueOf(rb->restype);
+        if (kind == GroupValue::Text)
+            delete[] rb->resval.rstring;
+        else if (kind == GroupValue::Binary)
+            delete[] rb->resval.rbinary.buf;
+        delete rb;
+        rb = next;
+    }
+    return fail ? RTERROR : RTNORM;
+}
+
+resbuf* acutBuildList(int type, ...) {
+    if (mdlx::fault::shouldFail("acutBuildList")) return nullptr;
+    va_list ap;
+    va_start(ap, type);
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    bool ok = true;
+    for (int t = type; t != 0; t = va_arg(ap, int)) {
+        auto* rb = new resbuf;
+        std::memset(rb, 0, sizeof *rb);
+        rb->restype = static_cast<short>(t);
+        switch (mdlx::arx::groupValueOf(t)) {
+            case GroupValue::Text:
+                rb->resval.rstring = mdlx::arx::dupText(va_arg(ap, const wchar_t*));
+                break;
+            case GroupValue::Real:
+                rb->resval.rreal = va_arg(ap, double);
+                break;
+            case GroupValue::Point: {
+                const double* p = va_arg(ap, const double*);
+                for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p ? p[i] : 0.0;
+                break;
+            }
+            case GroupValue::Short:
+                rb->resval.rint = static_cast<short>(va_arg(ap, int));
+                break;
+            case GroupValue::Long:
+                rb->resval.rlong = va_arg(ap, std::int32_t);
+                break;
+            case GroupValue::Int64:
+                rb->resval.mnInt64 = va_arg(ap, std::int64_t);
+                break;
+            case GroupValue::Name: {
+                const std::int64_t* n = va_arg(ap, const std::int64_t*);
+                rb->resval.rlname[0] = n ? n[0] : 0;
+                rb->resval.rlname[1] = n ? n[1] : 0;
+                break;
+            }
+            case GroupValue::Binary: {
+                const ads_binary* b = va_arg(ap, const ads_binary*);
+                if (b && b->clen > 0) {
+                    rb->resval.rbinary.clen = b->clen;
+                    rb->resval.rbinary.buf = new char[b->clen];
+                    std::memcpy(rb->resval.rbinary.buf, b->buf, b->clen);
+                }
+                break;
+            }
+            case GroupValue::None:
+                break;
+            case GroupValue::Invalid:
+                ok = false;
+                break;
+        }
+        *tail = rb;
+        tail = &rb->rbnext;
+        if (!ok) break;
+    }
+    va_end(ap);
+    if (!ok) {
+        acutRelRb(head);
+        return nullptr;
+    }
+    return head;
+}

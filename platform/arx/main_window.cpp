@@ -1,8 +1,0 @@
-// The host's main window handle: the main frame of the headless window table.
-#include "arx/main_window.h"
-
-#include "mfc/window_table.h"
-
-HWND adsw_acadMainWnd() {
-    return mdlx::mfc::mainFrame();
-}
