@@ -112,7 +112,11 @@ void echoUser(Echo what) {
         else if (line.rfind(L"  ", 0) != 0)
             *inBox = false;
         if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
-#include "host/native_paths.h"
+            win::user().answering()) {
+            // A box names files as the user knows them; a dialog shows what it holds.
+            std::fputs(
+                *inBox ? hostapp::nativeInText(line + L"\n").c_str() : utf8(line + L"\n").c_str(),
+                stdout);
             std::fflush(stdout);
         }
     });
