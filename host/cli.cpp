@@ -1,12 +1,14 @@
 // Option parsing and command dispatch of `mdlx`.
 #include "host/cli.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "win/registry.h"
+#include "host/exit_status.h"
+#include "host/help_text.h"
 
 namespace mdlx::cli {
 namespace {
@@ -21,9 +23,10 @@ const char* const kUsage =
     "                      and print the result in AutoLISP notation\n"
     "  settings            list every setting of the settings store with its value\n"
     "  settings NAME       print one setting with its value\n"
-    "  settings NAME VALUE store one setting as it is, unchecked; its kind (integer, text,\n"
-    "                      real) follows NAME (the preferences dialog, command MDLX_UI_PRF,\n"
-    "                      checks what it stores)\n"
+    "  settings NAME VALUE store one setting; its kind (integer, text, real) follows NAME;\n"
+    "                      checked and normalised as the preferences dialog (command\n"
+    "                      MDLX_UI_PRF) would: LastPrecision from 0 to 1e10, OutputLocationDir\n"
+    "                      a folder (a native path is taken through the drive table)\n"
     "  resave IN OUT       read a drawing (any DXF) and save it as 2018 DXF\n"
     "  compare OLD NEW [-o DIR]\n"
     "                      compare two drawings in detail, as the driver does: the Compare\n"
@@ -41,6 +44,10 @@ const char* const kUsage =
     "                      default it is removed at exit).\n"
     "                      Progress shows on the terminal; Ctrl-C cancels. Status 1 on failure\n"
     "                      or cancel\n"
+    "  compare --json OLD NEW [-o DIR]\n"
+    "                      the same, printing one JSON document on standard output (the\n"
+    "                      rest goes to standard error), kept as summary.json in the results\n"
+    "                      folder; its form is schemas/summary.schema.json\n"
     "  compare --basic OLD NEW [-o DIR]\n"
     "                      the basic (graphics only) comparison, as the driver runs it: the\n"
     "                      whole old drawing in the erased colour over the whole new one in\n"
@@ -59,7 +66,8 @@ const char* const kUsage =
     "                      DXF), framed to its extents (with --view, to its saved active\n"
     "                      plan view), as OUT.svg, OUT.png or OUT.pdf (default size\n"
     "                      1600x1200); prints how many entities of each type were left out\n"
-    "  help                print this text\n"
+    "  help [COMMAND]      print this text and the commands of the modules, or the help of\n"
+    "                      one command\n"
     "\n"
     "Reports are shown by viewers/notepad beside mdlx (with $PAGER on a terminal).\n"
     "\n"
@@ -81,18 +89,29 @@ const char* const kUsage =
     "  --support DIR       a folder of the host's support path, where shape files and fonts\n"
     "                      are found (repeatable; the drawing's folder is always searched)\n"
     "  --answers FILE      answer the dialogs and pickers of the run with the lines of FILE\n"
-    "                      (see Dialogs above)\n";
+    "                      (see Dialogs above)\n"
+    "  -v, --verbose       show the modules' load and unload lines\n"
+    "  -h, --help          print this text\n"
+    "  --version           print the version of mdlx\n";
 
 }  // namespace
 
 int run(int argc, char** argv) {
     Options opts;
     int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
         std::string opt = argv[i];
-        if (opt == "--help") {
-            std::fputs(kUsage, stdout);
+        if (opt == "--help" || opt == "-h") {
+            std::printf("%s\n%s", kUsage, moduleCommandsText().c_str());
             return 0;
+        }
+        if (opt == "--version") {
+            std::printf("%s\n", versionLine().c_str());
+            return 0;
+        }
+        if (opt == "-v" || opt == "--verbose") {
+            opts.verbose = true;
+            continue;
         }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "mdlx: option %s needs a value\n%s", opt.c_str(), kUsage);
@@ -129,21 +148,33 @@ int run(int argc, char** argv) {
         {"version", cmdVersion}, {"lisp", cmdLisp},       {"settings", cmdSettings},
         {"resave", cmdResave},   {"compare", cmdCompare}, {"command", cmdCommand},
         {"render", cmdRender}};
+    if (command == "help" && args.empty()) {
+        std::printf("%s\n%s", kUsage, moduleCommandsText().c_str());
+        return 0;
+    }
     if (command == "help") {
-        std::fputs(kUsage, stdout);
+        const std::string section = args.size() == 1 ? commandHelp(kUsage, args[0]) : "";
+        if (section.empty()) {
+            std::fprintf(stderr, "mdlx help: give one of the commands: %s\n",
+                         knownCommandsLine().c_str());
+            return 2;
+        }
+        std::fputs(section.c_str(), stdout);
+        if (args[0] == "command") std::printf("\n%s", moduleCommandsText().c_str());
         return 0;
     }
     auto it = table.find(command);
     if (it == table.end()) {
-        std::fprintf(stderr, "mdlx: unknown command '%s'\n%s", command.c_str(), kUsage);
+        std::fprintf(stderr,
+                     "mdlx: unknown command '%s'; the commands are: %s\n"
+                     "(mdlx help lists what they do)\n",
+                     command.c_str(), knownCommandsLine().c_str());
         return 2;
     }
-    const int status = it->second(opts, args);
-    // A registry failure that no box or message has shown (an AutoLISP call that failed on
-    // it, ...) is told here, once.
-    const std::string registryFailure = win::takeRegistryFailure();
-    if (!registryFailure.empty())
-        std::fprintf(stderr, "mdlx: registry: %s\n", registryFailure.c_str());
+    int status = it->second(opts, args);
+    // A registry failure that no box or message has shown (a change that could not be
+    // saved, an AutoLISP call that failed on it, ...) is told here, once, and fails the run.
+    if (reportRegistryFailure() && status == 0) status = 1;
     return status;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     std::string tempDir;                               // --temp DIR
     std::vector<std::string> supportDirs;              // --support DIR (repeatable)
     std::string answersFile;                           // --answers FILE
+    bool verbose = false;                              // -v: the modules' load lines
 };
 
 int run(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"
+#include "host/exit_status.h"
 #include "host/host_config.h"
 #include "host/results_folder.h"
 #include "ui/resource.h"
@@ -94,9 +95,7 @@ int cmdCommand(const Options& given, const Args& args) {
         }
         // A command that ended with an error box failed as far as a script can tell; a
         // dialog's refusal that the person corrected before OK is no failure.
-        const auto& boxes = win::user().messageBoxes();
-        for (std::size_t b = boxesBefore; b < boxes.size(); ++b)
-            if (boxes[b].caption == MDLX_ERROR_CAPTION && !boxes[b].corrected) status = 1;
+        if (reportErrorBoxes(boxesBefore, "command")) status = 1;
         reportUnusedAnswers(opts, "command");
         if (status == 0 && !resultsFolder.empty()) {
             std::vector<std::string> written, unbound;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "arx/db/file_error.h"
 #include "arx/lisp/lisp.h"
@@ -17,7 +18,9 @@
 #include "host/commands.h"
 #include "host/driver.h"
 #include "host/host_config.h"
+#include "host/json_summary.h"
 #include "host/lisp_text.h"
+#include "host/native_paths.h"
 #include "host/results_folder.h"
 #include "ui/resource.h"
 #include "win/paths.h"
@@ -135,7 +138,7 @@ bool hasModule(const hostapp::Session& session, const char* name) {
 // The comparison in `session` and the results folder; the exit status. *jobDir is the job
 // directory once there is one.
 int runCompare(hostapp::Session& session, const Args& args, bool basic,
-               const std::string& resultsFolder, std::wstring* jobDir) {
+               const std::string& resultsFolder, std::wstring* jobDir, std::wstring* jobWarnings) {
     const bool withUi = hasModule(session, "mdlx2018_ui.arx");
     if (!hasModule(session, "mdlx2018_calc.arx") || (basic && !withUi)) {
         std::fprintf(stderr, "mdlx compare: the modules it needs are not beside the program\n");
@@ -161,14 +164,22 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
     }
     if (terminal) std::fputs("\r\033[K", stderr);
     if (!ok) {
-        // With the UI module the failure was shown in its message box already.
-        if (!withUi) std::fprintf(stderr, "%s\n", utf8(dirOrMessage).c_str());
+        // With the UI module the failure was shown in its message box already; standard
+        // error, where a script looks, has its first line (the box's details, once).
+        const std::wstring told =
+            withUi ? dirOrMessage.substr(0, dirOrMessage.find(L'\n')) : dirOrMessage;
+        std::fprintf(stderr, "mdlx compare: %s\n", hostapp::nativeInText(told).c_str());
+        if (dirOrMessage.rfind(L"Shape file must be in", 0) == 0)
+            std::fprintf(stderr,
+                         "mdlx compare: --support DIR names a folder where shape files "
+                         "and fonts are searched (repeatable)\n");
         explainUnreadable(dirOrMessage, args);
         // A job whose results could not all be opened still leaves what was built, unless
         // the user cancelled.
         if (jobDir->empty() || dirOrMessage == L"Command canceled.") return 1;
     }
     if (!warnings.empty()) std::printf("%s", utf8(warnings).c_str());
+    *jobWarnings = warnings;
     std::vector<std::string> written, unbound;
     std::string error;
     if (basic) {
@@ -221,11 +232,13 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
 
 int cmdCompare(const Options& opts, const Args& given) {
     Args args;
-    bool basic = false;
+    bool basic = false, json = false;
     std::string resultsFolder;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (given[i] == "--basic") {
             basic = true;
+        } else if (given[i] == "--json") {
+            json = true;
         } else if (given[i] == "-o" && i + 1 < given.size()) {
             resultsFolder = given[++i];
         } else {
@@ -238,6 +251,13 @@ int cmdCompare(const Options& opts, const Args& given) {
                      "[-o DIR])\n");
         return 2;
     }
+    for (const std::string& file : args) {
+        std::string tooLong;
+        if (!hostapp::fitsHostPath(file, &tooLong)) {
+            std::fprintf(stderr, "mdlx compare: %s\n", tooLong.c_str());
+            return 1;
+        }
+    }
     // The folder is chosen before the work starts: a given one that exists is refused.
     std::error_code ec;
     if (resultsFolder.empty()) {
@@ -249,11 +269,19 @@ int cmdCompare(const Options& opts, const Args& given) {
         return 1;
     }
     int status = 0;
-    std::wstring jobDir;
+    std::wstring jobDir, warnings;
+    // With --json, standard output carries the document alone.
+    std::unique_ptr<hostapp::JsonOutput> jsonOut;
+    if (json) jsonOut = std::make_unique<hostapp::JsonOutput>();
     {
         std::unique_ptr<hostapp::Session> started = openSession(opts, &status);
         if (!started) return status;
-        status = runCompare(*started, args, basic, resultsFolder, &jobDir);
+        status = runCompare(*started, args, basic, resultsFolder, &jobDir, &warnings);
+        // The job directory is still there (its clean-up comes with the modules' unload).
+        if (json && status == 0 && !basic &&
+            !hostapp::writeJsonSummary({args[0], args[1], jobDir, resultsFolder, warnings},
+                                       *jsonOut))
+            status = 1;
         if (status == 0 || !jobDir.empty()) hostapp::waitForStartedPrograms();
         // The host's exit: its documents close, then the modules unload (and clean up).
         hostapp::closeAllDocuments();

@@ -1,5 +1,6 @@
 // `mdlx settings [NAME [VALUE]]`: the settings store, listed, one setting shown, or one
-// changed from the terminal (as it is: the preferences dialog is the checked way).
+// changed from the terminal, checked and normalised as the preferences dialog would
+// (setting_rules.h). A change that could not be saved fails the run.
 // The host compiles in the same store as the modules, so it reads and repairs values
 // exactly as they do.
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/host_config.h"
+#include "host/setting_rules.h"
 #include "host/store_report.h"
 #include "win/registry.h"
 
@@ -126,9 +128,22 @@ int cmdSettings(const Options& opts, const Args& args) {
         std::fprintf(stderr, "mdlx settings: %s\n", storeFailure().c_str());
         return 1;
     }
-    if (!storeSetting(*s, args[1], &error)) {
+    std::string value = args[1];
+    if (!normaliseSetting(args[0], &value, &error)) {
+        std::fprintf(stderr, "mdlx settings: %s\n", error.c_str());
+        return 1;
+    }
+    // The store answers true when the value is set but its save failed; the platform knows.
+    const bool stored = storeSetting(*s, value, &error);
+    const std::string unsaved = stored ? win::takeRegistryFailure() : std::string();
+    if (!stored) {
         if (error.empty()) error = storeFailure();
         std::fprintf(stderr, "mdlx settings: %s\n", error.c_str());
+        return 1;
+    }
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "mdlx settings: %s was not saved\n  registry: %s\n",
+                     args[0].c_str(), unsaved.c_str());
         return 1;
     }
     return printSetting(*s) ? 0 : 1;

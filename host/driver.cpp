@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "host/legend.h"
 #include "host/lisp_text.h"
+#include "host/native_paths.h"
 #include "ui/resource.h"
 #include "win/process.h"
 #include "win/user.h"
@@ -105,7 +106,10 @@ void echoUser(Echo what) {
             *inBox = false;
         if (what == Echo::Everything || (what == Echo::Boxes && *inBox) ||
             win::user().answering()) {
-            std::fputs(utf8(line + L"\n").c_str(), stdout);
+            // A box names files as the user knows them; a dialog shows what it holds.
+            std::fputs(
+                *inBox ? hostapp::nativeInText(line + L"\n").c_str() : utf8(line + L"\n").c_str(),
+                stdout);
             std::fflush(stdout);
         }
     });

@@ -7,18 +7,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "arx/db/database.h"
 #include "arx/editor/command_line.h"
 #include "core/host_state.h"
 #include "core/text.h"
 #include "host/driver.h"
+#include "host/native_paths.h"
 #include "win/answer_source.h"
 #include "win/paths.h"
 #include "win/registry.h"
 #include "win/user.h"
 
 namespace mdlx::cli {
+namespace {
+
+// While the modules load and unload, what they print (their greeting and farewell) is kept
+// off the terminal unless -v asked for it.
+bool quietModules = false;
+
+// The command line's text not yet ended by a newline.
+std::wstring pendingLine;
+
+void flushCommandLine() {
+    if (pendingLine.empty()) return;
+    std::fputs(hostapp::nativeInText(pendingLine).c_str(), stderr);
+    pendingLine.clear();
+}
+
+}  // namespace
 
 std::string registryFile(const Options& opts) {
     if (!opts.registryFile.empty()) return opts.registryFile;
@@ -97,10 +115,17 @@ std::unique_ptr<hostapp::Session> openSession(const Options& opts, int* status,
         answers = std::make_shared<win::TerminalAnswers>(
             STDIN_FILENO, ::isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDERR_FILENO);
     }
-    echoCommandLine();
+    echoCommandLine(opts.verbose);
     hostapp::echoUser(hostapp::Echo::Answering);
     if (beforeStart) beforeStart();
+    const bool verbose = opts.verbose;
+    cfg.beforeUnload = [verbose] {
+        flushCommandLine();
+        quietModules = !verbose;
+    };
+    quietModules = !verbose;
     auto session = std::make_unique<hostapp::Session>(cfg);
+    quietModules = false;
     for (auto& e : session->loadErrors()) std::fprintf(stderr, "mdlx: %s\n", utf8(e).c_str());
     // Set once the host is reset for the session; the modules' loading asks nothing.
     win::user().setAnswers(answers);
@@ -115,14 +140,28 @@ void reportUnusedAnswers(const Options& opts, const char* command) {
                  opts.answersFile.c_str());
 }
 
-void echoCommandLine() {
-    arx::commandLine::setListener([](const std::wstring& text, bool isAlert) {
+void echoCommandLine(bool verbose) {
+    // The text comes in pieces; a line is judged once it is whole.
+    pendingLine.clear();
+    auto afterDriver = std::make_shared<bool>(false);
+    arx::commandLine::setListener([verbose, afterDriver](const std::wstring& text, bool isAlert) {
+        if (quietModules) return;
         // The host's command line goes to standard error, so that standard output carries
         // only the command's own result.
-        if (isAlert)
-            std::fprintf(stderr, "[alert] %s\n", utf8(text).c_str());
-        else
-            std::fputs(utf8(text).c_str(), stderr);
+        if (isAlert) {
+            std::fprintf(stderr, "[alert] %s\n", hostapp::nativeInText(text).c_str());
+            return;
+        }
+        pendingLine += text;
+        for (std::size_t end; (end = pendingLine.find(L'\n')) != std::wstring::npos;) {
+            const std::wstring line = pendingLine.substr(0, end);
+            pendingLine.erase(0, end + 1);
+            const bool driver = line.rfind(L"[driver] ", 0) == 0;
+            const bool chatter = line.empty() || driver || (*afterDriver && line == L"nil");
+            if (!line.empty()) *afterDriver = driver;
+            if (verbose || !chatter)
+                std::fprintf(stderr, "%s\n", hostapp::nativeInText(line).c_str());
+        }
     });
 }
 

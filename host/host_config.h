@@ -26,8 +26,10 @@ bool sessionConfig(const Options& opts, hostapp::SessionConfig* cfg, std::string
 // `db`. False, with the reader's reason printed, when it does not read.
 bool readAlone(const Options& opts, const std::string& file, AcDbDatabase& db);
 
-// Prints what the modules print and alert on standard error as it happens.
-void echoCommandLine();
+// Prints what the modules print and alert on standard error as it happens, line by line.
+// Unless `verbose`, the host's own chatter is left out: blank lines, and the driver's
+// legend lines with the value the command line echoes after each.
+void echoCommandLine(bool verbose = true);
 
 // The session of a command: configured from `opts`, with the command line echoed and load
 // errors printed; `beforeStart` runs before the modules load. Null with *status 2 (the

@@ -26,7 +26,7 @@ std::string executableDir() {
     return cut == std::string::npos ? "." : path.substr(0, cut);
 }
 
-Session::Session(const SessionConfig& cfg) {
+Session::Session(const SessionConfig& cfg) : beforeUnload_(cfg.beforeUnload) {
     hoststate::resetHost(cfg.platform);
     arx::setSupportPath(cfg.supportPath);
     arx::docs::create(cfg.firstDocument);
@@ -45,6 +45,7 @@ Session::Session(const SessionConfig& cfg) {
 }
 
 Session::~Session() {
+    if (beforeUnload_) beforeUnload_();
     while (!loaded_.empty()) unload(loaded_.back());
     closeAllDocuments();
 }

@@ -27,6 +27,7 @@ struct SessionConfig {
     bool findModules = true;           // ...or, when empty and this is set, all present
     std::wstring firstDocument = L"Drawing1.dwg";
     std::function<void()> beforeLoad;       // after the reset, before the first load
+    std::function<void()> beforeUnload;     // at the end, before the modules unload
     std::vector<std::wstring> supportPath;  // the host's support folders (Windows paths)
 };
 
@@ -52,6 +53,7 @@ public:
 private:
     std::vector<mdlx::arx::Application*> loaded_;
     std::vector<std::wstring> loadErrors_;
+    std::function<void()> beforeUnload_;
 };
 
 // The folder of the running executable.

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install_packages.sh cmake make g++ libgtest-dev libgmock-dev python3 python3-ezdxf libcairo2-dev \
+tools/install_packages.sh cmake make g++ libgtest-dev libgmock-dev python3 python3-ezdxf python3-jsonschema libcairo2-dev \
   chromium python3-pil
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
