@@ -195,7 +195,8 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
                 std::fprintf(stderr, "mdlx compare: the basic comparison made no drawing\n");
             return 1;
         }
-        std::printf("Results folder: %s\n  %s\n", resultsFolder.c_str(), written[0].c_str());
+        std::printf("Results folder: %s\n", resultsFolder.c_str());
+        for (const std::string& file : written) std::printf("  %s\n", file.c_str());
         return 0;
     }
     if (!withUi) {

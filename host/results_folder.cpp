@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cwchar>
+#include <cstdio>
 #include <filesystem>
 
 #include "arx/db/database.h"
@@ -11,6 +12,7 @@
 #include "arx/documents/documents.h"
 #include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"
+#include "host/result_pictures.h"
 #include "host/results_page.h"
 #include "core/text.h"
 #include "mfc/document.h"
@@ -210,6 +212,12 @@ bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>
         !saveCopy(doc, (fs::path(folder) / "basic.dxf").string(), error))
         return false;
     written->push_back("basic.dxf");
+    // Its pictures, as the detailed comparison has them; one that cannot be made is told and
+    // never fails the comparison.
+    Pictures pictures = writeResultPictures(folder, {PictureSource{"basic", doc->database(), {}}});
+    written->insert(written->end(), pictures.written.begin(), pictures.written.end());
+    for (const std::string& failure : pictures.failures)
+        std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
     return true;
 }
 

@@ -202,8 +202,8 @@ TEST_F(MdlxCliTest, ResultDrawingsWhoseMarkupsCannotBeBoundAreNotKept) {
     }
 }
 
-// The basic comparison keeps its one document: both markup blocks bound, the legend, and
-// no job directory (it makes none).
+// The basic comparison keeps its one document and its pictures: both markup blocks bound,
+// the legend, and no job directory (it makes none).
 TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
     const std::string results = temp.path() + "/basic";
@@ -219,7 +219,9 @@ TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(results))
         files += !entry.is_directory();
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files, 3);
+    EXPECT_TRUE(std::filesystem::exists(results + "/basic.png"));
+    EXPECT_TRUE(std::filesystem::exists(results + "/basic.svg"));
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));
 }
 

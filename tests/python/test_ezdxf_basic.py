@@ -49,8 +49,15 @@ def check_basic(name, old, new, mdlx, failures):
             failures.append(f"{name}: mdlx compare --basic failed ({run.returncode}): "
                             f"{run.stdout.strip()} {run.stderr.strip()}")
             return
-        if sorted(os.listdir(folder)) != ["basic.dxf"]:
+        if sorted(os.listdir(folder)) != ["basic.dxf", "basic.png", "basic.svg"]:
             failures.append(f"{name}: the results folder holds {sorted(os.listdir(folder))}")
+        else:
+            # The picture keeps each markup block as a group of its own.
+            with open(os.path.join(folder, "basic.svg"), encoding="utf-8") as f:
+                svg = f.read()
+            for block_name in KINDS:
+                if f'data-kind="{block_name}"' not in svg:
+                    failures.append(f"{name}: basic.svg has no group for {block_name}")
         path = os.path.join(folder, "basic.dxf")
         try:
             doc = ezdxf.readfile(path)
