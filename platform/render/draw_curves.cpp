@@ -5,49 +5,13 @@
 #include <cmath>
 
 #include "arx/objects/group_list.h"
+#include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-int segmentsFor(double sweep) {
-    return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * 128)), 2, 128);
-}
-
-// Points of the arc around `c` with radius `r` from angle `a0` through the signed `sweep`
-// (counter-clockwise when positive), at height `z`; the start point is left out.
-void appendArc(std::vector<AcGePoint3d>& out, double cx, double cy, double z, double r,
-               double a0, double sweep) {
-    int n = segmentsFor(sweep);
-    for (int i = 1; i <= n; ++i) {
-        double a = a0 + sweep * i / n;
-        out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
-    }
-}
-
-// The points from `p` to `q` along the segment of bulge `b` (the tangent of a quarter of
-// the included angle, counter-clockwise when positive); `p` is left out.
-void appendBulge(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, const AcGePoint3d& q,
-                 double b) {
-    double dx = q.x - p.x, dy = q.y - p.y, chord = std::hypot(dx, dy);
-    if (std::fabs(b) < 1e-12 || chord == 0 || !std::isfinite(b)) {
-        out.push_back(q);
-        return;
-    }
-    double sweep = 4 * std::atan(b);
-    double r = chord / (2 * std::sin(std::fabs(sweep) / 2));
-    // The centre lies left of the chord for a counter-clockwise arc of less than a half
-    // turn; at distance r cos(sweep/2) from the chord's middle, signed with the sweep.
-    double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
-    double lx = -dy / chord, ly = dx / chord;
-    double d = r * std::cos(sweep / 2) * (sweep > 0 ? 1 : -1);
-    double cx = mx + lx * d, cy = my + ly * d;
-    double a0 = std::atan2(p.y - cy, p.x - cx);
-    appendArc(out, cx, cy, p.z, r, a0, sweep);
-    out.back() = q;
-}
 
 std::vector<AcGePoint3d> mapped(const Xform& f, std::vector<AcGePoint3d> pts) {
     for (auto& p : pts) p = f.apply(p);
@@ -74,7 +38,7 @@ bool drawCircle(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupL
     double r = g.real(40);
     if (!(r > 0)) return false;
     std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r, c.y, c.z)};
-    appendArc(pts, c.x, c.y, c.z, r, 0, 2 * kPi);
+    arcPoints(pts, c.x, c.y, c.z, r, 0, 2 * kPi);
     return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), true, colour);
 }
 
@@ -87,7 +51,7 @@ bool drawArc(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList
     double sweep = std::fmod(a1 - a0, 2 * kPi);
     if (sweep <= 0) sweep += 2 * kPi;
     std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z)};
-    appendArc(pts, c.x, c.y, c.z, r, a0, sweep);
+    arcPoints(pts, c.x, c.y, c.z, r, a0, sweep);
     return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
 }
 
@@ -142,8 +106,8 @@ bool drawLwPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Gr
     if (verts.empty()) return false;
     bool closed = (g.integer(70, {}, 0) & 1) != 0;
     std::vector<AcGePoint3d> pts{verts[0]};
-    for (std::size_t i = 0; i + 1 < verts.size(); ++i) appendBulge(pts, verts[i], verts[i + 1], bulges[i]);
-    if (closed && verts.size() > 1) appendBulge(pts, verts.back(), verts[0], bulges.back());
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i) bulgePoints(pts, verts[i], verts[i + 1], bulges[i]);
+    if (closed && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back());
     if (pts.size() == 1) return s.painter.dot(entityFrame(g, toWorld).apply(pts[0]), colour);
     return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
 }
@@ -166,8 +130,8 @@ bool drawPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Grou
     }
     if (verts.empty()) return false;
     std::vector<AcGePoint3d> pts{verts[0]};
-    for (std::size_t i = 0; i + 1 < verts.size(); ++i) appendBulge(pts, verts[i], verts[i + 1], bulges[i]);
-    if ((flags & 1) && verts.size() > 1) appendBulge(pts, verts.back(), verts[0], bulges.back());
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i) bulgePoints(pts, verts[i], verts[i + 1], bulges[i]);
+    if ((flags & 1) && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back());
     Xform f = is3d ? toWorld : entityFrame(g, toWorld);
     if (pts.size() == 1) return s.painter.dot(f.apply(pts[0]), colour);
     return drawOcsPoints(s, f, std::move(pts), false, colour);
