@@ -21,7 +21,8 @@ import tempfile
 
 import ezdxf
 
-from test_ezdxf_results import EXAMPLES, ColorWalk, make_special_pair, shape_stand_ins
+from test_ezdxf_results import (EXAMPLES, ColorWalk, bound_markup_block, make_special_pair,
+                                shape_stand_ins)
 
 # The erased and the added colour of a fresh registry.
 KINDS = {"MDLX_ODL": ("old", 1, "Old drawing"), "MDLX_NAD": ("new", 3, "New drawing")}
@@ -75,17 +76,9 @@ def check_basic(name, old, new, mdlx, failures):
         texts = {t.dxf.text for t in msp.query("TEXT") if t.dxf.layer == "MDLX_LEGEND"}
         drawings = {"old": old, "new": new}
         for block_name, (side, color, label) in KINDS.items():
-            block = doc.blocks.get(block_name)
+            block = bound_markup_block(doc, block_name, f"{name}:", failures)
             if block is None:
                 continue
-            if block.block_record.is_xref or block.block.dxf.get("flags", 0) & 12:
-                failures.append(f"{name}: {block_name} is still an external reference")
-            refs = [e for layout in doc.layouts_and_blocks() for e in layout.query("INSERT")
-                    if e.dxf.name == block_name]
-            in_msp = [e for e in refs if e.dxf.owner == msp.block_record_handle]
-            if len(refs) != 1 or len(in_msp) != 1:
-                failures.append(f"{name}: {block_name} has {len(refs)} references, "
-                                f"{len(in_msp)} in model space")
             want = len(entities_of(drawings[side]))
             if len(block) != want:
                 failures.append(f"{name}: {block_name} holds {len(block)} entities, "

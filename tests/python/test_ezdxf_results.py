@@ -50,6 +50,24 @@ CORPUS_PAIRS = [
 ]
 
 
+def bound_markup_block(doc, block_name, where, failures):
+    """The markup block `block_name` of a result drawing, or None when it is missing; notes in
+    `failures` (prefixed by `where`) a block still external or not referenced exactly once,
+    in model space."""
+    block = doc.blocks.get(block_name)
+    if block is None:
+        return None
+    if block.block_record.is_xref or block.block.dxf.get("flags", 0) & 12:
+        failures.append(f"{where} {block_name} is still an external reference")
+    refs = [e for layout in doc.layouts_and_blocks() for e in layout.query("INSERT")
+            if e.dxf.name == block_name]
+    in_msp = [e for e in refs if e.dxf.owner == doc.modelspace().block_record_handle]
+    if len(refs) != 1 or len(in_msp) != 1:
+        failures.append(f"{where} {block_name} has {len(refs)} references, "
+                        f"{len(in_msp)} in model space")
+    return block
+
+
 def summary_counts(text):
     """Entities by markup kind, from the Total row of the summary report's entity section,
     without the references to external drawings (the "Xref" row), which the comparison
@@ -202,17 +220,9 @@ def check_results(name, folder, failures):
         texts = {t.dxf.text for t in msp.query("TEXT") if t.dxf.layer == "MDLX_LEGEND"}
         for kind in sorted(expected):
             block_name = "MDLX_" + kind
-            block = doc.blocks.get(block_name)
+            block = bound_markup_block(doc, block_name, f"{name}: {file}", failures)
             if block is None:
                 continue
-            if block.block_record.is_xref or block.block.dxf.get("flags", 0) & 12:
-                failures.append(f"{name}: {file} {block_name} is still an external reference")
-            refs = [e for layout in doc.layouts_and_blocks() for e in layout.query("INSERT")
-                    if e.dxf.name == block_name]
-            in_msp = [e for e in refs if e.dxf.owner == msp.block_record_handle]
-            if len(refs) != 1 or len(in_msp) != 1:
-                failures.append(f"{name}: {file} {block_name} has {len(refs)} references, "
-                                f"{len(in_msp)} in model space")
             want = counts[kind]
             if len(block) != want:
                 failures.append(f"{name}: {file} {block_name} holds {len(block)} entities, "
