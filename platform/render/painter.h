@@ -59,6 +59,8 @@ public:
     // The width of `utf8` at capital height `height`, in text units.
     double textWidth(const std::string& utf8, double height);
 
+    // Device units (pixels) to a world unit.
+    double scale() const { return scale_; }
     // Device position of a world point (pixels from the top left).
     void toDevice(const AcGePoint3d& p, double& x, double& y) const;
     // The world box (x and y) the whole picture shows.

@@ -40,6 +40,10 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
 // which its points are given.
 Xform entityFrame(const arx::GroupList& g, const Xform& toWorld);
 
+// Device units (pixels) that a unit of the coordinates mapped by `toWorld` covers on the
+// page, at most: how finely the entity's curves are sampled (render/curve_points.h).
+double pageScale(Scene& scene, const Xform& toWorld);
+
 // Drawing of one entity kind: false when the entity cannot be drawn (it is then counted as
 // skipped). `sub` are the groups of the entity's vertices, for old-style polylines.
 using DrawFn = bool (*)(Scene& scene, const arx::GroupList& g,
