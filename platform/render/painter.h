@@ -59,6 +59,9 @@ public:
     // The width of `utf8` at capital height `height`, in text units.
     double textWidth(const std::string& utf8, double height);
 
+    // The size of the picture in device units.
+    double width() const { return width_; }
+    double height() const { return height_; }
     // Device units (pixels) to a world unit.
     double scale() const { return scale_; }
     // Device position of a world point (pixels from the top left).

@@ -3,9 +3,14 @@
 // drawing for is counted by type instead of drawn.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "arx/objects/group_list.h"
+#include "render/entity_head.h"
 
 #include "render/painter.h"
 #include "render/style.h"
@@ -30,6 +35,18 @@ struct Scene {
     std::vector<std::string> groupBlocks;
     // Dash patterns by linetype name, read from the table once.
     std::map<std::string, std::vector<double>> dashes = {};
+
+    // What the walk keeps between entities so as not to allocate for each: the groups of
+    // the entity being drawn at each depth of block nesting (a deque: a deeper level never
+    // moves a shallower one's list), and what it knows of each block it has met.
+    struct BlockFacts {
+        AcGePoint3d base;      // the base point (its BLOCK entity's 10)
+        bool bounded = false;  // `box` bounds everything its entities draw
+        Box box;
+        long entities = 0;     // the entities one copy of it draws
+    };
+    std::deque<arx::GroupList> heads = {}, decoded = {};
+    std::unordered_map<const db::ObjectRecord*, BlockFacts> blocks = {};
 };
 
 // Draws the entities of block table record `btr` mapped by `toWorld`.
