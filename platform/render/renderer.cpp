@@ -79,6 +79,11 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
         Output& o = outputs[i];
         if (targets[i].format == Format::StructuredSvg) {
             o.svg = std::make_unique<SvgCanvas>(width, height);
+            results[i].error = o.svg->open(targets[i].path);
+            if (!results[i].error.empty()) {
+                o.svg.reset();
+                continue;
+            }
             canvases.push_back(o.svg.get());
             continue;
         }
@@ -102,7 +107,7 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
         Output& o = outputs[i];
         RenderResult& r = results[i];
         if (o.svg) {
-            r.error = o.svg->save(targets[i].path);
+            r.error = o.svg->finish();
         } else if (o.surface) {
             o.cairo.reset();
             cairo_status_t drawStatus = cairo_status(o.cr);

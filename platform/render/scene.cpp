@@ -126,7 +126,7 @@ const Scene::BlockFacts& blockFacts(Scene& scene, const db::ObjectRecord& btr) {
                                                     corner & 4 ? box.hi[2] : box.lo[2]));
             facts.box.add(p.x, p.y, p.z);
         }
-        ++facts.entities;
+        if (facts.entities++ == 0) facts.first = head;
     }
     if (facts.box.empty) facts.bounded = false;
     return scene.blocks.emplace(&btr, facts).first->second;
@@ -164,8 +164,10 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
                 drawBlock(scene, *btr, place, inner, depth + 1);
                 continue;
             }
+            // The dot takes the colour of the block's first entity as this reference shows it.
             if (where == Place::Speck)
-                drawSpeck(scene, centre, colour, lineweightWidth(inner.lineweight));
+                drawSpeck(scene, centre, resolveColour(facts.first, inner, scene.layers),
+                          lineweightWidth(inner.lineweight));
             scene.drawn += facts.entities;
         }
     ++scene.drawn;

@@ -44,6 +44,7 @@ struct Scene {
         bool bounded = false;  // `box` bounds everything its entities draw
         Box box;
         long entities = 0;     // the entities one copy of it draws
+        arx::GroupList first;  // the showing groups of its first entity (its colour)
     };
     std::deque<arx::GroupList> heads = {}, decoded = {};
     std::unordered_map<const db::ObjectRecord*, BlockFacts> blocks = {};
