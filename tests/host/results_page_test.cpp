@@ -131,6 +131,40 @@ TEST_F(PictureFailures, APictureThatCannotBeMadeIsReportedAndThePageSaysSo) {
     }
 }
 
+using LargePictures = PictureFailures;
+
+// Pictures larger together than the page's budget: only the combined one is inline, the
+// others are links to their files; within the budget all three are inline.
+TEST_F(LargePictures, OnlyTheCombinedPictureIsInlineWhenAllWouldBeTooLarge) {
+    hostapp::Pictures pictures = hostapp::writeResultPictures(
+        temp.path(), {{"old", &db, {}}, {"new", &db, {}}, {"combined", &db, {}}});
+    ASSERT_TRUE(pictures.failures.empty());
+    for (std::uintmax_t budget : {std::uintmax_t(64) << 20, std::uintmax_t(1000)}) {
+        SCOPED_TRACE(budget);
+        hostapp::PageInput input;
+        input.pictures = pictures;
+        input.inlineBudget = budget;
+        std::string error;
+        ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
+        const std::string html = readAll(temp.path() + "/index.html");
+        std::vector<std::string> inlined;
+        const std::string pane = "<div class=\"pane\" data-picture=\"";
+        for (std::size_t at = html.find(pane); at != std::string::npos; at = html.find(pane, at + 1)) {
+            const std::size_t name = at + pane.size(), end = html.find('"', name);
+            const std::size_t next = html.find("</div>\n", html.find("</div>", at) + 6);
+            if (html.substr(at, next - at).find("<svg xmlns") != std::string::npos)
+                inlined.push_back(html.substr(name, end - name));
+        }
+        const bool small = budget > 1000;
+        const std::vector<std::string> all = {"combined", "old", "new"}, combined = {"combined"};
+        EXPECT_EQ(inlined, small ? all : combined);
+        for (const char* file : {"old.svg", "new.svg"})
+            EXPECT_EQ(html.find(std::string("is in <a href=\"") + file + "\">") != std::string::npos,
+                      !small)
+                << file;
+    }
+}
+
 TEST_F(PictureFailures, APageThatCannotBeWrittenIsAnError) {
     hostapp::PageInput input;
     std::string error;
