@@ -64,6 +64,7 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     pictures.height = kHeight;
     render::RenderOptions options;
     options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
+    options.legibleColours = true;
     // One frame for all: the union of the extents.
     for (const PictureSource& source : sources) {
         AcGePoint3d min, max;

@@ -104,7 +104,8 @@ std::string json(const std::string& s) {
 }
 
 std::string colourOf(int index) {
-    render::Rgb c = render::aciOnLight(index);
+    // As the pictures draw it.
+    render::Rgb c = render::legibleOnWhite(render::aciOnLight(index));
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5),
                   static_cast<int>(c.g * 255 + 0.5), static_cast<int>(c.b * 255 + 0.5));

@@ -46,6 +46,7 @@ void drawModelSpace(AcDbDatabase& db, Canvas& canvas, int width, int height,
     AcGePoint3d min = options.min, max = options.max;
     if (!options.framed) defaultFrame(db, min, max);
     Painter painter(canvas, width, height, min, max);
+    painter.setLegible(options.legibleColours);
     painter.background();
     arx::StoreIndex& index = arx::StoreIndex::of(db.store());
     Scene scene{db, index, painter, Layers(index), 0, {}, options.groupBlocks};

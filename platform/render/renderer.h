@@ -35,6 +35,10 @@ struct RenderOptions {
     // Blocks whose references in model space are drawn as named groups of the structured
     // SVG (the markup blocks of a result drawing), each group named after its block.
     std::vector<std::string> groupBlocks;
+    // Colours too light to see on the white background (yellow) drawn in a darker shade of
+    // their hue (render/palette.h legibleOnWhite): for pictures of results, whose markup
+    // colours must show; a drawing's own picture keeps its colours.
+    bool legibleColours = false;
 };
 
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points

@@ -83,6 +83,11 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
     }
     EXPECT_EQ(byKind, (std::map<std::string, int>{{"MDLX_OCH", 6}, {"MDLX_NCH", 6}, {"MDLX_ODL", 2},
                                                   {"MDLX_NAD", 4}}));
+    // The changed entities of the new drawing are yellow (colour 2), which all but vanishes
+    // on white: the pictures of results draw it darker, and the page's legend alike.
+    EXPECT_EQ(combined.find("\"#ffff00\""), std::string::npos);
+    EXPECT_NE(combined.find("stroke=\"#b3b300\""), std::string::npos);
+    EXPECT_NE(html.find("\"MDLX_NCH\":\"#b3b300\""), std::string::npos);
 }
 
 class PictureFailures : public ::testing::Test {

@@ -41,6 +41,16 @@ TEST(RenderPalette, IndexedColoursFollowTheTable) {
     for (const auto& c : cases) EXPECT_EQ(aciRgb(c.index), c.rgb) << "index " << c.index;
     // Colour 7 is white on the dark display, black on paper.
     EXPECT_EQ(mdlx::render::aciOnLight(7), (mdlx::render::Rgb{0, 0, 0}));
+    // On white, colours as light as yellow take a darker shade of their hue; others stay.
+    using mdlx::render::legibleOnWhite;
+    using mdlx::render::Rgb;
+    const Rgb yellow = legibleOnWhite(mdlx::render::aciOnLight(2));
+    EXPECT_NEAR(yellow.r, 0.70, 0.01);
+    EXPECT_EQ(yellow.r, yellow.g);
+    EXPECT_EQ(yellow.b, 0.0);
+    for (int index : {1, 3, 4, 5, 6, 7, 8, 9})
+        EXPECT_EQ(legibleOnWhite(mdlx::render::aciOnLight(index)), mdlx::render::aciOnLight(index))
+            << "index " << index;
     // Every index from 10 on has a shade of its hue: no two of the first ten hues alike.
     for (int i = 10; i < 250; i += 10) EXPECT_NE(aciRgb(i), aciRgb(i + 10 < 250 ? i + 10 : 10));
 }
