@@ -69,6 +69,7 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     for (const PictureSource& source : sources) {
         AcGePoint3d min, max;
         render::defaultFrame(*source.db, min, max);
+        render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {
             options.min = min;
             options.max = max;

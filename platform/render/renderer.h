@@ -65,4 +65,9 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
 // or the unit square of an empty drawing.
 void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
 
+// Grows the box [min, max] to hold the texts (TEXT) of model space itself as the pictures
+// draw them: the drawing's extents estimate a text's width from its length, and the
+// stand-in font can run wider, so text at the edge of a drawing (a legend) would be cut.
+void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
+
 }  // namespace mdlx::render

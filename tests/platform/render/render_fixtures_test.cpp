@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "arx/db/database.h"
+#include "core/host_state.h"
 #include "render/palette.h"
+#include "render/text_metrics.h"
+#include "support/temp_dir.h"
+#include "win/paths.h"
 #include "render_support.h"
 
 namespace mdlx::test::render {
@@ -236,6 +242,30 @@ TEST(RenderFixtures, SolidsPointsTextAndWhatCannotBeDrawn) {
     EXPECT_EQ(png.result.skipped.size(), 2u);
     EXPECT_EQ(png.result.skipped["SPLINE"], 1);
     EXPECT_EQ(png.result.skipped["HATCH"], 1);
+}
+
+// A text at the drawing's edge is framed by its width in the stand-in font, which runs wider
+// than the drawing's extents estimate for capitals; texts turned or inside blocks are not
+// measured that way.
+TEST(RenderFixtures, TheFrameForResultsHoldsTheTextsAsDrawn) {
+    Fixture f;
+    f.entities = groups({{0, "TEXT"}, {8, "0"}, {10, "60"}, {20, "50"}, {40, "5"},
+                         {1, "MMMMMMMMMMMM"}});
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
+    TempDir temp;
+    const std::string path = temp.path() + "/edge.dxf";
+    std::ofstream(path) << f.text();
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(mdlx::win::toWindowsOrAsGiven(path).c_str()), Acad::eOk);
+    AcGePoint3d min, max;
+    mdlx::render::defaultFrame(db, min, max);
+    const double drawnEnd = 60 + mdlx::render::standInAdvance("MMMMMMMMMMMM") * 5 / mdlx::render::kCapHeight;
+    ASSERT_LT(max.x, drawnEnd - 5) << "the extents estimate the text shorter than it is drawn";
+    const AcGePoint3d before = min;
+    mdlx::render::growFrameForTexts(db, min, max);
+    EXPECT_NEAR(max.x, drawnEnd, 1e-9);
+    EXPECT_EQ(min.x, before.x);
+    EXPECT_EQ(min.y, before.y);
 }
 
 TEST(RenderFixtures, EveryFormatIsWrittenAndBadTargetsFail) {
