@@ -83,6 +83,14 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
     }
     EXPECT_EQ(byKind, (std::map<std::string, int>{{"MDLX_OCH", 6}, {"MDLX_NCH", 6}, {"MDLX_ODL", 2},
                                                   {"MDLX_NAD", 4}}));
+    // The pictures take the drawings' shape: the sample plan with its legend is wider than
+    // 4:3, so its pictures are lower than 1600 x 1200, and the page knows their size.
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(combined, size, std::regex(R"re(<svg[^>]* width="(\d+)" height="(\d+)")re")));
+    EXPECT_EQ(size[1], "1600");
+    EXPECT_LT(std::stoi(size[2]), 1100);
+    EXPECT_GE(std::stoi(size[2]), 400);
+    EXPECT_NE(html.find("{\"width\":1600,\"height\":" + size[2].str() + ","), std::string::npos);
     // The changed entities of the new drawing are yellow (colour 2), which all but vanishes
     // on white: the pictures of results draw it darker, and the page's legend alike.
     EXPECT_EQ(combined.find("\"#ffff00\""), std::string::npos);
