@@ -11,11 +11,21 @@ namespace {
 
 bool isHeadCode(int code) {
     switch (code) {
-    case 0: case 5: case 6: case 8: case 48: case 60: case 62: case 210: case 220: case 230:
-    case 370: case 420:
-        return true;
-    default:
-        return false;
+        case 0:
+        case 5:
+        case 6:
+        case 8:
+        case 48:
+        case 60:
+        case 62:
+        case 210:
+        case 220:
+        case 230:
+        case 370:
+        case 420:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -77,49 +87,63 @@ bool scanHead(std::string_view run, std::string_view type, arx::GroupList& head,
         if (isHeadCode(g.code)) keep(g.code, g.value);
         if (kind == Kind::Other) continue;
         switch (g.code) {
-        case 10: case 11: {
-            int k = g.code - 10;
-            if (kind == Kind::LwPolyline && have[0]) box.add(x[0], y[0], 0);
-            x[k] = number(g.value, valid);
-            y[k] = z[k] = 0;
-            have[k] = true;
-            break;
-        }
-        case 20: case 21: y[g.code - 20] = number(g.value, valid); break;
-        case 30: case 31: z[g.code - 30] = number(g.value, valid); break;
-        case 38: elevation = number(g.value, valid); break;
-        case 40: if (kind == Kind::Circle) radius = number(g.value, valid); break;
-        case 42:
-            if (kind == Kind::LwPolyline) bulge = std::max(bulge, std::fabs(number(g.value, valid)));
-            break;
-        default: break;
+            case 10:
+            case 11: {
+                int k = g.code - 10;
+                if (kind == Kind::LwPolyline && have[0]) box.add(x[0], y[0], 0);
+                x[k] = number(g.value, valid);
+                y[k] = z[k] = 0;
+                have[k] = true;
+                break;
+            }
+            case 20:
+            case 21:
+                y[g.code - 20] = number(g.value, valid);
+                break;
+            case 30:
+            case 31:
+                z[g.code - 30] = number(g.value, valid);
+                break;
+            case 38:
+                elevation = number(g.value, valid);
+                break;
+            case 40:
+                if (kind == Kind::Circle) radius = number(g.value, valid);
+                break;
+            case 42:
+                if (kind == Kind::LwPolyline)
+                    bulge = std::max(bulge, std::fabs(number(g.value, valid)));
+                break;
+            default:
+                break;
         }
     }
     items.resize(used);
     if (!valid || !have[0]) return false;
     switch (kind) {
-    case Kind::Line:
-        if (!have[1]) return false;
-        box.add(x[0], y[0], z[0]);
-        box.add(x[1], y[1], z[1]);
-        break;
-    case Kind::Circle:
-        if (!(radius > 0)) return false;
-        box.add(x[0], y[0], z[0]);
-        box.grow(radius);
-        break;
-    case Kind::LwPolyline: {
-        box.add(x[0], y[0], 0);
-        box.lo[2] = box.hi[2] = elevation;
-        // A bulged segment strays from its chord's middle by at most half the chord times
-        // the larger of 1 and its bulge; no chord is longer than the box's diagonal.
-        if (bulge > 0) {
-            double diagonal = std::hypot(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
-            box.grow(diagonal / 2 * std::max(1.0, bulge));
+        case Kind::Line:
+            if (!have[1]) return false;
+            box.add(x[0], y[0], z[0]);
+            box.add(x[1], y[1], z[1]);
+            break;
+        case Kind::Circle:
+            if (!(radius > 0)) return false;
+            box.add(x[0], y[0], z[0]);
+            box.grow(radius);
+            break;
+        case Kind::LwPolyline: {
+            box.add(x[0], y[0], 0);
+            box.lo[2] = box.hi[2] = elevation;
+            // A bulged segment strays from its chord's middle by at most half the chord times
+            // the larger of 1 and its bulge; no chord is longer than the box's diagonal.
+            if (bulge > 0) {
+                double diagonal = std::hypot(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
+                box.grow(diagonal / 2 * std::max(1.0, bulge));
+            }
+            break;
         }
-        break;
-    }
-    case Kind::Other: return false;
+        case Kind::Other:
+            return false;
     }
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(box.lo[i]) || !std::isfinite(box.hi[i])) return false;
