@@ -48,6 +48,10 @@ Rgb fromPacked(std::uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
 }
 
+Rgb trueColourOnLight(std::uint32_t rgb) {
+    return (rgb & 0xFFFFFF) == 0xFFFFFF ? aciOnLight(7) : fromPacked(rgb);
+}
+
 Rgb aciOnLight(int index) {
     if (index == 7) return {0, 0, 0};
     return fromPacked(aciRgb(index));

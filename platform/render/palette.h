@@ -17,5 +17,9 @@ std::uint32_t aciRgb(int index);
 // display) is drawn black; every other index as its table value.
 Rgb aciOnLight(int index);
 Rgb fromPacked(std::uint32_t rgb);
+// The colour a true colour 0xRRGGBB is drawn in on a light background: pure white, which
+// would vanish there (writers often store colour 7 as true white beside its index), is
+// drawn as index 7 is; every other colour as it is.
+Rgb trueColourOnLight(std::uint32_t rgb);
 
 }  // namespace mdlx::render
