@@ -265,6 +265,23 @@ TEST(RenderSpecialKinds, DimensionsWithoutABlockFromTheirPoints) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
+TEST(RenderSpecialKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {
+    Fixture f;
+    // The clamped quadratic over (10,10) (50,90) (90,10), then the helix's axis point,
+    // radius (less than the last knot) and turns, which would spoil its knots and control
+    // points.
+    f.entities = "0\nHELIX\n8\n0\n62\n1\n100\nAcDbSpline\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n"
+                 "40\n0\n40\n1\n40\n1\n40\n1\n" +
+                 pt(10, 10, 10) + pt(10, 50, 90) + pt(10, 90, 10) +
+                 "100\nAcDbHelix\n90\n31\n91\n8\n" + pt(10, 50, 0) + pt(11, 60, 0) + pt(12, 0, 0) +
+                 "40\n0.5\n41\n1\n42\n0\n290\n1\n280\n1\n";
+    mdlx::render::RenderResult r;
+    Pixels px = render(f, &r);
+    EXPECT_TRUE(r.skipped.empty());
+    expectProbes(px, kRed,
+                 {{50, 50, true, "the curve's middle"}, {50, 88, false, "not the control frame"}});
+}
+
 TEST(RenderSpecialKinds, TrueWhiteDrawsAsColourSevenOnTheLightBackground) {
     Fixture f;
     f.layers = "0\nLAYER\n2\nW\n70\n0\n62\n7\n420\n16777215\n6\nCONTINUOUS\n";
