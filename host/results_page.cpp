@@ -168,32 +168,34 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         html += "</ul>";
     }
     html += "</section>\n<section id=\"files\"><h2>Files</h2><ul>";
-    for (const char* f : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+    for (const char* f :
+         {"old.dxf", "new.dxf", "combined.dxf", "basic.dxf", "summary.txt", "tables.txt"})
         if (fs::exists(dir / f)) html += std::string("<li><a href=\"") + f + "\">" + f + "</a></li>";
     for (const std::string& f : in.pictures.written)
         html += "<li><a href=\"" + render::xmlEscape(f) + "\">" + render::xmlEscape(f) + "</a></li>";
     html += "</ul></section>\n</aside>\n<div id=\"views\">\n";
-    const char* const names[3][2] = {{"combined", "Combined drawing"},
-                                      {"old", "Old drawing"},
-                                      {"new", "New drawing"}};
-    for (const auto& [name, label] : names) {
-        html += std::string("<div class=\"pane\" data-picture=\"") + name + "\"><div class=\"label\">" +
-                label + "</div>";
+    // Each pane: the picture it is named after, its label, and the picture it shows.
+    const std::string panes[3][3] = {{"combined", in.combinedLabel, in.combinedPicture},
+                                     {"old", "Old drawing", "old"},
+                                     {"new", "New drawing", "new"}};
+    for (const auto& [name, label, picture] : panes) {
+        html += "<div class=\"pane\" data-picture=\"" + name + "\"><div class=\"label\">" +
+                render::xmlEscape(label) + "</div>";
         std::string svg;
         bool made = false;
-        for (const std::string& s : in.pictures.svgs) made = made || s == name;
+        for (const std::string& s : in.pictures.svgs) made = made || s == picture;
         std::size_t start = std::string::npos;
-        if (made && readText(dir / (std::string(name) + ".svg"), svg)) start = svg.find("<svg");
+        if (made && readText(dir / (picture + ".svg"), svg)) start = svg.find("<svg");
         if (start != std::string::npos) {
             flush();
             out.write(svg.data() + start, static_cast<std::streamsize>(svg.size() - start));
         } else {
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
-                failed = failed || f.rfind(std::string(name) + ".svg:", 0) == 0;
-            html += std::string("<p class=\"missing\">") +
-                    (failed ? std::string("The picture of the ") + label + " could not be made."
-                            : std::string("The results hold no ") + label + ".") +
+                failed = failed || f.rfind(picture + ".svg:", 0) == 0;
+            html += "<p class=\"missing\">" +
+                    render::xmlEscape(failed ? "The picture of the " + label + " could not be made."
+                                             : "The results hold no " + label + ".") +
                     "</p>";
         }
         html += "</div>\n";

@@ -18,6 +18,11 @@ struct PageInput {
     std::vector<std::pair<std::string, int>> colours;
     std::string warnings;                 // the job's warnings, as printed
     std::vector<std::string> notes;       // further problems worth showing (drawings not kept)
+    // The picture the pane of the drawing that holds every markup kind shows, and its label:
+    // the combined drawing of a detailed comparison, the one drawing of a basic comparison.
+    // Its differences name the pane ("combined") whichever picture it shows.
+    std::string combinedPicture = "combined";
+    std::string combinedLabel = "Combined drawing";
 };
 
 // Writes `folder`/index.html from `input` and the files of the folder (the SVGs named in

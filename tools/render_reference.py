@@ -4,7 +4,8 @@
 For each DXF given, both pictures are made as PDF (ours with `mdlx render`, the reference
 with Debian's librecad under a virtual X server), turned into grey pixels by pdftoppm,
 each cut to the box of its ink and scaled to one square grid, so that both are framed
-alike whatever the page. The agreement is the share of inked pixels of one picture that lie
+alike whatever the page (the outermost 0.2 % of the ink on each side is left out of the box,
+so that a stray dot does not decide it). The agreement is the share of inked pixels of one picture that lie
 within a few pixels of ink of the other, both ways.
 
 usage: tools/render_reference.py MDLX [options] DRAWING.dxf...
@@ -53,13 +54,17 @@ def read_pgm(path):
     return width, height, data[pos:pos + width * height]
 
 
-def ink_box(width, pixels):
+def ink_box(width, pixels, trim=0.002):
+    """The box of the inked pixels, leaving out the outermost `trim` share on each side (a
+    stray dot far from the drawing would otherwise decide the framing), and the pixels."""
     inked = [i for i, v in enumerate(pixels) if v < 235]
     if not inked:
         return None, []
-    xs = [i % width for i in inked]
-    ys = [i // width for i in inked]
-    return (min(xs), min(ys), max(xs), max(ys)), list(zip(xs, ys))
+    xs = sorted(i % width for i in inked)
+    ys = sorted(i // width for i in inked)
+    k = int(len(inked) * trim)
+    box = (xs[k], ys[k], xs[-1 - k], ys[-1 - k])
+    return box, [(i % width, i // width) for i in inked]
 
 
 def ink_grid(path, grid):
@@ -73,7 +78,8 @@ def ink_grid(path, grid):
     span = max(x1 - x0, y1 - y0, 1)
     out = set()
     for x, y in points:
-        out.add((min(grid - 1, (x - x0) * grid // span), min(grid - 1, (y - y0) * grid // span)))
+        if x0 <= x <= x1 and y0 <= y <= y1:
+            out.add((min(grid - 1, (x - x0) * grid // span), min(grid - 1, (y - y0) * grid // span)))
     return out
 
 
