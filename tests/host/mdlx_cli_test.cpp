@@ -228,7 +228,8 @@ TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     const std::string page = readFile(results + "/index.html");
     for (const char* part :
          {"<div class=\"pane\" data-picture=\"combined\"><div class=\"label\">Basic comparison",
-          "data-kind=\"MDLX_ODL\"", "data-kind=\"MDLX_NAD\"", "\"MDLX_ODL\":\"#ff0000\"",
+          "<g class=\"markup\" data-kind=\"MDLX_ODL\">",
+          "<g class=\"markup\" data-kind=\"MDLX_NAD\">", "\"MDLX_ODL\":\"#ff0000\"",
           "\"MDLX_NAD\":\"#00ff00\"", "{\"picture\":\"combined\",\"kind\":\"MDLX_ODL\"",
           "{\"picture\":\"combined\",\"kind\":\"MDLX_NAD\"", "<a href=\"basic.dxf\">",
           "<h1>plan-old.dxf <span", "plan-new.dxf</h1>"})
