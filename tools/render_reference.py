@@ -2,7 +2,8 @@
 """Compares our pictures of drawings with those of an independent renderer.
 
 For each DXF given, both pictures are made as PDF (ours with `mdlx render`, the reference
-with Debian's librecad under a virtual X server), turned into grey pixels by pdftoppm,
+with Debian's librecad under a virtual X server, given the drawing without its paper-space
+entities, which it would draw over model space), turned into grey pixels by pdftoppm,
 each cut to the box of its ink and scaled to one square grid, so that both are framed
 alike whatever the page (the outermost 0.2 % of the ink on each side is left out of the box,
 so that a stray dot does not decide it). The agreement is the share of inked pixels of one picture that lie
@@ -37,6 +38,43 @@ import threading
 import zlib
 
 
+# A grey level below this is ink: thin lines in light colours (yellow is 226 at full
+# strength) come out lighter still where they are smoothed.
+INK = 250
+
+
+def model_space_only(data):
+    """The text of an ASCII DXF without the entities of paper space (group 67 = 1) in its
+    ENTITIES section: the reference draws those over model space, we draw model space. The
+    bytes unchanged when there are none, or when the drawing is binary."""
+    if data.startswith(b"AutoCAD Binary DXF"):
+        return data
+    lines = data.decode("latin-1").splitlines(keepends=True)
+    out, entity, in_entities, dropped = [], [], False, False
+
+    def flush():
+        nonlocal dropped
+        pairs = list(zip(entity[0::2], entity[1::2]))
+        if in_entities and any(c.strip() == "67" and v.strip() == "1" for c, v in pairs):
+            dropped = True
+        else:
+            out.extend(entity)
+        entity.clear()
+
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i], lines[i + 1]
+        if code.strip() == "0":
+            flush()
+            if value.strip() == "ENDSEC":
+                in_entities = False
+        entity += [code, value]
+        if code.strip() == "2" and value.strip() == "ENTITIES":
+            in_entities = True
+    flush()
+    out.extend(lines[len(lines) - len(lines) % 2:])
+    return "".join(out).encode("latin-1") if dropped else data
+
+
 def read_pgm(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -57,7 +95,7 @@ def read_pgm(path):
 def ink_box(width, pixels, trim=0.002):
     """The box of the inked pixels, leaving out the outermost `trim` share on each side (a
     stray dot far from the drawing would otherwise decide the framing), and the pixels."""
-    inked = [i for i, v in enumerate(pixels) if v < 235]
+    inked = [i for i, v in enumerate(pixels) if v < INK]
     if not inked:
         return None, []
     xs = sorted(i % width for i in inked)
@@ -68,19 +106,20 @@ def ink_box(width, pixels, trim=0.002):
 
 
 def ink_grid(path, grid):
-    """The inked pixels of a grey picture, cut to their box and scaled to grid x grid."""
+    """The inked pixels of a grey picture, cut to their box and scaled to grid x grid: one
+    bit mask per row of the grid."""
     width, height, pixels = read_pgm(path)
     box, points = ink_box(width, pixels)
+    rows = [0] * grid
     if box is None:
-        return set()
+        return rows
     x0, y0, x1, y1 = box
     # One scale for both axes, so that the drawing keeps its shape in the grid.
     span = max(x1 - x0, y1 - y0, 1)
-    out = set()
     for x, y in points:
         if x0 <= x <= x1 and y0 <= y <= y1:
-            out.add((min(grid - 1, (x - x0) * grid // span), min(grid - 1, (y - y0) * grid // span)))
-    return out
+            rows[min(grid - 1, (y - y0) * grid // span)] |= 1 << min(grid - 1, (x - x0) * grid // span)
+    return rows
 
 
 def write_png(path, width, height, rows):
@@ -111,15 +150,27 @@ def keep_cropped(pgm, png):
 
 
 def near_share(a, b, r):
-    """Share of the points of a with a point of b within r (in the square metric)."""
-    if not a:
-        return 1.0 if not b else 0.0
-    grown = set()
-    for x, y in b:
-        for dx in range(-r, r + 1):
-            for dy in range(-r, r + 1):
-                grown.add((x + dx, y + dy))
-    return sum(1 for p in a if p in grown) / len(a)
+    """Share of the inked cells of a (row masks) with an inked cell of b within r (in the
+    square metric)."""
+    total = sum(bin(m).count("1") for m in a)
+    if total == 0:
+        return 1.0 if not any(b) else 0.0
+    # b grown by r cells: each row spread sideways, then over the rows around it.
+    wide = []
+    for m in b:
+        w = m
+        for d in range(1, r + 1):
+            w |= (m << d) | (m >> d)
+        wide.append(w)
+    near = 0
+    for y, m in enumerate(a):
+        if not m:
+            continue
+        grown = 0
+        for yy in range(max(0, y - r), min(len(wide), y + r + 1)):
+            grown |= wide[yy]
+        near += bin(m & grown).count("1")
+    return near / total
 
 
 def run_limited(argv, timeout, cwd=None):
@@ -146,10 +197,11 @@ def to_pgm(pdf, stem, dpi, timeout):
 
 def reference_pgm(drawing, tmp, opts):
     """The reference picture of `drawing` as a grey picture, or a reason it has none."""
+    with open(drawing, "rb") as f:
+        data = model_space_only(f.read())
     digest = None
     if opts["cache"]:
-        with open(drawing, "rb") as f:
-            digest = hashlib.sha256(f.read()).hexdigest()
+        digest = hashlib.sha256(data).hexdigest()
         cached = os.path.join(opts["cache"], digest + ".pgm")
         if os.path.exists(cached):
             return cached, None
@@ -163,8 +215,8 @@ def reference_pgm(drawing, tmp, opts):
             with open(slow) as f:
                 if opts["timeout"] <= int(f.read().strip() or 0):
                     return None, "reference timed out"
-    src = os.path.join(tmp, "ref.dxf")
-    shutil.copy(drawing, src)
+    with open(os.path.join(tmp, "ref.dxf"), "wb") as f:
+        f.write(data)
     r = run_limited(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p", "297x210", "-f",
                      "0,0,0,0", "ref.dxf"], opts["timeout"], cwd=tmp)
     # It writes the PDF beside the drawing, named after it.
@@ -212,7 +264,9 @@ def compare(mdlx, drawing, name, opts):
             keep_cropped(ref_pgm, stem + ".ref.png")
         ours = ink_grid(ours_pgm, opts["grid"])
         ref = ink_grid(ref_pgm, opts["grid"])
-        note = "both empty" if not ours and not ref else ""
+        note = ("both empty" if not any(ours) and not any(ref) else
+                "the reference draws nothing" if not any(ref) else
+                "ours draws nothing" if not any(ours) else "")
         return (name, near_share(ours, ref, opts["near"]), near_share(ref, ours, opts["near"]),
                 note)
 
