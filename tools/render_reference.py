@@ -75,6 +75,18 @@ def model_space_only(data):
     return "".join(out).encode("latin-1") if dropped else data
 
 
+# The reference sometimes ignores the page size it is given and sets a page the size of the
+# drawing's extents (tens of thousands of pixels a side); such a picture is reported, not read.
+MAX_PIXELS = 30_000_000
+
+
+def pgm_size(path):
+    """The width and height in the header of a PGM."""
+    with open(path, "rb") as f:
+        head = f.read(64).split()
+    return int(head[1]), int(head[2])
+
+
 def read_pgm(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -255,6 +267,9 @@ def compare(mdlx, drawing, name, opts):
         ref_pgm, why = reference_pgm(drawing, tmp, opts)
         if ref_pgm is None:
             return name, None, None, why
+        w, h = pgm_size(ref_pgm)
+        if w * h > MAX_PIXELS:
+            return name, None, None, f"the reference page is {w} x {h} pixels at 100 dpi"
         ours_pgm = to_pgm(ours_pdf, os.path.join(tmp, "ours"), 100, opts["timeout"])
         if ours_pgm is None:
             return name, None, None, "our picture unreadable"
