@@ -282,6 +282,21 @@ TEST(RenderSpecialKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {
                  {{50, 50, true, "the curve's middle"}, {50, 88, false, "not the control frame"}});
 }
 
+TEST(RenderSpecialKinds, MultilineTextKeepsItsEmbeddedColumnsApart) {
+    Fixture f;
+    // Text 5 high from its top left (10, 50); the embedded object after it gives a point
+    // (1, 0) and a direction point (40, 40) that are not the text's own.
+    f.entities = "0\nMTEXT\n8\n0\n62\n1\n" + pt(10, 10, 50) + "40\n5\n41\n0\n71\n1\n1\nAAAA\n" +
+                 "101\nEmbedded Object\n70\n1\n" + pt(10, 1, 0) + pt(11, 40, 40) + "40\n30\n";
+    Pixels px = render(f);
+    double x0, y0, x1, y1;
+    device(11, 49, kSize, x0, y0);
+    device(22, 46, kSize, x1, y1);
+    EXPECT_GT(px.inked(int(x0), int(y0), int(x1), int(y1)), 20) << "level text below its top";
+    Picture svg = renderText(f.text(), Format::StructuredSvg, kSize);
+    EXPECT_EQ(readAll(svg.path).find("matrix(0.7"), std::string::npos) << "not turned";
+}
+
 TEST(RenderSpecialKinds, TrueWhiteDrawsAsColourSevenOnTheLightBackground) {
     Fixture f;
     f.layers = "0\nLAYER\n2\nW\n70\n0\n62\n7\n420\n16777215\n6\nCONTINUOUS\n";
