@@ -183,7 +183,15 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
     std::vector<std::string> written, unbound;
     std::string error;
     if (basic) {
-        if (!hostapp::writeBasicResultsFolder(resultsFolder, &written, &unbound, &error)) {
+        std::vector<std::string> failures;
+        const bool kept = hostapp::writeBasicResultsFolder(
+            resultsFolder, std::filesystem::path(args[0]).filename().string(),
+            std::filesystem::path(args[1]).filename().string(), utf8(warnings), &written,
+            &unbound, &failures, &error);
+        // A picture that cannot be made is reported; it never fails the comparison.
+        for (const std::string& failure : failures)
+            std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
+        if (!kept) {
             std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
             return 1;
         }

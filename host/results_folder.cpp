@@ -120,6 +120,41 @@ bool copyReport(const std::wstring& jobDir, const wchar_t* report, const fs::pat
     return true;
 }
 
+// The document to draw as the picture `name`, with the colours its colour symbols hold.
+PictureSource pictureSourceOf(AcApDocument* doc, const std::string& name) {
+    PictureSource source;
+    source.name = name;
+    source.db = doc->database();
+    const arx::lisp::Namespace& ns = arx::docs::lispNamespace(doc);
+    for (const char* block : kMarkupBlocks) {
+        // MDLX_NAD's colour is in mdlx_clr_nad.
+        std::wstring symbol = L"mdlx_clr_";
+        for (const char* c = block + 5; *c; ++c)
+            symbol += static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(*c)));
+        const resbuf* value = ns.symbol(symbol);
+        if (value && value->restype == RTSTR && value->resval.rstring)
+            source.colours.emplace_back(block, static_cast<int>(wcstol(value->resval.rstring, nullptr, 10)));
+    }
+    return source;
+}
+
+// The page of the pictures `sources` that writeResultPictures drew into `folder`.
+PageInput pageOf(const std::vector<PictureSource>& sources, Pictures pictures,
+                 const std::string& oldName, const std::string& newName,
+                 const std::string& warnings) {
+    PageInput page;
+    page.oldName = oldName;
+    page.newName = newName;
+    page.pictures = std::move(pictures);
+    for (const PictureSource& source : sources)
+        for (const auto& colour : source.colours)
+            if (std::none_of(page.colours.begin(), page.colours.end(),
+                             [&](const auto& c) { return c.first == colour.first; }))
+                page.colours.push_back(colour);
+    page.warnings = warnings;
+    return page;
+}
+
 }  // namespace
 
 std::string freshResultsFolder(const std::string& parent, const std::string& oldFile,
@@ -157,16 +192,8 @@ bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
                           std::vector<std::string>* written, std::vector<std::string>* failures,
                           std::string* error) {
     const std::vector<PictureSource> sources = keptResults(jobDir);
-    PageInput page;
-    page.oldName = oldName;
-    page.newName = newName;
-    page.pictures = writeResultPictures(folder, sources);
-    for (const PictureSource& source : sources)
-        for (const auto& colour : source.colours)
-            if (std::none_of(page.colours.begin(), page.colours.end(),
-                             [&](const auto& c) { return c.first == colour.first; }))
-                page.colours.push_back(colour);
-    page.warnings = warnings;
+    PageInput page =
+        pageOf(sources, writeResultPictures(folder, sources), oldName, newName, warnings);
     for (const std::string& file : unbound)
         page.notes.push_back(file + " is not kept: its markups could not be bound.");
     written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());
@@ -181,26 +208,15 @@ std::vector<PictureSource> keptResults(const std::wstring& jobDir) {
     for (const ResultFile& result : kResultFiles) {
         AcApDocument* doc = openResult(result.title, jobDir);
         if (!doc || !doc->database() || !markupsBound(doc)) continue;
-        PictureSource source;
-        source.name = fs::path(result.file).stem().string();
-        source.db = doc->database();
-        const arx::lisp::Namespace& ns = arx::docs::lispNamespace(doc);
-        for (const char* block : kMarkupBlocks) {
-            // MDLX_NAD's colour is in mdlx_clr_nad.
-            std::wstring symbol = L"mdlx_clr_";
-            for (const char* c = block + 5; *c; ++c)
-                symbol += static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(*c)));
-            const resbuf* value = ns.symbol(symbol);
-            if (value && value->restype == RTSTR && value->resval.rstring)
-                source.colours.emplace_back(block, static_cast<int>(wcstol(value->resval.rstring, nullptr, 10)));
-        }
-        kept.push_back(std::move(source));
+        kept.push_back(pictureSourceOf(doc, fs::path(result.file).stem().string()));
     }
     return kept;
 }
 
-bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>* written,
-                             std::vector<std::string>* unbound, std::string* error) {
+bool writeBasicResultsFolder(const std::string& folder, const std::string& oldName,
+                             const std::string& newName, const std::string& warnings,
+                             std::vector<std::string>* written, std::vector<std::string>* unbound,
+                             std::vector<std::string>* failures, std::string* error) {
     AcApDocument* doc = basicResult();
     if (!doc || !doc->database()) return true;
     // Saved unbound, it would refer to the user's drawings by paths of the host's drives.
@@ -212,12 +228,18 @@ bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>
         !saveCopy(doc, (fs::path(folder) / "basic.dxf").string(), error))
         return false;
     written->push_back("basic.dxf");
-    // Its pictures, as the detailed comparison has them; one that cannot be made is told and
-    // never fails the comparison.
-    Pictures pictures = writeResultPictures(folder, {PictureSource{"basic", doc->database(), {}}});
-    written->insert(written->end(), pictures.written.begin(), pictures.written.end());
-    for (const std::string& failure : pictures.failures)
-        std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
+    // Its pictures and page, as the detailed comparison has them: the one drawing holds
+    // both markup kinds, as a combined drawing does, and shows in its pane.
+    const std::vector<PictureSource> sources{pictureSourceOf(doc, "basic")};
+    Pictures pictures = writeResultPictures(folder, sources);
+    pictures.differences = differencesOf(*doc->database(), "combined");
+    PageInput page = pageOf(sources, std::move(pictures), oldName, newName, warnings);
+    page.combinedPicture = "basic";
+    page.combinedLabel = "Basic comparison";
+    written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());
+    failures->insert(failures->end(), page.pictures.failures.begin(), page.pictures.failures.end());
+    if (!writeResultsPage(folder, page, error)) return false;
+    written->push_back("index.html");
     return true;
 }
 

@@ -51,10 +51,17 @@ std::vector<PictureSource> keptResults(const std::wstring& jobDir);
 
 // The results folder of a basic comparison: `folder` (as above) with basic.dxf, the open
 // document the basic comparison built (the last one holding the colours mdlx_clr_odl and
-// mdlx_clr_nad of a basic comparison and no job directory). When there is none, or its
-// markups are not both bound, nothing is written (*unbound names basic.dxf in the latter
-// case) and the folder is not made. False with *error as above.
-bool writeBasicResultsFolder(const std::string& folder, std::vector<std::string>* written,
-                             std::vector<std::string>* unbound, std::string* error);
+// mdlx_clr_nad of a basic comparison and no job directory), its pictures basic.svg and
+// basic.png, and index.html showing them as the page of a detailed comparison shows its
+// combined drawing (its markup kinds, its differences), titled with `oldName` and `newName`
+// and showing the job's `warnings`. When there is no such document, or its markups are not
+// both bound, nothing is written (*unbound names basic.dxf in the latter case) and the folder
+// is not made. *failures gets each picture that could not be made, which never makes this
+// fail. False with *error when the folder exists or cannot be made, or a file or the page
+// cannot be written.
+bool writeBasicResultsFolder(const std::string& folder, const std::string& oldName,
+                             const std::string& newName, const std::string& warnings,
+                             std::vector<std::string>* written, std::vector<std::string>* unbound,
+                             std::vector<std::string>* failures, std::string* error);
 
 }  // namespace mdlx::hostapp

@@ -188,14 +188,16 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         html += "</ul>";
     }
     html += "</section>\n<section id=\"files\"><h2>Files</h2><ul>";
-    for (const char* f : {"old.dxf", "new.dxf", "combined.dxf", "summary.txt", "tables.txt"})
+    for (const char* f :
+         {"old.dxf", "new.dxf", "combined.dxf", "basic.dxf", "summary.txt", "tables.txt"})
         if (fs::exists(dir / f)) html += std::string("<li><a href=\"") + f + "\">" + f + "</a></li>";
     for (const std::string& f : in.pictures.written)
         html += "<li><a href=\"" + render::xmlEscape(f) + "\">" + render::xmlEscape(f) + "</a></li>";
     html += "</ul></section>\n</aside>\n<div id=\"views\">\n";
-    const char* const names[3][2] = {{"combined", "Combined drawing"},
-                                      {"old", "Old drawing"},
-                                      {"new", "New drawing"}};
+    // Each pane: the picture it is named after, its label, and the picture it shows.
+    const std::string panes[3][3] = {{"combined", in.combinedLabel, in.combinedPicture},
+                                     {"old", "Old drawing", "old"},
+                                     {"new", "New drawing", "new"}};
     // Too large to hold them all: the combined picture alone, when there is one.
     std::uintmax_t inlineSize = 0;
     bool haveCombined = false;
@@ -203,29 +205,30 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         std::error_code ec;
         std::uintmax_t size = fs::file_size(dir / (s + ".svg"), ec);
         if (!ec) inlineSize += size;
-        haveCombined = haveCombined || s == "combined";
+        haveCombined = haveCombined || s == in.combinedPicture;
     }
     const bool combinedOnly = haveCombined && inlineSize > in.inlineBudget;
-    for (const auto& [name, label] : names) {
-        html += std::string("<div class=\"pane\" data-picture=\"") + name + "\"><div class=\"label\">" +
-                label + "</div>";
+    for (const auto& [name, label, picture] : panes) {
+        html += "<div class=\"pane\" data-picture=\"" + name + "\"><div class=\"label\">" +
+                render::xmlEscape(label) + "</div>";
         bool made = false;
-        for (const std::string& s : in.pictures.svgs) made = made || s == name;
-        const std::string file = std::string(name) + ".svg";
-        if (made && combinedOnly && std::string(name) != "combined") {
-            html += std::string("<p class=\"missing\">The pictures are too large to show all at once: "
-                                "the combined drawing holds every difference; the ") +
-                    label + " is in <a href=\"" + file + "\">" + file + "</a>.</p></div>\n";
+        for (const std::string& s : in.pictures.svgs) made = made || s == picture;
+        const std::string file = picture + ".svg";
+        if (made && combinedOnly && name != "combined") {
+            html += "<p class=\"missing\">The pictures are too large to show all at once: "
+                    "the combined drawing holds every difference; the " +
+                    render::xmlEscape(label) + " is in <a href=\"" + render::xmlEscape(file) + "\">" +
+                    render::xmlEscape(file) + "</a>.</p></div>\n";
             continue;
         }
         flush();
         if (!made || !copySvg(dir / file, out)) {
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
-                failed = failed || f.rfind(std::string(name) + ".svg:", 0) == 0;
-            html += std::string("<p class=\"missing\">") +
-                    (failed ? std::string("The picture of the ") + label + " could not be made."
-                            : std::string("The results hold no ") + label + ".") +
+                failed = failed || f.rfind(picture + ".svg:", 0) == 0;
+            html += "<p class=\"missing\">" +
+                    render::xmlEscape(failed ? "The picture of the " + label + " could not be made."
+                                             : "The results hold no " + label + ".") +
                     "</p>";
         }
         html += "</div>\n";

@@ -24,6 +24,11 @@ struct PageInput {
     // which holds every difference, is then the only one inline, the old and the new picture
     // links to their files.
     std::uintmax_t inlineBudget = std::uintmax_t(64) << 20;
+    // The picture the pane of the drawing that holds every markup kind shows, and its label:
+    // the combined drawing of a detailed comparison, the one drawing of a basic comparison.
+    // Its differences name the pane ("combined") whichever picture it shows.
+    std::string combinedPicture = "combined";
+    std::string combinedLabel = "Combined drawing";
 };
 
 // Writes `folder`/index.html from `input` and the files of the folder (the SVGs named in

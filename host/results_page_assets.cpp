@@ -192,6 +192,10 @@ const char* const kPageScript = R"JS(
     show();
   }
   document.querySelectorAll("[data-mode]").forEach(b => b.addEventListener("click", () => setMode(b.dataset.mode)));
+  // A way of showing that has no picture to show (a basic comparison has one drawing) is off.
+  document.querySelectorAll("[data-mode]").forEach(b => {
+    b.disabled = b.dataset.mode === "combined" ? !svgOf("combined") : !(svgOf("old") || svgOf("new"));
+  });
 
   // One switch per markup kind, also the legend: its colour and its line pattern.
   const present = new Set(Array.from(document.querySelectorAll("g.markup")).map(g => g.dataset.kind));

@@ -2,20 +2,89 @@
 """Compares our pictures of drawings with those of an independent renderer.
 
 For each DXF given, both pictures are made as PDF (ours with `mdlx render`, the reference
-with Debian's librecad under a virtual X server), turned into grey pixels by pdftoppm,
+with Debian's librecad under a virtual X server, given the drawing without its paper-space
+entities, which it would draw over model space), turned into grey pixels by pdftoppm,
 each cut to the box of its ink and scaled to one square grid, so that both are framed
-alike whatever the page. The agreement is the share of inked pixels of one picture that lie
+alike whatever the page (the outermost 0.2 % of the ink on each side is left out of the box,
+so that a stray dot does not decide it). The agreement is the share of inked pixels of one picture that lie
 within a few pixels of ink of the other, both ways.
 
-usage: tools/render_reference.py MDLX DRAWING.dxf... [--grid N] [--near R]
+usage: tools/render_reference.py MDLX [options] DRAWING.dxf...
+       tools/render_reference.py MDLX [options] --corpus CORPUS
+  --corpus DIR   every drawing of DIR/dxf, DIR/dxf-binary and DIR/pairs, and the result
+                 drawings (old, new, combined) of `mdlx compare` on the first two files of
+                 each pair that DIR/pairs/PAIRS.tsv lists
+  --jobs N       drawings compared at once (default 2)
+  --timeout S    time limit of each program on one drawing, in seconds (default 240); a
+                 drawing whose picture is not made in time is reported and the run goes on
+  --cache DIR    keeps the reference pictures by the content of their drawing, so that a
+                 second run only makes our pictures again
+  --keep DIR     keeps both pictures of each drawing, cut to their ink, as PNG
+  --markdown F   writes the table as Markdown to F (names relative to the corpus)
+  --grid N, --near R   grid size (default 400) and nearness in grid cells (default 4)
 Needs: tools/install_packages.sh librecad xvfb xauth poppler-utils
 """
+import concurrent.futures
+import csv
+import hashlib
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import zlib
+
+
+# A grey level below this is ink: thin lines in light colours (yellow is 226 at full
+# strength) come out lighter still where they are smoothed.
+INK = 250
+
+
+def model_space_only(data):
+    """The text of an ASCII DXF without the entities of paper space (group 67 = 1) in its
+    ENTITIES section: the reference draws those over model space, we draw model space. The
+    bytes unchanged when there are none, or when the drawing is binary."""
+    if data.startswith(b"AutoCAD Binary DXF"):
+        return data
+    lines = data.decode("latin-1").splitlines(keepends=True)
+    out, entity, in_entities, dropped = [], [], False, False
+
+    def flush():
+        nonlocal dropped
+        pairs = list(zip(entity[0::2], entity[1::2]))
+        if in_entities and any(c.strip() == "67" and v.strip() == "1" for c, v in pairs):
+            dropped = True
+        else:
+            out.extend(entity)
+        entity.clear()
+
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i], lines[i + 1]
+        if code.strip() == "0":
+            flush()
+            if value.strip() == "ENDSEC":
+                in_entities = False
+        entity += [code, value]
+        if code.strip() == "2" and value.strip() == "ENTITIES":
+            in_entities = True
+    flush()
+    out.extend(lines[len(lines) - len(lines) % 2:])
+    return "".join(out).encode("latin-1") if dropped else data
+
+
+# The reference sometimes ignores the page size it is given and sets a page the size of the
+# drawing's extents (tens of thousands of pixels a side); such a picture is reported, not read.
+MAX_PIXELS = 30_000_000
+
+
+def pgm_size(path):
+    """The width and height in the header of a PGM."""
+    with open(path, "rb") as f:
+        head = f.read(64).split()
+    return int(head[1]), int(head[2])
 
 
 def read_pgm(path):
@@ -35,94 +104,282 @@ def read_pgm(path):
     return width, height, data[pos:pos + width * height]
 
 
-def ink_grid(path, grid):
-    """The inked pixels of a grey picture, cut to their box and scaled to grid x grid."""
-    width, height, pixels = read_pgm(path)
-    inked = [i for i, v in enumerate(pixels) if v < 235]
+def ink_box(width, pixels, trim=0.002):
+    """The box of the inked pixels, leaving out the outermost `trim` share on each side (a
+    stray dot far from the drawing would otherwise decide the framing), and the pixels."""
+    inked = [i for i, v in enumerate(pixels) if v < INK]
     if not inked:
-        return set()
-    xs = [i % width for i in inked]
-    ys = [i // width for i in inked]
-    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+        return None, []
+    xs = sorted(i % width for i in inked)
+    ys = sorted(i // width for i in inked)
+    k = int(len(inked) * trim)
+    box = (xs[k], ys[k], xs[-1 - k], ys[-1 - k])
+    return box, [(i % width, i // width) for i in inked]
+
+
+def ink_grid(path, grid):
+    """The inked pixels of a grey picture, cut to their box and scaled to grid x grid: one
+    bit mask per row of the grid."""
+    width, height, pixels = read_pgm(path)
+    box, points = ink_box(width, pixels)
+    rows = [0] * grid
+    if box is None:
+        return rows
+    x0, y0, x1, y1 = box
     # One scale for both axes, so that the drawing keeps its shape in the grid.
     span = max(x1 - x0, y1 - y0, 1)
-    out = set()
-    for x, y in zip(xs, ys):
-        out.add((min(grid - 1, (x - x0) * grid // span), min(grid - 1, (y - y0) * grid // span)))
-    return out
+    for x, y in points:
+        if x0 <= x <= x1 and y0 <= y <= y1:
+            rows[min(grid - 1, (y - y0) * grid // span)] |= 1 << min(grid - 1, (x - x0) * grid // span)
+    return rows
+
+
+def write_png(path, width, height, rows):
+    """A grey PNG of `rows` (one bytes object per row)."""
+    raw = b"".join(b"\0" + r for r in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        f.write(chunk(b"IEND", b""))
+
+
+def keep_cropped(pgm, png):
+    """`pgm` cut to its ink (with a small margin), written as `png`."""
+    width, height, pixels = read_pgm(pgm)
+    box, _ = ink_box(width, pixels)
+    if box is None:
+        box = (0, 0, width - 1, height - 1)
+    x0, y0 = max(0, box[0] - 4), max(0, box[1] - 4)
+    x1, y1 = min(width - 1, box[2] + 4), min(height - 1, box[3] + 4)
+    rows = [pixels[y * width + x0:y * width + x1 + 1] for y in range(y0, y1 + 1)]
+    write_png(png, x1 - x0 + 1, y1 - y0 + 1, rows)
 
 
 def near_share(a, b, r):
-    """Share of the points of a with a point of b within r (in the square metric)."""
-    if not a:
-        return 1.0 if not b else 0.0
-    grown = set()
-    for x, y in b:
-        for dx in range(-r, r + 1):
-            for dy in range(-r, r + 1):
-                grown.add((x + dx, y + dy))
-    return sum(1 for p in a if p in grown) / len(a)
+    """Share of the inked cells of a (row masks) with an inked cell of b within r (in the
+    square metric)."""
+    total = sum(bin(m).count("1") for m in a)
+    if total == 0:
+        return 1.0 if not any(b) else 0.0
+    # b grown by r cells: each row spread sideways, then over the rows around it.
+    wide = []
+    for m in b:
+        w = m
+        for d in range(1, r + 1):
+            w |= (m << d) | (m >> d)
+        wide.append(w)
+    near = 0
+    for y, m in enumerate(a):
+        if not m:
+            continue
+        grown = 0
+        for yy in range(max(0, y - r), min(len(wide), y + r + 1)):
+            grown |= wide[yy]
+        near += bin(m & grown).count("1")
+    return near / total
 
 
-def to_pgm(pdf, stem, dpi):
-    subprocess.run(["pdftoppm", "-gray", "-r", str(dpi), "-singlefile", pdf, stem],
-                   check=True, capture_output=True, timeout=300)
+def run_limited(argv, timeout, cwd=None):
+    """Runs `argv` in a session of its own, so that a timeout ends every process it started
+    (the X server and the program too, not only a wrapper script). None on timeout."""
+    p = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE,
+                         start_new_session=True)
+    try:
+        out, err = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.communicate()
+        return None
+    return p.returncode, out, err
+
+
+def to_pgm(pdf, stem, dpi, timeout):
+    r = run_limited(["pdftoppm", "-gray", "-r", str(dpi), "-singlefile", pdf, stem], timeout)
+    if r is None or r[0] != 0 or not os.path.exists(stem + ".pgm"):
+        return None
     return stem + ".pgm"
 
 
+def reference_pgm(drawing, tmp, opts):
+    """The reference picture of `drawing` as a grey picture, or a reason it has none."""
+    with open(drawing, "rb") as f:
+        data = model_space_only(f.read())
+    digest = None
+    if opts["cache"]:
+        digest = hashlib.sha256(data).hexdigest()
+        cached = os.path.join(opts["cache"], digest + ".pgm")
+        if os.path.exists(cached):
+            return cached, None
+        failed = os.path.join(opts["cache"], digest + ".failed")
+        if os.path.exists(failed):
+            with open(failed) as f:
+                return None, f.read().strip()
+        # A drawing that took too long is tried again only with more time.
+        slow = os.path.join(opts["cache"], digest + ".timeout")
+        if os.path.exists(slow):
+            with open(slow) as f:
+                if opts["timeout"] <= int(f.read().strip() or 0):
+                    return None, "reference timed out"
+    with open(os.path.join(tmp, "ref.dxf"), "wb") as f:
+        f.write(data)
+    r = run_limited(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p", "297x210", "-f",
+                     "0,0,0,0", "ref.dxf"], opts["timeout"], cwd=tmp)
+    # It writes the PDF beside the drawing, named after it.
+    pdf = os.path.join(tmp, "ref.pdf")
+    why = None
+    if r is None:
+        why = "reference timed out"
+    elif not os.path.exists(pdf):
+        why = "reference made no picture"
+    pgm = None if why else to_pgm(pdf, os.path.join(tmp, "ref"), 100, opts["timeout"])
+    if why is None and pgm is None:
+        why = "reference picture unreadable"
+    if digest:
+        if pgm:
+            shutil.copy(pgm, os.path.join(opts["cache"], digest + ".pgm"))
+        elif why == "reference timed out":
+            with open(os.path.join(opts["cache"], digest + ".timeout"), "w") as f:
+                f.write(f"{opts['timeout']}\n")
+        else:
+            with open(os.path.join(opts["cache"], digest + ".failed"), "w") as f:
+                f.write(why + "\n")
+    return pgm, why
+
+
+def compare(mdlx, drawing, name, opts):
+    """(name, ours near ref, ref near ours, note) for one drawing."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "d.dxf")
+        shutil.copy(drawing, src)
+        ours_pdf = os.path.join(tmp, "ours.pdf")
+        r = run_limited([mdlx, "render", src, ours_pdf, "--size", "842x595"], opts["timeout"])
+        if r is None:
+            return name, None, None, "ours timed out"
+        if r[0] != 0:
+            return name, None, None, "ours failed: " + r[2].decode(errors="replace").strip()
+        ref_pgm, why = reference_pgm(drawing, tmp, opts)
+        if ref_pgm is None:
+            return name, None, None, why
+        w, h = pgm_size(ref_pgm)
+        if w * h > MAX_PIXELS:
+            return name, None, None, f"the reference page is {w} x {h} pixels at 100 dpi"
+        ours_pgm = to_pgm(ours_pdf, os.path.join(tmp, "ours"), 100, opts["timeout"])
+        if ours_pgm is None:
+            return name, None, None, "our picture unreadable"
+        if opts["keep"]:
+            stem = os.path.join(opts["keep"], name.replace("/", "__"))
+            keep_cropped(ours_pgm, stem + ".ours.png")
+            keep_cropped(ref_pgm, stem + ".ref.png")
+        ours = ink_grid(ours_pgm, opts["grid"])
+        ref = ink_grid(ref_pgm, opts["grid"])
+        note = ("both empty" if not any(ours) and not any(ref) else
+                "the reference draws nothing" if not any(ref) else
+                "ours draws nothing" if not any(ours) else "")
+        return (name, near_share(ours, ref, opts["near"]), near_share(ref, ours, opts["near"]),
+                note)
+
+
+def corpus_drawings(corpus):
+    """(path, name) of each drawing in the corpus folders, the name relative to the corpus."""
+    out = []
+    for folder in ("dxf", "dxf-binary", "pairs"):
+        for root, _, files in os.walk(os.path.join(corpus, folder)):
+            for f in sorted(files):
+                if f.lower().endswith(".dxf"):
+                    p = os.path.join(root, f)
+                    out.append((p, os.path.relpath(p, corpus)))
+    return sorted(out, key=lambda t: t[1])
+
+
+def result_drawings(mdlx, corpus, work, timeout):
+    """The result drawings of `mdlx compare` on the first two files of each pair, made in
+    `work`: (path, name) of each, and the notes of the comparisons that failed."""
+    out, notes = [], []
+    with open(os.path.join(corpus, "pairs", "PAIRS.tsv"), newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    for row in rows:
+        files = [os.path.join(corpus, p) for p in row["files"].split(";")]
+        results = os.path.join(work, row["pair"])
+        if not os.path.isdir(results):
+            r = run_limited([mdlx, "compare", files[0], files[1], "-o", results], timeout)
+            if r is None or r[0] != 0:
+                notes.append((f"results/{row['pair']}", None, None,
+                              "comparison timed out" if r is None else "comparison failed"))
+                continue
+        for kind in ("old", "new", "combined"):
+            p = os.path.join(results, kind + ".dxf")
+            if os.path.exists(p):
+                out.append((p, f"results/{row['pair']}/{kind}.dxf"))
+    return out, notes
+
+
+def fmt(v):
+    return "-" if v is None else f"{v:.2f}"
+
+
 def main(argv):
-    grid, near = 400, 4
-    args = []
+    opts = {"grid": 400, "near": 4, "jobs": 2, "timeout": 240, "cache": None, "keep": None}
+    markdown, corpus, args = None, None, []
+    valued = {"--grid": int, "--near": int, "--jobs": int, "--timeout": int, "--cache": str,
+              "--keep": str}
     i = 0
     while i < len(argv):
-        if argv[i] == "--grid":
-            grid = int(argv[i + 1])
+        a = argv[i]
+        if a in valued and i + 1 < len(argv):
+            opts[a[2:]] = valued[a](argv[i + 1])
             i += 2
-        elif argv[i] == "--near":
-            near = int(argv[i + 1])
+        elif a == "--markdown" and i + 1 < len(argv):
+            markdown = argv[i + 1]
+            i += 2
+        elif a == "--corpus" and i + 1 < len(argv):
+            corpus = argv[i + 1]
             i += 2
         else:
-            args.append(argv[i])
+            args.append(a)
             i += 1
-    if len(args) < 2:
+    if not args or (len(args) < 2 and corpus is None):
         print(__doc__, file=sys.stderr)
         return 2
-    mdlx, drawings = args[0], args[1:]
-    print(f"{'drawing':44} {'ours near ref':>13} {'ref near ours':>13}")
-    for drawing in drawings:
-        # The folder too, as result drawings share their names.
-        name = os.path.join(os.path.basename(os.path.dirname(drawing)), os.path.basename(drawing))
-        with tempfile.TemporaryDirectory() as tmp:
-            src = os.path.join(tmp, "d.dxf")
-            shutil.copy(drawing, src)
-            ours_pdf = os.path.join(tmp, "ours.pdf")
-            r = subprocess.run([mdlx, "render", src, ours_pdf, "--size", "842x595"],
-                               capture_output=True, timeout=600)
-            if r.returncode != 0:
-                print(f"{name:44} ours failed: {r.stderr.decode(errors='replace').strip()}")
-                continue
-            # In a session of its own, so that a timeout ends the X server and the
-            # program too, not only the wrapper script.
-            ref = subprocess.Popen(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p",
-                                    "297x210", "-f", "0,0,0,0", "d.dxf"], cwd=tmp,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True)
-            try:
-                ref.wait(timeout=300)
-            except subprocess.TimeoutExpired:
-                os.killpg(ref.pid, signal.SIGKILL)
-                ref.wait()
-                print(f"{name:44} reference timed out")
-                continue
-            # It writes the PDF beside the drawing, named after it.
-            ref_pdf = os.path.join(tmp, "d.pdf")
-            if not os.path.exists(ref_pdf):
-                print(f"{name:44} reference made no picture")
-                continue
-            ours = ink_grid(to_pgm(ours_pdf, os.path.join(tmp, "ours"), 100), grid)
-            ref = ink_grid(to_pgm(ref_pdf, os.path.join(tmp, "ref"), 100), grid)
-            a, b = near_share(ours, ref, near), near_share(ref, ours, near)
-            print(f"{name:44} {a:13.2f} {b:13.2f}", flush=True)
+    mdlx = os.path.abspath(args[0])
+    for d in (opts["cache"], opts["keep"]):
+        if d:
+            os.makedirs(d, exist_ok=True)
+    # The folder too, as result drawings share their names.
+    drawings = [(d, os.path.join(os.path.basename(os.path.dirname(d)), os.path.basename(d)))
+                for d in args[1:]]
+    rows = []
+    with tempfile.TemporaryDirectory() as work:
+        if corpus:
+            drawings += corpus_drawings(corpus)
+            made, failed = result_drawings(mdlx, corpus, work, opts["timeout"])
+            drawings += made
+            rows += failed
+        print(f"{'drawing':60} {'ours near ref':>13} {'ref near ours':>13}", flush=True)
+        lock = threading.Lock()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts["jobs"])) as pool:
+            futures = [pool.submit(compare, mdlx, d, n, opts) for d, n in drawings]
+            for fut in concurrent.futures.as_completed(futures):
+                row = fut.result()
+                with lock:
+                    rows.append(row)
+                    print(f"{row[0]:60} {fmt(row[1]):>13} {fmt(row[2]):>13} {row[3]}", flush=True)
+    rows.sort(key=lambda r: r[0])
+    if markdown:
+        with open(markdown, "w") as f:
+            f.write("| drawing | ours near reference | reference near ours | note |\n")
+            f.write("|---|---:|---:|---|\n")
+            for name, a, b, note in rows:
+                f.write(f"| {name} | {fmt(a)} | {fmt(b)} | {note} |\n")
+    both = [r for r in rows if r[1] is not None]
+    good = sum(1 for r in both if r[1] >= 0.9 and r[2] >= 0.9)
+    print(f"{len(rows)} drawings, {len(both)} compared, {good} agree to 0.9 or more both ways")
     return 0
 
 

@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
+#include "render/dimension_marks.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
 
@@ -20,27 +21,14 @@ namespace {
 // bound, since the walk does not know how deep the dimension itself sits.
 constexpr int kAnnotationDepth = 24;
 
-// A filled arrowhead with its tip at `tip`, pointing away from `from`, `size` long.
-bool arrowhead(Scene& s, const AcGePoint3d& tip, const AcGePoint3d& from, double size,
-               const Rgb& colour) {
-    double dx = tip.x - from.x, dy = tip.y - from.y, len = std::hypot(dx, dy);
-    if (!(len > 0) || !(size > 0)) return false;
-    dx /= len;
-    dy /= len;
-    double w = size / 6;
-    AcGePoint3d base(tip.x - dx * size, tip.y - dy * size, tip.z);
-    return s.painter.fill({tip, AcGePoint3d(base.x - dy * w, base.y + dx * w, tip.z),
-                           AcGePoint3d(base.x + dy * w, base.y - dx * w, tip.z)},
-                          colour);
-}
-
 // A linear or aligned dimension that names no block (some writers leave it to the reader):
 // drawn from its definition points as extension lines, the dimension line with its arrows,
-// and the measurement. Other kinds without a block are not drawn.
+// and the measurement. The other kinds are drawn from their points (draw_dimension_kinds.cpp).
 bool drawLinearDimension(Scene& s, const arx::GroupList& g, const Xform& toWorld,
                          const Rgb& colour) {
     long long kind = g.integer(70, {}, 0) & 7;
-    if ((kind != 0 && kind != 1) || !g.has(13) || !g.has(14)) return false;
+    if (kind != 0 && kind != 1) return drawDimensionFromPoints(s, g, toWorld, colour);
+    if (!g.has(13) || !g.has(14)) return false;
     AcGePoint3d p1 = g.point(13), p2 = g.point(14), on = g.point(10);
     double ux, uy;
     if (kind == 0) {
@@ -65,36 +53,61 @@ bool drawLinearDimension(Scene& s, const arx::GroupList& g, const Xform& toWorld
     s.painter.polyline({w(p1), w(d1)}, false, colour);
     s.painter.polyline({w(p2), w(d2)}, false, colour);
     s.painter.polyline({w(d1), w(d2)}, false, colour);
-    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
-    double arrow = std::min(measured / 4, s.db.dimasz() * dimscale);
+    double arrow = std::min(measured / 4, arrowSize(s));
     arrowhead(s, w(d1), w(d2), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
     arrowhead(s, w(d2), w(d1), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
-    // The measurement, or the text that overrides it ("<>" stands for the measurement).
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4g", measured);
-    std::string text = g.text(1);
-    std::size_t at = text.find("<>");
-    if (text.empty())
-        text = buf;
-    else if (at != std::string::npos)
-        text.replace(at, 2, buf);
-    std::vector<std::string> lines = plainMTextLines(text);
-    double height = s.db.dimtxt() * dimscale;
-    if (!(height > 0) || lines.empty()) return true;
     AcGePoint3d mid =
         g.has(11) ? g.point(11) : AcGePoint3d((d1.x + d2.x) / 2, (d1.y + d2.y) / 2, d1.z);
-    double tx = ux, ty = uy;
-    if (tx < -1e-9 || (std::fabs(tx) <= 1e-9 && ty < 0)) {  // text reads left to right
-        tx = -tx;
-        ty = -ty;
-    }
-    s.painter.text(w(mid), toWorld.applyVector(AcGeVector3d(tx, ty, 0)),
-                   toWorld.applyVector(AcGeVector3d(-ty, tx, 0)), lines[0], height, TextAlign{1, 2},
-                   colour);
+    dimensionLabel(s, dimensionText(g, buf), mid, ux, uy, toWorld, colour);
     return true;
 }
 
 }  // namespace
+
+bool arrowhead(Scene& s, const AcGePoint3d& tip, const AcGePoint3d& from, double size,
+               const Rgb& colour) {
+    double dx = tip.x - from.x, dy = tip.y - from.y, len = std::hypot(dx, dy);
+    if (!(len > 0) || !(size > 0)) return false;
+    dx /= len;
+    dy /= len;
+    double w = size / 6;
+    AcGePoint3d base(tip.x - dx * size, tip.y - dy * size, tip.z);
+    return s.painter.fill({tip, AcGePoint3d(base.x - dy * w, base.y + dx * w, tip.z),
+                           AcGePoint3d(base.x + dy * w, base.y - dx * w, tip.z)},
+                          colour);
+}
+
+double arrowSize(Scene& s) {
+    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
+    return s.db.dimasz() * dimscale;
+}
+
+std::string dimensionText(const arx::GroupList& g, const std::string& measured) {
+    std::string text = g.text(1);
+    std::size_t at = text.find("<>");
+    if (text.empty())
+        text = measured;
+    else if (at != std::string::npos)
+        text.replace(at, 2, measured);
+    return text;
+}
+
+bool dimensionLabel(Scene& s, const std::string& text, const AcGePoint3d& at, double ux,
+                    double uy, const Xform& toWorld, const Rgb& colour) {
+    std::vector<std::string> lines = plainMTextLines(text);
+    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
+    double height = s.db.dimtxt() * dimscale;
+    if (!(height > 0) || lines.empty()) return false;
+    if (ux < -1e-9 || (std::fabs(ux) <= 1e-9 && uy < 0)) {  // text reads left to right
+        ux = -ux;
+        uy = -uy;
+    }
+    return s.painter.text(toWorld.apply(at), toWorld.applyVector(AcGeVector3d(ux, uy, 0)),
+                          toWorld.applyVector(AcGeVector3d(-uy, ux, 0)), lines[0], height,
+                          TextAlign{1, 2}, colour);
+}
 
 bool drawDimension(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
                    const Xform& toWorld, const Rgb& colour) {

@@ -14,11 +14,20 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Where the spline's own groups end: a helix follows them with groups of its own (its axis
+// point 10, its radius 40, ...) that are no part of the curve.
+std::size_t splineEnd(const arx::GroupList& g) {
+    const auto& items = g.items();
+    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i)
+        if (items[i].code == 100 && items[i].value == "AcDbHelix") return i;
+    return g.xdataStart();
+}
+
 // The points of the repeated coordinate groups `code`, `code`+10, `code`+20 in order.
 std::vector<AcGePoint3d> pointsOf(const arx::GroupList& g, int code) {
     std::vector<AcGePoint3d> pts;
     const auto& items = g.items();
-    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
+    for (std::size_t i = 0, end = splineEnd(g); i < end; ++i) {
         int c = items[i].code;
         double v = std::atof(items[i].value.c_str());
         if (c == code)
@@ -33,7 +42,7 @@ std::vector<AcGePoint3d> pointsOf(const arx::GroupList& g, int code) {
 
 std::vector<double> realsOf(const arx::GroupList& g, int code) {
     std::vector<double> out;
-    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i)
+    for (std::size_t i = 0, end = splineEnd(g); i < end; ++i)
         if (g.items()[i].code == code) out.push_back(std::atof(g.items()[i].value.c_str()));
     return out;
 }

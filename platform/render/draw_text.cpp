@@ -2,6 +2,7 @@
 // insertion point, height, rotation, width factor and alignment.
 #include <cmath>
 
+#include "arx/dxf/group_types.h"
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
 #include "render/scene.h"
@@ -12,6 +13,17 @@ namespace mdlx::render {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The groups of a multiline text without its embedded object: after "101 Embedded Object"
+// later releases describe the text's columns again in the same codes (10, 11, 40, ...),
+// which are not the text's own direction or size.
+arx::GroupList ownGroups(const arx::GroupList& all) {
+    const auto& items = all.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].code == 101)
+            return arx::GroupList(std::vector<dxf::Group>(items.begin(), items.begin() + i));
+    return all;
+}
 
 }  // namespace
 
@@ -42,8 +54,9 @@ bool drawText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupLis
     return s.painter.text(f.apply(at), xdir, ydir, plainText(g.text(1)), height, align, colour);
 }
 
-bool drawMText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
+bool drawMText(Scene& s, const arx::GroupList& all, const std::vector<arx::GroupList>&,
                const Xform& toWorld, const Rgb& colour) {
+    const arx::GroupList g = ownGroups(all);
     double height = g.real(40);
     if (!(height > 0)) return false;
     std::string raw;

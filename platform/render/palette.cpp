@@ -58,6 +58,10 @@ Rgb legibleOnWhite(const Rgb& c) {
     return {c.r * k, c.g * k, c.b * k};
 }
 
+Rgb trueColourOnLight(std::uint32_t rgb) {
+    return (rgb & 0xFFFFFF) == 0xFFFFFF ? aciOnLight(7) : fromPacked(rgb);
+}
+
 Rgb aciOnLight(int index) {
     if (index == 7) return {0, 0, 0};
     return fromPacked(aciRgb(index));

@@ -20,5 +20,9 @@ Rgb fromPacked(std::uint32_t rgb);
 // `colour` made legible on a white background: a colour as light as yellow (colour 2), whose
 // lines all but vanish on white, takes a darker shade of its hue; others are kept.
 Rgb legibleOnWhite(const Rgb& colour);
+// The colour a true colour 0xRRGGBB is drawn in on a light background: pure white, which
+// would vanish there (writers often store colour 7 as true white beside its index), is
+// drawn as index 7 is; every other colour as it is.
+Rgb trueColourOnLight(std::uint32_t rgb);
 
 }  // namespace mdlx::render

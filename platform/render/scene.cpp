@@ -35,7 +35,14 @@ const std::unordered_map<std::string, DrawFn>& kinds() {
         {"RAY", drawRay},           {"XLINE", drawXline},     {"IMAGE", drawImage},
         {"WIPEOUT", drawImage},     {"PDFUNDERLAY", drawUnderlay},
         {"DWFUNDERLAY", drawUnderlay},    {"DGNUNDERLAY", drawUnderlay},
-        {"MLINE", drawMLine}};
+        {"MLINE", drawMLine},
+        {"TOLERANCE", drawTolerance}, {"SHAPE", drawShape}, {"MESH", drawSubDMesh},
+        {"ACAD_PROXY_ENTITY", drawProxy}, {"REGION", drawModelerGeometry},
+        {"3DSOLID", drawModelerGeometry}, {"BODY", drawModelerGeometry},
+        {"SURFACE", drawModelerGeometry}, {"PLANESURFACE", drawModelerGeometry},
+        {"EXTRUDEDSURFACE", drawModelerGeometry}, {"LOFTEDSURFACE", drawModelerGeometry},
+        {"REVOLVEDSURFACE", drawModelerGeometry}, {"SWEPTSURFACE", drawModelerGeometry},
+        {"NURBSURFACE", drawModelerGeometry}};
     return table;
 }
 

@@ -115,6 +115,19 @@ bool drawMLine(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&
                const Rgb&);
 bool drawUnderlay(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
                   const Rgb&);
+// Feature control frames (draw_tolerance.cpp), shapes (draw_shape.cpp), subdivision meshes
+// (draw_subd_mesh.cpp), proxy graphics (draw_proxy.cpp), and regions, solids, bodies and
+// surfaces (draw_modeler.cpp).
+bool drawTolerance(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
+                   const Xform&, const Rgb&);
+bool drawShape(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawSubDMesh(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
+                  const Xform&, const Rgb&);
+bool drawProxy(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&, const Xform&,
+               const Rgb&);
+bool drawModelerGeometry(Scene&, const arx::GroupList&, const std::vector<arx::GroupList>&,
+                         const Xform&, const Rgb&);
 
 
 }  // namespace mdlx::render

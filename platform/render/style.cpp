@@ -13,7 +13,7 @@ namespace {
 bool trueColour(const arx::GroupList& g, Rgb& out) {
     int i = g.find(420);
     if (i < 0) return false;
-    out = fromPacked(static_cast<std::uint32_t>(g.integer(420)) & 0xFFFFFF);
+    out = trueColourOnLight(static_cast<std::uint32_t>(g.integer(420)) & 0xFFFFFF);
     return true;
 }
 
@@ -37,7 +37,8 @@ const LayerStyle& Layers::get(const std::string& name) {
         style.linetype = std::string(arx::recordValue(*rec, 6));
         std::string_view lw = arx::recordValue(*rec, 370);
         if (!lw.empty()) style.lineweight = std::atoi(std::string(lw).c_str());
-        if (!tc.empty()) style.colour = fromPacked(std::atoll(std::string(tc).c_str()) & 0xFFFFFF);
+        if (!tc.empty())
+            style.colour = trueColourOnLight(std::atoll(std::string(tc).c_str()) & 0xFFFFFF);
     } else {
         style.colour = aciOnLight(7);
     }

@@ -219,10 +219,22 @@ TEST_F(MdlxCliTest, BasicCompareKeepsItsDocument) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(results))
         files += !entry.is_directory();
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 4);
     EXPECT_TRUE(std::filesystem::exists(results + "/basic.png"));
     EXPECT_TRUE(std::filesystem::exists(results + "/basic.svg"));
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/plan-old.CMP"));
+    // The page shows the one drawing where a combined drawing shows, with its two markup
+    // kinds in their colours and their entities as the differences to step through.
+    const std::string page = readFile(results + "/index.html");
+    for (const char* part :
+         {"<div class=\"pane\" data-picture=\"combined\"><div class=\"label\">Basic comparison",
+          "<g class=\"markup\" data-kind=\"MDLX_ODL\">",
+          "<g class=\"markup\" data-kind=\"MDLX_NAD\">", "\"MDLX_ODL\":\"#ff0000\"",
+          "\"MDLX_NAD\":\"#00ff00\"", "{\"picture\":\"combined\",\"kind\":\"MDLX_ODL\"",
+          "{\"picture\":\"combined\",\"kind\":\"MDLX_NAD\"", "<a href=\"basic.dxf\">",
+          "<h1>plan-old.dxf <span", "plan-new.dxf</h1>"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    EXPECT_NE(page.find("The results hold no Old drawing."), std::string::npos);
 }
 
 // A drawing the host cannot bind: the run fails and keeps nothing.

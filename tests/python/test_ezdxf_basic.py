@@ -50,7 +50,7 @@ def check_basic(name, old, new, mdlx, failures):
             failures.append(f"{name}: mdlx compare --basic failed ({run.returncode}): "
                             f"{run.stdout.strip()} {run.stderr.strip()}")
             return
-        if sorted(os.listdir(folder)) != ["basic.dxf", "basic.png", "basic.svg"]:
+        if sorted(os.listdir(folder)) != ["basic.dxf", "basic.png", "basic.svg", "index.html"]:
             failures.append(f"{name}: the results folder holds {sorted(os.listdir(folder))}")
         else:
             # The picture keeps each markup block as a group of its own.

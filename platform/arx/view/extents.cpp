@@ -84,6 +84,9 @@ private:
         for (std::size_t i = 0; i < end; ++i) {
             int code = items[i].code;
             if (code == 38) elevation = std::atof(items[i].value.c_str());
+            // After "101 Embedded Object" a multiline text describes its columns again,
+            // with points relative to nothing of its own.
+            if (type == "MTEXT" && code == 101) break;
             if (code < 10 || code > 18) continue;
             if (type == "MTEXT" && code == 11) continue;      // a direction
             if (type == "ELLIPSE" && code == 11) continue;    // relative; below
@@ -117,7 +120,15 @@ private:
             std::size_t chars = g.text(1).size();
             double w = type == "MTEXT" ? g.real(41, {}, 0.0) : 0.0;
             if (w <= 0) w = h * 0.7 * static_cast<double>(chars);
-            local.add(AcGePoint3d(local.min.x + w, local.max.y + h, local.min.z));
+            // The box of the text turned by its rotation about its first point (single-line
+            // text keeps it in degrees, multiline text in radians).
+            double rot = g.real(50, {}, 0.0);
+            if (type != "MTEXT") rot *= 3.14159265358979323846 / 180.0;
+            const double c = std::cos(rot), s = std::sin(rot);
+            const AcGePoint3d o = local.min;
+            for (double x : {0.0, w})
+                for (double y : {0.0, h})
+                    local.add(AcGePoint3d(o.x + x * c - y * s, o.y + x * s + y * c, o.z));
         }
         if (radius > 0) {
             local.add(AcGePoint3d(local.min.x - radius, local.min.y - radius, local.min.z));

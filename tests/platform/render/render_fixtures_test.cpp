@@ -18,20 +18,12 @@ namespace {
 
 using mdlx::render::Format;
 
-constexpr unsigned kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0x000000, kWhite = 0xFFFFFF;
-constexpr int kSize = 200;
+constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& colour,
                  const std::string& layer = "0") {
     return groups({{0, "LINE"}, {8, layer}, {62, colour}, {10, std::to_string(x1)},
                    {20, std::to_string(y1)}, {11, std::to_string(x2)}, {21, std::to_string(y2)}});
-}
-
-// Whether the picture has `rgb` at the world point (x, y).
-bool inkAt(const Pixels& px, double x, double y, unsigned rgb, int radius = 1) {
-    double dx, dy;
-    device(x, y, kSize, dx, dy);
-    return px.near(dx, dy, rgb, radius);
 }
 
 TEST(RenderPalette, IndexedColoursFollowTheTable) {

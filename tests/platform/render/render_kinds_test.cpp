@@ -14,46 +14,6 @@ namespace {
 
 using mdlx::render::Format;
 
-constexpr unsigned kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
-constexpr int kSize = 200;
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-bool inkAt(const Pixels& px, double x, double y, unsigned rgb, int radius = 1) {
-    double dx, dy;
-    device(x, y, kSize, dx, dy);
-    return px.near(dx, dy, rgb, radius);
-}
-
-// A point's groups: x, y (and z) under `code`, `code`+10, `code`+20.
-std::string pt(int code, double x, double y) {
-    return std::to_string(code) + "\n" + num(x) + "\n" + std::to_string(code + 10) + "\n" + num(y) +
-           "\n";
-}
-
-Pixels render(const Fixture& f, mdlx::render::RenderResult* result = nullptr) {
-    Picture png = renderText(f.text(), Format::Png, kSize);
-    if (result) *result = png.result;
-    return readPng(png.path);
-}
-
-// Where ink of `rgb` is expected (true) or not (false) in world coordinates.
-struct Probe {
-    double x, y;
-    bool ink;
-    const char* what;
-};
-
-void expectProbes(const Pixels& px, unsigned rgb, std::initializer_list<Probe> probes) {
-    for (const Probe& p : probes)
-        EXPECT_EQ(inkAt(px, p.x, p.y, rgb, p.ink ? 1 : 2), p.ink)
-            << p.what << " at (" << p.x << ", " << p.y << ")";
-}
-
 TEST(RenderPalette, EveryShadeStaysWithinItsBrightness) {
     using mdlx::render::aciRgb;
     // Indexes 10..249: per hue ten shades at the levels FF, A5, 7F, 4C, 26 (full and half

@@ -166,4 +166,33 @@ std::vector<SvgPath> readSvgPaths(const std::string& path) {
     return out;
 }
 
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string pt(int code, double x, double y) {
+    return std::to_string(code) + "\n" + num(x) + "\n" + std::to_string(code + 10) + "\n" + num(y) +
+           "\n";
+}
+
+bool inkAt(const Pixels& px, double x, double y, unsigned rgb, int radius) {
+    double dx, dy;
+    device(x, y, kSize, dx, dy);
+    return px.near(dx, dy, rgb, radius);
+}
+
+Pixels render(const Fixture& f, mdlx::render::RenderResult* result) {
+    Picture png = renderText(f.text(), mdlx::render::Format::Png, kSize);
+    if (result) *result = png.result;
+    return readPng(png.path);
+}
+
+void expectProbes(const Pixels& px, unsigned rgb, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes)
+        EXPECT_EQ(inkAt(px, p.x, p.y, rgb, p.ink ? 1 : 2), p.ink)
+            << p.what << " at (" << p.x << ", " << p.y << ")";
+}
+
 }  // namespace mdlx::test::render

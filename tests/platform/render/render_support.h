@@ -2,6 +2,7 @@
 // pictures read back as PNG pixels and as SVG stroke paths.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,26 @@ struct SvgPath {
     std::vector<std::pair<double, double>> points;
 };
 std::vector<SvgPath> readSvgPaths(const std::string& path);
+
+// Probing a picture of a fixture at kSize x kSize by world coordinates.
+constexpr unsigned kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+constexpr int kSize = 200;
+
+// `v` as the shortest decimal text.
+std::string num(double v);
+// A point's groups: x and y under `code` and `code`+10.
+std::string pt(int code, double x, double y);
+// Whether ink near `rgb` lies within `radius` pixels of the world point (x, y).
+bool inkAt(const Pixels& px, double x, double y, unsigned rgb, int radius = 1);
+// The fixture drawn as a kSize PNG, read back; its counts in `result` when given.
+Pixels render(const Fixture& f, mdlx::render::RenderResult* result = nullptr);
+
+// Where ink of `rgb` is expected (true) or not (false) in world coordinates.
+struct Probe {
+    double x, y;
+    bool ink;
+    const char* what;
+};
+void expectProbes(const Pixels& px, unsigned rgb, std::initializer_list<Probe> probes);
 
 }  // namespace mdlx::test::render
