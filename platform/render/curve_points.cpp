@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 
+#include "render/angles.h"
+
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int segmentsFor(double sweep) {
     return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * 128)), 2, 128);

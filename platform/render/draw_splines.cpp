@@ -6,13 +6,12 @@
 
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The points of the repeated coordinate groups `code`, `code`+10, `code`+20 in order.
 std::vector<AcGePoint3d> pointsOf(const arx::GroupList& g, int code) {

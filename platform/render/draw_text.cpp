@@ -4,16 +4,12 @@
 
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
 #include "render/text_wrap.h"
 
 namespace mdlx::render {
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
 
 bool drawText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
               const Xform& toWorld, const Rgb& colour) {
