@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
     resbuf* result = nullptr;
     std::wstring error;
     auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
     bool called = session->call(L"MDLX_CALC_NEW", args, &result, &error);
     auto t1 = Clock::now();
+    const double jobCpuS = cpuSeconds() - c0;
     const double jobPeakMb = peakMb() - baseMb;
     acutRelRb(args);
     std::wstring printed = called ? mdlx::hostapp::printLisp(result) : error;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     std::printf("files:            %.1f MB together (%s, %s)\n", sizeMb, a.c_str(), b.c_str());
     std::printf("result:           %s\n", mdlx::utf8(printed).c_str());
     std::printf("compare job:      %.3f s  (%.0f MB/s)\n", jobS, sizeMb / jobS);
+    std::printf("compare job CPU:  %.3f s\n", jobCpuS);
     std::printf("dxflib parse:     %.3f s  (%.0f MB/s)\n", dxflibS, sizeMb / dxflibS);
     std::printf("memory:           %.1f MB peak above the start (files %.1f MB)\n", jobPeakMb,
                 sizeMb);
