@@ -1,15 +1,18 @@
 // What the benchmarks measure with: wall and CPU time, file sizes, resident and peak
-// memory, the Windows path of a file, and a dxflib reader that keeps nothing.
+// memory, dxflib's parse of the same files as the yardstick, and the targets' checks.
 #pragma once
 
 #include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace mdlx::bench {
@@ -51,5 +54,33 @@ inline double peakMb() {
 
 // Takes every entity dxflib reports and keeps none of it.
 class Discard : public DL_CreationAdapter {};
+
+// Lets dxflib parse each file with a reader that keeps nothing (the yardstick the targets are
+// set against). False, with the file named on standard error, when dxflib cannot read one.
+inline bool dxflibParse(std::initializer_list<std::string> files) {
+    for (const std::string& f : files) {
+        Discard discard;
+        DL_Dxf dxf;
+        if (!dxf.in(f, &discard)) {
+            std::fprintf(stderr, "dxflib cannot read %s\n", f.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The targets of a benchmark: each check prints its line ("ok" or "MISS", the figure, the
+// limit); passed() says whether all were met.
+class Checks {
+public:
+    void operator()(bool pass, const char* what, double value, double limit) {
+        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
+        passed_ = passed_ && pass;
+    }
+    bool passed() const { return passed_; }
+
+private:
+    bool passed_ = true;
+};
 
 }  // namespace mdlx::bench

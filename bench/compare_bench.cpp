@@ -20,9 +20,9 @@
 #include <fstream>
 #include <string>
 
-#include "Shared/SH_registry.h"
 #include "arx/lisp/resbuf.h"
 #include "bench/bench_measure.h"
+#include "bench/calc_host.h"
 #include "core/text.h"
 #include "host/lisp_text.h"
 #include "host/session.h"
@@ -38,20 +38,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[1], b = argv[2], out = argv[3];
     const double sizeMb = fileMb(a) + fileMb(b);
 
-    mdlx::hostapp::SessionConfig cfg;
-    cfg.platform.registryFile = out + "/registry.ini";
-    cfg.moduleDir = mdlx::hostapp::executableDir();
-    cfg.modules = {"mdlx2018_calc.arx"};
-    cfg.findModules = false;
-    mdlx::hostapp::Session session(cfg);
-    for (const std::wstring& e : session.loadErrors()) {
-        std::fprintf(stderr, "%s\n", mdlx::utf8(e).c_str());
-        return 2;
-    }
-    // The job directory goes under OUTDIR, whatever is there already.
-    SH_WriteInt(L"OutputLocationType", 3);
-    SH_WriteString(L"OutputLocationDir", (mdlx::win::toWindowsOrAsGiven(out) + L"\\").c_str());
-    SH_WriteInt(L"Maxdirs", 1000);
+    auto session = startCalcHost(out);
+    if (!session) return 2;
     const double baseMb = residentMb();
 
     resbuf* args = acutBuildList(RTSTR, mdlx::win::toWindowsOrAsGiven(a).c_str(), RTSTR,
@@ -60,7 +48,7 @@ int main(int argc, char** argv) {
     std::wstring error;
     auto t0 = Clock::now();
     const double c0 = cpuSeconds();
-    bool called = session.call(L"MDLX_CALC_NEW", args, &result, &error);
+    bool called = session->call(L"MDLX_CALC_NEW", args, &result, &error);
     auto t1 = Clock::now();
     const double jobCpuS = cpuSeconds() - c0;
     const double jobPeakMb = peakMb() - baseMb;
@@ -73,14 +61,7 @@ int main(int argc, char** argv) {
     }
 
     auto t2 = Clock::now();
-    for (const std::string& f : {a, b}) {
-        Discard discard;
-        DL_Dxf dxf;
-        if (!dxf.in(f, &discard)) {
-            std::fprintf(stderr, "dxflib cannot read %s\n", f.c_str());
-            return 2;
-        }
-    }
+    if (!dxflibParse({a, b})) return 2;
     auto t3 = Clock::now();
 
     const double jobS = seconds(t0, t1), dxflibS = seconds(t2, t3);
@@ -91,12 +72,8 @@ int main(int argc, char** argv) {
     std::printf("dxflib parse:     %.3f s  (%.0f MB/s)\n", dxflibS, sizeMb / dxflibS);
     std::printf("memory:           %.1f MB peak above the start (files %.1f MB)\n", jobPeakMb,
                 sizeMb);
-    bool ok = true;
-    auto check = [&](bool pass, const char* what, double value, double limit) {
-        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
-        ok = ok && pass;
-    };
+    Checks check;
     check(jobS < dxflibS, "job time / dxflib parse time", jobS / dxflibS, 1.0);
     check(jobPeakMb <= 2.5 * sizeMb, "peak memory / file size", jobPeakMb / sizeMb, 2.5);
-    return ok ? 0 : 1;
+    return check.passed() ? 0 : 1;
 }

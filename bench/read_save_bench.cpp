@@ -63,14 +63,7 @@ int main(int argc, char** argv) {
 
     auto t4 = Clock::now();
     double c4 = cpuSeconds();
-    for (const std::string& f : {a, b}) {
-        Discard discard;
-        DL_Dxf dxf;
-        if (!dxf.in(f, &discard)) {
-            std::fprintf(stderr, "dxflib cannot read %s\n", f.c_str());
-            return 2;
-        }
-    }
+    if (!dxflibParse({a, b})) return 2;
     auto t5 = Clock::now();
     double c5 = cpuSeconds();
 
@@ -87,13 +80,9 @@ int main(int argc, char** argv) {
         "memory loaded:    %.1f MB resident, %.1f MB peak while reading, %.1f MB peak "
         "after saving (files %.1f MB)\n",
         loadedMb, loadedPeakMb, savedPeakMb, sizeMb);
-    bool ok = true;
-    auto check = [&](bool pass, const char* what, double value, double limit) {
-        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
-        ok = ok && pass;
-    };
+    Checks check;
     check(readS <= dxflibS / 4, "read time / dxflib parse time", readS / dxflibS, 0.25);
     check(saveS <= readS, "save time / read time", saveS / readS, 1.0);
     check(savedPeakMb <= 2 * sizeMb, "peak memory / file size", savedPeakMb / sizeMb, 2.0);
-    return ok ? 0 : 1;
+    return check.passed() ? 0 : 1;
 }

@@ -25,6 +25,7 @@
 #include "arx/db/database.h"
 #include "arx/lisp/resbuf.h"
 #include "bench/bench_measure.h"
+#include "bench/calc_host.h"
 #include "core/text.h"
 #include "host/lisp_text.h"
 #include "host/session.h"
@@ -168,19 +169,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {10000, 40000, 100000};
 
-    mdlx::hostapp::SessionConfig cfg;
-    cfg.platform.registryFile = out + "/registry.ini";
-    cfg.moduleDir = mdlx::hostapp::executableDir();
-    cfg.modules = {"mdlx2018_calc.arx"};
-    cfg.findModules = false;
-    mdlx::hostapp::Session session(cfg);
-    for (const std::wstring& e : session.loadErrors()) {
-        std::fprintf(stderr, "%s\n", mdlx::utf8(e).c_str());
-        return 2;
-    }
-    SH_WriteInt(L"OutputLocationType", 3);
-    SH_WriteString(L"OutputLocationDir", (mdlx::win::toWindowsOrAsGiven(out) + L"\\").c_str());
-    SH_WriteInt(L"Maxdirs", 1000);
+    auto session = startCalcHost(out);
+    if (!session) return 2;
     SH_WriteInt(L"ReportUnchanged", 0);
 
     std::vector<Figures> figures;
@@ -212,7 +202,7 @@ int main(int argc, char** argv) {
         std::wstring error;
         c0 = cpuSeconds();
         auto t0 = Clock::now();
-        const bool called = session.call(L"MDLX_CALC_NEW", args, &result, &error);
+        const bool called = session->call(L"MDLX_CALC_NEW", args, &result, &error);
         const double jobWall = seconds(t0, Clock::now());
         const double jobCpu = cpuSeconds() - c0;
         acutRelRb(args);
@@ -245,14 +235,10 @@ int main(int argc, char** argv) {
     const Figures& small = figures.front();
     const Figures& large = figures.back();
     const double perSmall = small.phase() / small.layers, perLarge = large.phase() / large.layers;
-    bool ok = true;
-    auto check = [&](bool pass, const char* what, double value, double limit) {
-        std::printf("%-5s %s: %.3f (limit %.3f)\n", pass ? "ok" : "MISS", what, value, limit);
-        ok = ok && pass;
-    };
+    Checks check;
     check(large.phase() <= 1.5, "table phase of the largest count, CPU s", large.phase(), 1.5);
     if (figures.size() > 1)
         check(perLarge <= 2 * perSmall, "time per layer, largest / smallest count",
               perLarge / perSmall, 2.0);
-    return ok ? 0 : 1;
+    return check.passed() ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // DDX and DDV routines with the standard validation messages.
-#include "mfc/data_exchange_internal.h"
+#include "mfc/data_exchange.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -14,10 +14,8 @@
 
 namespace {
 
-std::wstring& title() {
-    static std::wstring t = L"mdlx";
-    return t;
-}
+// The caption of AfxMessageBox: the application's title.
+constexpr const wchar_t* kApplicationTitle = L"mdlx";
 
 void refuse(CDataExchange* dx, const std::wstring& text) {
     AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
@@ -87,19 +85,10 @@ void exchangeInteger(CDataExchange* dx, int id, T& value, long long low, long lo
 
 }  // namespace
 
-namespace mdlx::mfc {
-void setApplicationTitle(const std::wstring& t) {
-    title() = t;
-}
-const std::wstring& applicationTitle() {
-    return title();
-}
-}  // namespace mdlx::mfc
-
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
     HWND owner = mdlx::win::topLevelOf(GetFocus());
     if (!owner) owner = GetForegroundWindow();
-    return MessageBoxW(owner, text, title().c_str(), type);
+    return MessageBoxW(owner, text, kApplicationTitle, type);
 }
 
 HWND CDataExchange::PrepareCtrl(int id) {

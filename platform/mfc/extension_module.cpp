@@ -1,5 +1,5 @@
 // Extension-module records and the resource chain of the one MFC module state.
-#include "mfc/extension_module_internal.h"
+#include "mfc/extension_module.h"
 
 #include "core/fault.h"
 #include "core/host_state.h"
@@ -83,17 +83,5 @@ HINSTANCE AfxGetInstanceHandle() {
 }
 
 namespace mdlx::mfc {
-
-int dynLinkLibraryCount() {
-    int n = 0;
-    for (auto* p = chainHead(); p; p = p->m_pNextDLL) ++n;
-    return n;
-}
-
-bool isInResourceChain(HMODULE module) {
-    for (auto* p = chainHead(); p; p = p->m_pNextDLL)
-        if (p->m_hModule == module) return true;
-    return false;
-}
 
 }  // namespace mdlx::mfc

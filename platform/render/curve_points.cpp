@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 
+#include "render/angles.h"
+
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The most a chord may stray from its arc, in device units.
 constexpr double kTolerance = 0.05;

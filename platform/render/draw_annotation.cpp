@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
+#include "render/angles.h"
 #include "render/dimension_marks.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
@@ -32,7 +33,7 @@ bool drawLinearDimension(Scene& s, const arx::GroupList& g, const Xform& toWorld
     AcGePoint3d p1 = g.point(13), p2 = g.point(14), on = g.point(10);
     double ux, uy;
     if (kind == 0) {
-        double a = g.real(50) * 3.14159265358979323846 / 180;
+        double a = g.real(50) * kPi / 180;
         ux = std::cos(a);
         uy = std::sin(a);
     } else {

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "arx/objects/group_list.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::vector<AcGePoint3d> mapped(const Xform& f, std::vector<AcGePoint3d> pts) {
     for (auto& p : pts) p = f.apply(p);

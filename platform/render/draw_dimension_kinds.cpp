@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arx/objects/group_list.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/dimension_marks.h"
 #include "render/scene.h"
@@ -15,8 +16,6 @@
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string number(double v, const char* prefix = "", const char* suffix = "") {
     char buf[48];

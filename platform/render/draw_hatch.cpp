@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "arx/objects/group_list.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Pattern lines beyond this many for one hatch are drawn as a flat fill instead.
 constexpr long kMaxPatternLines = 4000;
 

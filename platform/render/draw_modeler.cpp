@@ -20,13 +20,12 @@
 
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The decoded lines of the modeller text: group 1 starts a line, group 3 continues it.
 std::vector<std::string> modelerLines(const arx::GroupList& g) {

@@ -16,13 +16,12 @@
 
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Little-endian reads that stop, rather than run past the end, on a short stream.
 class Bytes {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arx/objects/group_list.h"
+#include "render/angles.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
@@ -17,7 +18,7 @@ bool drawShape(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupLi
     if (!(size > 0) || !std::isfinite(size)) return false;
     double wf = g.real(41, {}, 1.0);
     if (!(wf > 0)) wf = 1.0;
-    double rot = g.real(50, {}, 0.0) * 3.14159265358979323846 / 180;
+    double rot = g.real(50, {}, 0.0) * kPi / 180;
     AcGePoint3d p = g.point(10);
     Xform f = entityFrame(g, toWorld)
                   .then(Xform::translation(p.x, p.y, p.z))

@@ -6,13 +6,12 @@
 
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Where the spline's own groups end: a helix follows them with groups of its own (its axis
 // point 10, its radius 40, ...) that are no part of the curve.

@@ -5,14 +5,13 @@
 #include "arx/dxf/group_types.h"
 #include "arx/objects/group_list.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
 #include "render/text_wrap.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The groups of a multiline text without its embedded object: after "101 Embedded Object"
 // later releases describe the text's columns again in the same codes (10, 11, 40, ...),

@@ -14,14 +14,13 @@
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/view_geometry.h"
+#include "render/angles.h"
 #include "render/curve_points.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A run of a compartment: a symbol of the symbol font, or text.
 struct Run {

@@ -6,12 +6,11 @@
 #include <cstdlib>
 
 #include "arx/objects/group_list.h"
+#include "render/angles.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The part of the line p + t d with t in [t0, t1] that lies in the picture; false when none.
 bool clipToView(const Painter& painter, const AcGePoint3d& p, const AcGeVector3d& d, double& t0,

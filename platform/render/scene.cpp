@@ -9,12 +9,12 @@
 #include "arx/db/object_store.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
+#include "render/angles.h"
 #include "render/linetypes.h"
 
 namespace mdlx::render {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Deeper nesting than this is a block that shows itself.
 constexpr int kMaxDepth = 32;
 // More array copies than this are drawn as the first ones only.

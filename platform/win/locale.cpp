@@ -180,10 +180,6 @@ void setDatePictures(const std::wstring& shortDate, const std::wstring& longDate
     pictures().longDate = longDate;
 }
 
-std::wstring shortDatePicture() {
-    return pictures().shortDate;
-}
-
 }  // namespace mdlx::win
 
 int GetDateFormatW(LCID, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR dateStr,

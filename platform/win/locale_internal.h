@@ -8,6 +8,5 @@ namespace mdlx::win {
 
 // The user's date pictures (host state, see above).
 void setDatePictures(const std::wstring& shortDate, const std::wstring& longDate);
-std::wstring shortDatePicture();
 
 }  // namespace mdlx::win

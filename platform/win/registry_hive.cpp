@@ -33,12 +33,6 @@ Key& Key::addSubkey(const std::wstring& name) {
     return *subkeys_.back();
 }
 
-void Key::removeSubkey(const Key* child) {
-    subkeys_.erase(std::remove_if(subkeys_.begin(), subkeys_.end(),
-                                  [child](const auto& k) { return k.get() == child; }),
-                   subkeys_.end());
-}
-
 Value* Key::value(const std::wstring& name) {
     for (auto& v : values_)
         if (sameName(v.name, name)) return &v;

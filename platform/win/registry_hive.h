@@ -34,8 +34,6 @@ public:
     Key* subkey(const std::wstring& name) const;
     // The subkey of that name, made when missing.
     Key& addSubkey(const std::wstring& name);
-    // Removes the direct subkey `child` and everything below it.
-    void removeSubkey(const Key* child);
     const std::vector<std::unique_ptr<Key>>& subkeys() const { return subkeys_; }
 
     Value* value(const std::wstring& name);

@@ -4,35 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "arx/editor/support_path_internal.h"
-#include "modules/calc_fixture.h"
+#include "modules/corpus_pairs.h"
 #include "support/corpus_manifest.h"
 
 namespace mdlx::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kCorpus = std::string(MDLX_SHARED_DIR) + "/corpus/";
-
-std::vector<std::string> split(const std::string& text, char by) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, by);) out.push_back(part);
-    return out;
-}
-
 // File (relative to the corpus) -> top-level model-space entities, from the manifest.
 std::map<std::string, int> manifestModelSpace() {
     std::map<std::string, int> counts;
-    std::ifstream in(kCorpus + "MANIFEST.md");
+    std::ifstream in(corpusDir() + "MANIFEST.md");
     for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells = split(line, '|');
+        std::vector<std::string> cells = splitText(line, '|');
         // | file | source | licence | version | size | model space | ...
         if (cells.size() < 8) continue;
         auto trim = [](std::string s) {
@@ -60,23 +47,6 @@ std::vector<int> totals(const std::string& summary) {
     return out;
 }
 
-// The bare names of the shape and font files a drawing names.
-std::set<std::string> shapeFiles(const std::string& file) {
-    std::set<std::string> names;
-    std::string text = readFile(file);
-    for (const std::string& raw : split(text, '\n')) {
-        std::string value = raw;
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-        if (value.size() < 4) continue;
-        std::string lower = value;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.compare(lower.size() - 4, 4, ".shx") != 0) continue;
-        size_t slash = value.find_last_of("\\/");
-        names.insert(slash == std::string::npos ? value : value.substr(slash + 1));
-    }
-    return names;
-}
-
 // Drawings whose model space the manifest's reader counts otherwise than the host does.
 const std::map<std::string, const char*> kCountedOtherwise = {
     // The 2007 format keeps the extra columns of an MTEXT as MTEXT entities of their own,
@@ -84,61 +54,42 @@ const std::map<std::string, const char*> kCountedOtherwise = {
     {"dxf/columns_R2007.dxf", "MTEXT columns as entities"},
 };
 
-using CalcCorpusTest = CalcFixture;
+using CalcCorpusTest = CorpusPairFixture;
 
 TEST_F(CalcCorpusTest, EveryRevisionPairRunsToAResult) {
     const std::map<std::string, int> modelSpace = manifestModelSpace();
     ASSERT_FALSE(modelSpace.empty());
-    // The shape files are not part of the corpus; empty stand-ins on the support path let the
-    // job find them.
-    const std::string support = temp.mkdir("c/support");
-    mdlx::arx::setSupportPath({L"C:\\support\\"});
-
-    std::ifstream list(kCorpus + "pairs/PAIRS.tsv");
-    ASSERT_TRUE(list.good());
-    std::string line;
-    std::getline(list, line);  // heading
-    int pairs = 0, checked = 0;
-    for (; std::getline(list, line);) {
-        std::vector<std::string> cells = split(line, '\t');
-        if (cells.size() < 3) continue;
-        std::vector<std::string> files = split(cells[2], ';');
-        for (size_t i = 0; i + 1 < files.size(); ++i) {
-            const std::string name = cells[0] + ": " + files[i] + " -> " + files[i + 1];
-            const std::string oldName = "p" + std::to_string(pairs) + "o.dxf";
-            const std::string newName = "p" + std::to_string(pairs) + "n.dxf";
-            fs::copy_file(kCorpus + files[i], path(oldName));
-            fs::copy_file(kCorpus + files[i + 1], path(newName));
-            for (const std::string& f : {files[i], files[i + 1]})
-                for (const std::string& shape : shapeFiles(kCorpus + f))
-                    writeFile(support + "/" + shape, "");
-            std::wstring result = compare(oldName, newName);
-            const std::string dir = "dwg/p" + std::to_string(pairs) + "o.CMP";
-            ++pairs;
-            if (!succeeded(result)) {
-                ADD_FAILURE() << name << ": " << utf8(result);
-                continue;
+    const std::vector<CorpusStep> steps = corpusSteps();
+    int checked = 0;
+    for (const CorpusStep& step : steps) {
+        const std::string& name = step.label;
+        std::string stem;
+        std::wstring result =
+            runPair(corpusDir() + step.oldFile, corpusDir() + step.newFile, &stem);
+        const std::string dir = "dwg/" + stem + "o.CMP";
+        if (!succeeded(result)) {
+            ADD_FAILURE() << name << ": " << utf8(result);
+            continue;
+        }
+        std::vector<int> total = totals(report(dir, "MDLX_SUM.TXT"));
+        ASSERT_EQ(total.size(), 6u) << name;
+        // Old DWG = erased + changed + unchanged; New DWG = added + changed + unchanged.
+        EXPECT_EQ(total[0], total[1] + total[3] + total[4]) << name;
+        EXPECT_EQ(total[5], total[2] + total[3] + total[4]) << name;
+        auto oldCount = modelSpace.find(step.oldFile);
+        auto newCount = modelSpace.find(step.newFile);
+        if (oldCount != modelSpace.end() && newCount != modelSpace.end()) {
+            if (!kCountedOtherwise.count(step.oldFile)) {
+                EXPECT_EQ(total[0], oldCount->second) << name;
             }
-            std::vector<int> total = totals(report(dir, "MDLX_SUM.TXT"));
-            ASSERT_EQ(total.size(), 6u) << name;
-            // Old DWG = erased + changed + unchanged; New DWG = added + changed + unchanged.
-            EXPECT_EQ(total[0], total[1] + total[3] + total[4]) << name;
-            EXPECT_EQ(total[5], total[2] + total[3] + total[4]) << name;
-            auto oldCount = modelSpace.find(files[i]);
-            auto newCount = modelSpace.find(files[i + 1]);
-            if (oldCount != modelSpace.end() && newCount != modelSpace.end()) {
-                if (!kCountedOtherwise.count(files[i])) {
-                    EXPECT_EQ(total[0], oldCount->second) << name;
-                }
-                if (!kCountedOtherwise.count(files[i + 1])) {
-                    EXPECT_EQ(total[5], newCount->second) << name;
-                }
-                ++checked;
+            if (!kCountedOtherwise.count(step.newFile)) {
+                EXPECT_EQ(total[5], newCount->second) << name;
             }
+            ++checked;
         }
     }
-    EXPECT_GE(pairs, corpus::kPairSteps);
-    EXPECT_GE(checked, pairs - 2);
+    EXPECT_GE(steps.size(), size_t(corpus::kPairSteps));
+    EXPECT_GE(checked, int(steps.size()) - 2);
 }
 
 }  // namespace

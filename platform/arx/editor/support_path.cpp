@@ -54,10 +54,6 @@ void setSupportPath(const std::vector<std::wstring>& list) {
     folders() = list;
 }
 
-const std::vector<std::wstring>& supportPath() {
-    return folders();
-}
-
 }  // namespace mdlx::arx
 
 int acedFindFile(const wchar_t* fname, wchar_t* result, std::size_t resultLen) {

@@ -9,6 +9,5 @@ namespace mdlx::arx {
 // The host's configured support folders (Windows paths), searched after the drawing's
 // folder and the current folder. Empty after a host reset.
 void setSupportPath(const std::vector<std::wstring>& folders);
-const std::vector<std::wstring>& supportPath();
 
 }  // namespace mdlx::arx

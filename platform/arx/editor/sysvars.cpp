@@ -124,13 +124,6 @@ bool setInt(const std::wstring& name, int value) {
     return true;
 }
 
-bool setText(const std::wstring& name, const std::wstring& value) {
-    Var* v = find(name.c_str());
-    if (!v || v->type != RTSTR) return false;
-    v->text = value;
-    return true;
-}
-
 int getInt(const std::wstring& name) {
     refreshDocumentVars(name.c_str());
     Var* v = find(name.c_str());
@@ -159,12 +152,6 @@ bool setPoint(const std::wstring& name, const double value[3]) {
 
 void addDocumentProvider(DocumentProvider provider) {
     providers().push_back(provider);
-}
-
-std::vector<std::wstring> names() {
-    std::vector<std::wstring> out;
-    for (auto& entry : table()) out.push_back(entry.first);
-    return out;
 }
 
 }  // namespace mdlx::arx::sysvars

@@ -9,10 +9,8 @@ namespace mdlx::arx::sysvars {
 
 // The host's own access, for the program and tests: read-only ones included.
 bool setInt(const std::wstring& name, int value);
-bool setText(const std::wstring& name, const std::wstring& value);
 int getInt(const std::wstring& name);
 std::wstring getText(const std::wstring& name);
-std::vector<std::wstring> names();
 bool setReal(const std::wstring& name, double value);
 bool setPoint(const std::wstring& name, const double value[3]);
 

@@ -64,12 +64,6 @@ const Function* Namespace::find(const std::wstring& name) const {
     return it == functions_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::wstring> Namespace::functionNames() const {
-    std::vector<std::wstring> names;
-    for (auto& entry : functions_) names.push_back(entry.first);
-    return names;
-}
-
 void Namespace::setSymbol(const std::wstring& name, const resbuf* value) {
     std::wstring key = upperAscii(name);
     auto it = symbols_.find(key);

@@ -36,7 +36,6 @@ public:
     void define(const std::wstring& name, Function fn);
     bool undefine(const std::wstring& name);
     const Function* find(const std::wstring& name) const;
-    std::vector<std::wstring> functionNames() const;
 
     // Takes a copy; null or a single RTNIL unbinds.
     void setSymbol(const std::wstring& name, const resbuf* value);

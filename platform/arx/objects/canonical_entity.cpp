@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "arx/db/handle.h"
 #include "arx/db/object_record.h"
@@ -340,25 +339,14 @@ CanonicalGroups::CanonicalGroups(std::vector<GroupView> groups, const db::Object
         const GroupView g = groups_[i];
         groups_.push_back(g);
     }
-    // The markers met so far and how often; an entity has a handful of sections.
-    std::string_view seenMarker[8];
-    int seenTimes[8];
-    std::size_t seenCount = 0;
+    SectionOccurrences occurrences;
     const char* trailing = trailingSection(type);
     bool trailingSeen = false;
     for (std::size_t m = entityAt; m < xstart;) {
         std::size_t end = m + 1;
         while (end < xstart && groups_[end].code != 100) ++end;
         const std::string_view marker = trimmed(groups_[m].value);
-        int occurrence = 0;
-        std::size_t k = 0;
-        while (k < seenCount && seenMarker[k] != marker) ++k;
-        if (k < seenCount) {
-            occurrence = ++seenTimes[k];
-        } else if (seenCount < std::size(seenMarker)) {
-            seenMarker[seenCount] = marker;
-            seenTimes[seenCount++] = 0;
-        }
+        const int occurrence = occurrences.next(marker);
         if (trailing != nullptr && marker == trailing) trailingSeen = true;
         const GroupView markerGroup = groups_[m];
         groups_.push_back(markerGroup);

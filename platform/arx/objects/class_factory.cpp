@@ -279,11 +279,6 @@ AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
     return appClass(name, entity);
 }
 
-AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record) {
-    AcRxClass* cls = classOf(groups, record);
-    return makeObject(std::move(groups), record, cls);
-}
-
 AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxClass* cls) {
     AcDbObject* obj = nullptr;
     auto it = makersByClass().find(cls);

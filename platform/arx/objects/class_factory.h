@@ -29,9 +29,8 @@ bool registerDbClass(AcRxClass* cls, MakeObject make);
 // be null for an object not in a database).
 AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record);
 
-// A new C++ object of the runtime class of `groups`, holding them.
-AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record);
-// The same for a caller that has already asked classOf (`cls`) for these groups.
+// A new C++ object of the runtime class `cls` (what classOf answers for `groups`), holding
+// the groups.
 AcDbObject* makeObject(GroupList groups, const db::ObjectRecord* record, AcRxClass* cls);
 
 // A runtime class by name: a registered one, or a class of an application made earlier.

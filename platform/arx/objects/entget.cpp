@@ -368,22 +368,12 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
     }
     if (inOrder) {
         // Section by section from the entity's own: each by its layout where it has one.
-        std::string_view seenMarker[8];
-        int seenTimes[8];
-        std::size_t seenCount = 0;
+        mdlx::arx::SectionOccurrences occurrences;
         for (std::size_t m = at - 1; m < xstart;) {
             std::size_t end = m + 1;
             while (end < xstart && g[end].code != 100) ++end;
             const std::string_view marker = mdlx::arx::trimmed(g[m].value);
-            int occurrence = 0;
-            std::size_t k = 0;
-            while (k < seenCount && seenMarker[k] != marker) ++k;
-            if (k < seenCount) {
-                occurrence = ++seenTimes[k];
-            } else if (seenCount < std::size(seenMarker)) {
-                seenMarker[seenCount] = marker;
-                seenTimes[seenCount++] = 0;
-            }
+            const int occurrence = occurrences.next(marker);
             if (m >= at) addGroup(out, g, m, end, &store);  // the marker
             const mdlx::arx::EntityLayout* layout = mdlx::arx::findLayout(type, marker, occurrence);
             if (layout == nullptr) {

@@ -54,6 +54,29 @@ struct EntityLayout {
 // null when the host's list keeps that section as the file spells it.
 const EntityLayout* findLayout(std::string_view dxfType, std::string_view marker, int occurrence);
 
+// The occurrence of each section as an entity's sections are met in order: 0 for the first
+// section with a marker, 1 for the second, ... (what findLayout asks for). An entity has a
+// handful of markers; beyond eight distinct ones every further one counts as a first.
+class SectionOccurrences {
+public:
+    int next(std::string_view marker) {
+        std::size_t k = 0;
+        while (k < count_ && seen_[k] != marker) ++k;
+        if (k < count_) return ++times_[k];
+        if (count_ < kMarkers) {
+            seen_[count_] = marker;
+            times_[count_++] = 0;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kMarkers = 8;
+    std::string_view seen_[kMarkers];
+    int times_[kMarkers] = {};
+    std::size_t count_ = 0;
+};
+
 // The slot of `layout` (one findLayout gave) that has `code`: its index when one slot has it,
 // kNoSlot when none does, kManySlots when several do. In constant time.
 constexpr int kNoSlot = -1;

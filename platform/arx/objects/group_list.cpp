@@ -27,14 +27,6 @@ bool GroupList::hasMarker(std::string_view marker) const {
     return section(marker, b, e);
 }
 
-std::string GroupList::lastMarker() const {
-    std::string last;
-    std::size_t end = xdataStart();
-    for (std::size_t i = 0; i < end; ++i)
-        if (groups_[i].code == 100) last = std::string(trimmed(groups_[i].value));
-    return last;
-}
-
 bool GroupList::section(std::string_view marker, std::size_t& begin, std::size_t& end) const {
     std::size_t stop = xdataStart();
     if (marker.empty()) {

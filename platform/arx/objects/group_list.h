@@ -36,8 +36,6 @@ public:
     // Index of the first extended-data group (1001), or size().
     std::size_t xdataStart() const;
     bool hasMarker(std::string_view marker) const;
-    // The last 100 marker of the object's own data, or "".
-    std::string lastMarker() const;
 
     // Index of `code` in the section of `marker` (any section when `marker` is empty, or
     // when the object has no such marker); -1 when absent.

@@ -55,10 +55,6 @@ void removeApplication(Application* app) {
     delete app;
 }
 
-const std::vector<Application*>& applications() {
-    return table();
-}
-
 Application* findApplication(const void* appId) {
     for (auto* app : table())
         if (app == appId) return app;

@@ -28,7 +28,6 @@ struct Application {
 Application* addApplication(const std::wstring& name, const std::string& path, EntryPoint entry,
                             void* library);
 void removeApplication(Application* app);
-const std::vector<Application*>& applications();
 Application* findApplication(const void* appId);
 Application* findApplicationByName(const std::wstring& name);
 

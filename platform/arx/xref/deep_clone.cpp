@@ -271,15 +271,6 @@ std::vector<dxf::Group> Cloner::copyGroups(const Plan& p) {
     return out;
 }
 
-db::ObjectRecord* Cloner::targetOf(const db::ObjectRecord* from) const {
-    auto m = mapped_.find(from);
-    if (m != mapped_.end()) return m->second;
-    auto p = planned_.find(from);
-    if (p == planned_.end()) return nullptr;
-    auto r = made_.find(p->second);
-    return r == made_.end() ? nullptr : r->second;
-}
-
 void Cloner::run() {
     planOwned();
     StoreIndex& di = StoreIndex::of(dst_);

@@ -68,10 +68,8 @@ public:
     // Block references to the source block named `name` are not copied.
     void skipReferencesTo(const std::string& name);
 
-    // Writes everything planned into the target. Answers the target record of each
-    // planned source record.
+    // Writes everything planned into the target.
     void run();
-    db::ObjectRecord* targetOf(const db::ObjectRecord* from) const;
 
 private:
     enum class Place { Rewrite, TableRecord, BlockContent, NewBlockPart, Object };

@@ -7,6 +7,7 @@
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
 #include "arx/objects/entget.h"
+#include "arx/objects/open_object_internal.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "core/fault.h"
@@ -37,11 +38,13 @@ protected:
 TEST_F(DbObjects, ReadersShareAnObjectAndAWriterIsAlone) {
     AcDbDatabase db;
     AcDbObjectId id = append(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    EXPECT_EQ(arx::openObjectCount(), 0u);
     AcDbObject* a = nullptr;
     AcDbObject* b = nullptr;
     ASSERT_EQ(acdbOpenObject(a, id, AcDb::kForRead), Acad::eOk);
     ASSERT_EQ(acdbOpenObject(b, id, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(a, b);
+    EXPECT_EQ(arx::openObjectCount(), 1u);  // two readers, one open object
     AcDbObject* w = nullptr;
     EXPECT_EQ(acdbOpenObject(w, id, AcDb::kForWrite), Acad::eWasOpenForRead);
     EXPECT_EQ(a->upgradeOpen(), Acad::eHadMultipleReaders);
@@ -50,7 +53,9 @@ TEST_F(DbObjects, ReadersShareAnObjectAndAWriterIsAlone) {
     EXPECT_EQ(acdbOpenObject(b, id, AcDb::kForRead), Acad::eWasOpenForWrite);
     EXPECT_EQ(acdbOpenObject(b, id, AcDb::kForWrite), Acad::eWasOpenForWrite);
     EXPECT_EQ(a->upgradeOpen(), Acad::eWasOpenForWrite);
+    EXPECT_EQ(arx::openObjectCount(), 1u);  // refused opens leave nothing open
     ASSERT_EQ(a->close(), Acad::eOk);
+    EXPECT_EQ(arx::openObjectCount(), 0u);
 }
 
 TEST_F(DbObjects, WritingThroughAReadOnlyOpenFails) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "arx/entities/block_reference.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/entities/polylines.h"
 #include "arx/tables/block_table.h"
 #include "core/fault.h"
@@ -90,6 +91,19 @@ void DbApiTest::SetUp() {
 
 void DbApiTest::TearDown() {
     mdlx::fault::disarmAll();
+}
+
+void DocumentTest::SetUp() {
+    hoststate::Config cfg;
+    cfg.drives[L'C'] = temp.path();
+    hoststate::resetHost(cfg);
+    temp.mkdir("job");
+    doc = arx::docs::create(L"Drawing1.dwg");
+}
+
+void DocumentTest::TearDown() {
+    fault::disarmAll();
+    hoststate::resetHost(hoststate::Config{});
 }
 
 }  // namespace mdlx::test

@@ -1,5 +1,5 @@
 // Helpers of the database API tests: corpus files, reading drawings, walking every entity,
-// and asking ezdxf (Debian's python3-ezdxf, run by the system interpreter) about a file.
+// the fixtures of a fresh host, and asking ezdxf (Debian's python3-ezdxf, run by the system interpreter) about a file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 
 #include "arx/db/database.h"
 #include "arx/entities/entity.h"
+#include "support/temp_dir.h"
+
+class AcApDocument;
 
 namespace mdlx::test {
 
@@ -33,6 +36,18 @@ class DbApiTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A fresh host whose drive C is a temporary folder holding a folder "job", with one open
+// document (Drawing1.dwg): for the calls that work on a document, as the modules make them
+// on their result drawings.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TempDir temp;
+    AcApDocument* doc = nullptr;
 };
 
 }  // namespace mdlx::test

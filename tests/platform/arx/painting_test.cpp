@@ -118,22 +118,7 @@ void paintAll(AcDbDatabase* db, int color) {
     styles->close();
 }
 
-class PaintingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hoststate::Config cfg;
-        cfg.drives[L'C'] = temp.path();
-        hoststate::resetHost(cfg);
-        temp.mkdir("job");
-        doc = arx::docs::create(L"Drawing1.dwg");
-    }
-    void TearDown() override {
-        fault::disarmAll();
-        hoststate::resetHost(hoststate::Config{});
-    }
-    TempDir temp;
-    AcApDocument* doc = nullptr;
-};
+using PaintingTest = DocumentTest;
 
 TEST_F(PaintingTest, SubEntitiesFollowTheirOwnersColour) {
     Drawing d;

@@ -38,19 +38,11 @@ struct Seen {
     std::wstring block;  // the block a reference inserts
 };
 
-class XrefTest : public ::testing::Test {
+class XrefTest : public DocumentTest {
 protected:
     void SetUp() override {
-        hoststate::Config cfg;
-        cfg.drives[L'C'] = temp.path();
-        hoststate::resetHost(cfg);
-        temp.mkdir("job");
-        doc = arx::docs::create(L"Drawing1.dwg");
+        DocumentTest::SetUp();
         host = doc->database();
-    }
-    void TearDown() override {
-        fault::disarmAll();
-        hoststate::resetHost(hoststate::Config{});
     }
 
     // A difference drawing: a line on a locked layer, a reference with an attribute to a
@@ -160,8 +152,6 @@ protected:
         ms->close();
     }
 
-    TempDir temp;
-    AcApDocument* doc = nullptr;
     AcDbDatabase* host = nullptr;
 };
 
