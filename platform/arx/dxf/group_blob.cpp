@@ -45,12 +45,13 @@ std::string_view GroupArena::store(std::string_view bytes) {
         // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
         // rest is not wasted.
         if (bytes.size() > kChunk / 4) {
-            chunks_.push_back(std::make_unique<char[]>(bytes.size()));
+            // Not value-initialised: every byte handed out is written first.
+            chunks_.push_back(std::unique_ptr<char[]>(new char[bytes.size()]));
             capacity_ += bytes.size();
             std::memcpy(chunks_.back().get(), bytes.data(), bytes.size());
             return std::string_view(chunks_.back().get(), bytes.size());
         }
-        chunks_.push_back(std::make_unique<char[]>(kChunk));
+        chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
         capacity_ += kChunk;
         cur_ = chunks_.back().get();
         left_ = kChunk;

@@ -311,6 +311,15 @@ AcRxClass* StoreIndex::knownClassOf(const db::ObjectRecord& r) const {
     return c.run == r.groups.data() ? c.cls : nullptr;
 }
 
+AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r) {
+    if (AcRxClass* known = knownClassOf(r)) return known;
+    if (r.index >= classes_.size()) classes_.resize(store_->size());
+    if (r.index >= classes_.size()) return mdlx::arx::classOfRun(r.groups, &r);
+    CachedClass& c = classes_[r.index];
+    c = {r.groups.data(), mdlx::arx::classOfRun(r.groups, &r)};
+    return c.cls;
+}
+
 AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& groups) {
     if (r.index >= classes_.size()) classes_.resize(store_->size());
     if (r.index >= classes_.size()) return mdlx::arx::classOf(groups, &r);

@@ -74,6 +74,8 @@ public:
     // The runtime class of `r`, whose decoded groups are `groups`; remembered per record
     // until its groups are replaced, since an object is opened many times.
     AcRxClass* classOf(const db::ObjectRecord& r, const GroupList& groups);
+    // The same from the record's stored groups, read in place.
+    AcRxClass* classOf(const db::ObjectRecord& r);
     // The remembered class of `r`, or null when it has to be found from the groups.
     AcRxClass* knownClassOf(const db::ObjectRecord& r) const;
 
