@@ -41,26 +41,30 @@ std::vector<Group> decodeGroups(std::string_view run) {
 std::string_view GroupArena::store(std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     if (bytes.empty()) return std::string_view();
-    if (bytes.size() > left_) {
-        // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
-        // rest is not wasted.
-        if (bytes.size() > kChunk / 4) {
-            // Not value-initialised: every byte handed out is written first.
-            chunks_.push_back(std::unique_ptr<char[]>(new char[bytes.size()]));
-            capacity_ += bytes.size();
-            std::memcpy(chunks_.back().get(), bytes.data(), bytes.size());
-            return std::string_view(chunks_.back().get(), bytes.size());
+    const std::size_t need = bytes.size() + kTagSize;
+    char* at = nullptr;
+    if (need > left_) {
+        // Not value-initialised: every byte handed out is written first. Runs larger than a
+        // quarter chunk get a chunk of their own, so the current chunk's rest is not wasted.
+        if (need > kChunk / 4) {
+            chunks_.push_back(std::unique_ptr<char[]>(new char[need]));
+            capacity_ += need;
+            at = chunks_.back().get();
+        } else {
+            chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+            capacity_ += kChunk;
+            cur_ = chunks_.back().get();
+            left_ = kChunk;
         }
-        chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
-        capacity_ += kChunk;
-        cur_ = chunks_.back().get();
-        left_ = kChunk;
     }
-    std::memcpy(cur_, bytes.data(), bytes.size());
-    std::string_view out(cur_, bytes.size());
-    cur_ += bytes.size();
-    left_ -= bytes.size();
-    return out;
+    if (at == nullptr) {
+        at = cur_;
+        cur_ += need;
+        left_ -= need;
+    }
+    at[0] = at[1] = 0;
+    std::memcpy(at + kTagSize, bytes.data(), bytes.size());
+    return std::string_view(at + kTagSize, bytes.size());
 }
 
 }  // namespace mdlx::dxf

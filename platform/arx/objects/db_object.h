@@ -15,9 +15,9 @@
 
 #include "arx/db/handle.h"
 #include "arx/db/object_id.h"
+#include "arx/lisp/resbuf.h"
 #include "arx/objects/acdb_enums.h"
 #include "arx/objects/group_list.h"
-#include "arx/lisp/resbuf.h"
 #include "arx/runtime/rx_object.h"
 #include "arx/runtime/status.h"
 
