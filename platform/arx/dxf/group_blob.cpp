@@ -6,10 +6,15 @@
 namespace mdlx::dxf {
 
 void appendGroup(std::string& run, int code, std::string_view value) {
-    char head[12];
+    char head[16];
     std::size_t n = 0;
-    head[n++] = static_cast<char>(code & 0xFF);
-    head[n++] = static_cast<char>((code >> 8) & 0xFF);
+    if (code >= 0 && code < 0xFF) {
+        head[n++] = static_cast<char>(code);
+    } else {
+        head[n++] = static_cast<char>(0xFF);
+        head[n++] = static_cast<char>(code & 0xFF);
+        head[n++] = static_cast<char>((code >> 8) & 0xFF);
+    }
     std::size_t len = value.size();
     while (len >= 0x80) {
         head[n++] = static_cast<char>((len & 0x7F) | 0x80);

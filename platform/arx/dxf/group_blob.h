@@ -1,8 +1,9 @@
 // Compact storage of an object's DXF groups, in file order.
 //
-// An object's groups are kept as one run of bytes: for each group its code (two bytes,
-// little-endian), the length of its text (a base-128 varint) and the text itself, exactly as
-// it stood in the file (numbers included, so they go back unchanged). Runs live in a
+// An object's groups are kept as one run of bytes: for each group its code (one byte below
+// 255, which nearly all codes are; else 255 and two bytes, little-endian), the length of its
+// text (a base-128 varint) and the text itself, exactly as it stood in the file (numbers
+// included, so they go back unchanged). Runs live in a
 // GroupArena that hands out stable memory; changing an object means storing a new run.
 #pragma once
 
@@ -45,8 +46,13 @@ public:
     // Gives the next group; false at the end of the run.
     bool next(GroupView& g) {
         if (p_ >= end_) return false;
-        g.code = p_[0] | (p_[1] << 8);
-        p_ += 2;
+        if (p_[0] != 0xFF) {
+            g.code = p_[0];
+            p_ += 1;
+        } else {
+            g.code = p_[1] | (p_[2] << 8);
+            p_ += 3;
+        }
         std::size_t len = 0;
         int shift = 0;
         while (*p_ & 0x80) {
