@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 #include "arx/db/complex_entities.h"
@@ -55,7 +56,9 @@ public:
         return (binary_ ? "byte " : "line ") + std::to_string(line);
     }
 
-    std::vector<std::uint64_t> owners;  // owner handle per record index, 0 for none
+    // Owner handle per record index, 0 for none; a deque grows without copying or
+    // doubling, while the store it describes is still growing beside it.
+    std::deque<std::uint64_t> owners;
     std::vector<bool> inMain;           // per record: in a section of handled objects
     bool binary_ = false;
 

@@ -8,8 +8,8 @@ namespace {
 
 // A batch is handed over once it holds this many bytes of groups; this many batches may
 // wait. Large enough that hand-overs are rare, small enough to stay in the caches.
-constexpr std::size_t kBatchBytes = 128 * 1024;
-constexpr std::size_t kMaxWaiting = 8;
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr std::size_t kMaxWaiting = 6;
 
 }  // namespace
 

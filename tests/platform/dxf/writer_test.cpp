@@ -26,6 +26,15 @@ std::string written(const std::vector<std::pair<int, std::string>>& groups) {
     std::fclose(out);
     std::string text(data, size);
     std::free(data);
+    // Written to a string, for a writer that makes text ahead of writing it: the same.
+    std::string made;
+    {
+        dxf::DxfWriter w(made);
+        for (const auto& [code, text] : groups) w.group(code, text);
+        w.raw("");
+        EXPECT_TRUE(w.flush());
+    }
+    EXPECT_TRUE(made == text);
     return text;
 }
 
