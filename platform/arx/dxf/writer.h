@@ -32,7 +32,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    static constexpr std::size_t kSize = 1 << 20;
+    static constexpr std::size_t kSize = 1 << 18;
     // A group whose text has this many bytes or more bypasses the buffer.
     static constexpr std::size_t kLongText = kSize / 4;
     void put(const char* data, std::size_t size);
