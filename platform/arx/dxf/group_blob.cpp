@@ -6,22 +6,29 @@
 namespace mdlx::dxf {
 
 void appendGroup(std::string& run, int code, std::string_view value) {
-    char head[16];
+    // Most groups are short: head and text go in with one append (runs are built group by
+    // group while reading, so this is among the hottest paths of a read).
+    char buf[256];
     std::size_t n = 0;
     if (code >= 0 && code < 0xFF) {
-        head[n++] = static_cast<char>(code);
+        buf[n++] = static_cast<char>(code);
     } else {
-        head[n++] = static_cast<char>(0xFF);
-        head[n++] = static_cast<char>(code & 0xFF);
-        head[n++] = static_cast<char>((code >> 8) & 0xFF);
+        buf[n++] = static_cast<char>(0xFF);
+        buf[n++] = static_cast<char>(code & 0xFF);
+        buf[n++] = static_cast<char>((code >> 8) & 0xFF);
     }
     std::size_t len = value.size();
     while (len >= 0x80) {
-        head[n++] = static_cast<char>((len & 0x7F) | 0x80);
+        buf[n++] = static_cast<char>((len & 0x7F) | 0x80);
         len >>= 7;
     }
-    head[n++] = static_cast<char>(len);
-    run.append(head, n);
+    buf[n++] = static_cast<char>(len);
+    if (n + value.size() <= sizeof buf) {
+        if (!value.empty()) std::memcpy(buf + n, value.data(), value.size());
+        run.append(buf, n + value.size());
+        return;
+    }
+    run.append(buf, n);
     run.append(value.data(), value.size());
 }
 
