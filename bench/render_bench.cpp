@@ -1,6 +1,8 @@
 // Time and memory of drawing a result drawing as pictures: reads the drawing, then renders
-// its model space to PNG and to SVG, each timed alone. Run in a process of its own beside
-// the compare job (bench/run_render.sh), so that its peak memory is its own.
+// its model space to PNG and to SVG (our own writer, as `mdlx render` and the results folder
+// write it), each timed alone, then both in one walk as the results folder makes them. Run
+// in a process of its own beside the compare job (bench/run_render.sh), so that its peak
+// memory is its own.
 //
 // usage: mdlx_bench_render DRAWING.dxf OUTDIR [WxH]
 #include <cstdio>
@@ -37,12 +39,20 @@ int main(int argc, char** argv) {
                                               width, height);
     auto t2 = Clock::now();
     double c2 = cpuSeconds();
-    auto svg = mdlx::render::renderModelSpace(db, out + "/combined.svg", mdlx::render::Format::Svg,
-                                              width, height);
+    auto svg = mdlx::render::renderModelSpace(db, out + "/combined.svg",
+                                              mdlx::render::Format::StructuredSvg, width, height);
     auto t3 = Clock::now();
     double c3 = cpuSeconds();
-    if (!png.ok || !svg.ok) {
-        std::fprintf(stderr, "cannot render: %s%s\n", png.error.c_str(), svg.error.c_str());
+    auto both = mdlx::render::renderModelSpaceTo(
+        db,
+        {{out + "/both.svg", mdlx::render::Format::StructuredSvg},
+         {out + "/both.png", mdlx::render::Format::Png}},
+        width, height);
+    auto t4 = Clock::now();
+    double c4 = cpuSeconds();
+    if (!png.ok || !svg.ok || !both[0].ok || !both[1].ok) {
+        std::fprintf(stderr, "cannot render: %s%s%s%s\n", png.error.c_str(), svg.error.c_str(),
+                     both[0].error.c_str(), both[1].error.c_str());
         return 2;
     }
     long skipped = 0;
@@ -53,8 +63,9 @@ int main(int argc, char** argv) {
                 seconds(t1, t2), c2 - c1, png.drawn, skipped, fileMb(out + "/combined.png"));
     std::printf("render SVG:       %.3f s wall, %.3f s CPU (%.1f MB)\n", seconds(t2, t3), c3 - c2,
                 fileMb(out + "/combined.svg"));
-    std::printf("read + PNG:       %.3f s wall;  read + SVG: %.3f s wall\n", seconds(t0, t2),
-                seconds(t1, t3) + seconds(t0, t1));
+    std::printf("SVG + PNG, 1 walk: %.3f s wall, %.3f s CPU\n", seconds(t3, t4), c4 - c3);
+    std::printf("read + PNG:       %.3f s wall, %.3f s CPU;  read + SVG: %.3f s wall, %.3f s CPU\n",
+                seconds(t0, t2), c2 - c0, seconds(t2, t3) + seconds(t0, t1), (c3 - c2) + (c1 - c0));
     std::printf("memory:           %.1f MB peak above the start\n", peakMb() - baseMb);
     return 0;
 }

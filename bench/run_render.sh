@@ -3,7 +3,8 @@
 # entities per drawing (default 200000), runs the whole compare job on it (time and memory
 # of the job), keeps its result drawings with `mdlx command MDLX_UI_OPENOPEN`, and renders
 # the combined result drawing to PNG and to SVG in a process of its own, timed with
-# /usr/bin/time beside the job's process. Prints both sets of figures.
+# /usr/bin/time beside the job's process, then times the whole `mdlx compare` with its
+# results folder and pictures. Prints the three sets of figures.
 #
 # usage: bench/run_render.sh [ENTITIES]
 set -euo pipefail
@@ -25,3 +26,8 @@ build-bench/bin/mdlx command MDLX_UI_OPENOPEN --dir "$dir/job/plan_a.CMP" -o "$d
 echo "== rendering the combined result drawing"
 /usr/bin/time -f "render process: %e s wall, %U s user + %S s system CPU, %M KB peak resident" \
   build-bench/bin/mdlx_bench_render "$dir/results/combined.dxf" "$dir/pictures"
+echo "== the whole mdlx compare with results folder and pictures"
+/usr/bin/time -f "mdlx compare: %e s wall, %U s user + %S s system CPU, %M KB peak resident" \
+  build-bench/bin/mdlx --registry "$dir/registry.ini" compare "$dir/plan_a.dxf" "$dir/plan_b.dxf" \
+  -o "$dir/folder" >/dev/null
+ls -l "$dir/folder"

@@ -61,6 +61,9 @@ int cmdRender(const Options& opts, const Args& args) {
                      files[1].c_str());
         return 2;
     }
+    // SVG comes from our own writer, which streams to the file and keeps each entity's
+    // handle, type and layer on its element.
+    if (format == render::Format::Svg) format = render::Format::StructuredSvg;
     AcDbDatabase db(false, true);
     if (!readAlone(opts, files[0], db)) return 1;
     render::RenderOptions options;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "arx/db/database.h"
@@ -17,8 +18,10 @@ const char* const kMarkupBlocks[6] = {"MDLX_OUN", "MDLX_OCH", "MDLX_ODL",
 
 namespace {
 
+// Pictures are this wide; their height follows the drawings' shape within these bounds (a
+// picture of a long, low drawing is not mostly empty paper), 1200 when it has none.
 constexpr int kWidth = 1600;
-constexpr int kHeight = 1200;
+constexpr int kHeight = 1200, kMinHeight = 400, kMaxHeight = 2400;
 
 // Markup blocks whose entities are differences, not the unchanged rest.
 const char* const kDifferenceBlocks[] = {"MDLX_OCH", "MDLX_ODL", "MDLX_NCH", "MDLX_NAD"};
@@ -61,13 +64,14 @@ std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& pictu
 Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources) {
     Pictures pictures;
     pictures.width = kWidth;
-    pictures.height = kHeight;
     render::RenderOptions options;
     options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
+    options.legibleColours = true;
     // One frame for all: the union of the extents.
     for (const PictureSource& source : sources) {
         AcGePoint3d min, max;
         render::defaultFrame(*source.db, min, max);
+        render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {
             options.min = min;
             options.max = max;
@@ -77,6 +81,11 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
         options.min = AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
         options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
     }
+    pictures.height = kHeight;
+    const double w = options.max.x - options.min.x, h = options.max.y - options.min.y;
+    if (options.framed && w > 0 && h > 0 && std::isfinite(h / w))
+        pictures.height = static_cast<int>(
+            std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
     for (const PictureSource& source : sources) {
         // Both pictures in one walk over the drawing.
         const std::string svg = source.name + ".svg", png = source.name + ".png";
@@ -84,7 +93,7 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
             {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
         std::vector<render::RenderResult> results =
-            render::renderModelSpaceTo(*source.db, targets, kWidth, kHeight, options);
+            render::renderModelSpaceTo(*source.db, targets, kWidth, pictures.height, options);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const std::string& file = i == 0 ? svg : png;
             if (!results[i].ok) {

@@ -16,6 +16,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Copies the SVG file `path` from its <svg> element on to `out`, in pieces; false when the
+// file cannot be read or holds no <svg> element near its start.
+bool copySvg(const fs::path& path, std::ofstream& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string chunk(1 << 20, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    chunk.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t start = chunk.find("<svg");
+    if (start == std::string::npos) return false;
+    out.write(chunk.data() + start, static_cast<std::streamsize>(chunk.size() - start));
+    while (in) {
+        chunk.resize(1 << 20);
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        out.write(chunk.data(), in.gcount());
+    }
+    return in.eof();
+}
+
 bool readText(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -85,7 +104,8 @@ std::string json(const std::string& s) {
 }
 
 std::string colourOf(int index) {
-    render::Rgb c = render::aciOnLight(index);
+    // As the pictures draw it.
+    render::Rgb c = render::legibleOnWhite(render::aciOnLight(index));
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5),
                   static_cast<int>(c.g * 255 + 0.5), static_cast<int>(c.b * 255 + 0.5));
@@ -176,18 +196,30 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
     const char* const names[3][2] = {{"combined", "Combined drawing"},
                                       {"old", "Old drawing"},
                                       {"new", "New drawing"}};
+    // Too large to hold them all: the combined picture alone, when there is one.
+    std::uintmax_t inlineSize = 0;
+    bool haveCombined = false;
+    for (const std::string& s : in.pictures.svgs) {
+        std::error_code ec;
+        std::uintmax_t size = fs::file_size(dir / (s + ".svg"), ec);
+        if (!ec) inlineSize += size;
+        haveCombined = haveCombined || s == "combined";
+    }
+    const bool combinedOnly = haveCombined && inlineSize > in.inlineBudget;
     for (const auto& [name, label] : names) {
         html += std::string("<div class=\"pane\" data-picture=\"") + name + "\"><div class=\"label\">" +
                 label + "</div>";
-        std::string svg;
         bool made = false;
         for (const std::string& s : in.pictures.svgs) made = made || s == name;
-        std::size_t start = std::string::npos;
-        if (made && readText(dir / (std::string(name) + ".svg"), svg)) start = svg.find("<svg");
-        if (start != std::string::npos) {
-            flush();
-            out.write(svg.data() + start, static_cast<std::streamsize>(svg.size() - start));
-        } else {
+        const std::string file = std::string(name) + ".svg";
+        if (made && combinedOnly && std::string(name) != "combined") {
+            html += std::string("<p class=\"missing\">The pictures are too large to show all at once: "
+                                "the combined drawing holds every difference; the ") +
+                    label + " is in <a href=\"" + file + "\">" + file + "</a>.</p></div>\n";
+            continue;
+        }
+        flush();
+        if (!made || !copySvg(dir / file, out)) {
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
                 failed = failed || f.rfind(std::string(name) + ".svg:", 0) == 0;

@@ -4,6 +4,7 @@
 // It works from the file system with nothing fetched: styles, script and data are inline.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct PageInput {
     std::vector<std::pair<std::string, int>> colours;
     std::string warnings;                 // the job's warnings, as printed
     std::vector<std::string> notes;       // further problems worth showing (drawings not kept)
+    // The pictures' SVG files that the page holds inline together at most. Beyond it a
+    // browser struggles with the page (each entity is an element): the combined picture,
+    // which holds every difference, is then the only one inline, the old and the new picture
+    // links to their files.
+    std::uintmax_t inlineBudget = std::uintmax_t(64) << 20;
 };
 
 // Writes `folder`/index.html from `input` and the files of the folder (the SVGs named in

@@ -8,11 +8,49 @@
 #include "render/text_metrics.h"
 
 namespace mdlx::render {
+namespace {
+
+// Points gathered at most before they are stroked, and colours: a bound on the memory held
+// and on cairo's path, large enough that the per-stroke cost no longer counts.
+constexpr std::size_t kGatherPoints = 1 << 16;
+constexpr std::size_t kGatherColours = 32;
+
+}  // namespace
 
 CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cr) {
+    gather_ = cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE;
     cairo_set_line_width(cr_, 1.0);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+}
+
+CairoCanvas::~CairoCanvas() { flush(); }
+
+void CairoCanvas::flush() {
+    for (std::size_t n = 0; n < used_; ++n) {
+        Gathered& g = gathered_[n];
+        cairo_new_path(cr_);
+        for (std::size_t k = 0; k < g.starts.size(); ++k) {
+            bool closed = g.starts[k] < 0;
+            std::size_t begin = static_cast<std::size_t>(closed ? -g.starts[k] - 1 : g.starts[k]);
+            std::size_t end = g.points.size();
+            if (k + 1 < g.starts.size())
+                end = static_cast<std::size_t>(g.starts[k + 1] < 0 ? -g.starts[k + 1] - 1
+                                                                   : g.starts[k + 1]);
+            // Each stroke is a sub-path of its own: no join links it to the one before.
+            cairo_move_to(cr_, g.points[begin].x, g.points[begin].y);
+            for (std::size_t i = begin + 1; i < end; ++i)
+                cairo_line_to(cr_, g.points[i].x, g.points[i].y);
+            if (closed) cairo_close_path(cr_);
+        }
+        setColour(g.colour);
+        cairo_set_line_width(cr_, g.width);
+        cairo_stroke(cr_);
+        g.points.clear();
+        g.starts.clear();
+    }
+    used_ = 0;
+    gatheredPoints_ = 0;
 }
 
 void CairoCanvas::setColour(const Rgb& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
@@ -28,22 +66,46 @@ void CairoCanvas::path(const std::vector<DevicePoint>& pts) {
 }
 
 void CairoCanvas::background(const Rgb& colour) {
+    flush();
     setColour(colour);
     cairo_paint(cr_);
 }
 
 void CairoCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
                          double width) {
-    path(pts);
-    if (closed) cairo_close_path(cr_);
-    setColour(colour);
-    cairo_set_line_width(cr_, width);
-    cairo_stroke(cr_);
+    if (!gather_) {
+        path(pts);
+        if (closed) cairo_close_path(cr_);
+        setColour(colour);
+        cairo_set_line_width(cr_, width);
+        cairo_stroke(cr_);
+        return;
+    }
+    if (pts.empty()) return;
+    Gathered* into = nullptr;
+    for (std::size_t n = 0; n < used_ && into == nullptr; ++n)
+        if (gathered_[n].colour == colour && gathered_[n].width == width) into = &gathered_[n];
+    if (gatheredPoints_ + pts.size() > kGatherPoints ||
+        (into == nullptr && used_ == kGatherColours)) {
+        flush();
+        into = nullptr;
+    }
+    if (into == nullptr) {
+        if (used_ == gathered_.size()) gathered_.emplace_back();
+        into = &gathered_[used_++];
+        into->colour = colour;
+        into->width = width;
+    }
+    long start = static_cast<long>(into->points.size());
+    into->starts.push_back(closed ? -start - 1 : start);
+    into->points.insert(into->points.end(), pts.begin(), pts.end());
+    gatheredPoints_ += pts.size();
 }
 
 void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
                                const Rgb& colour, double width,
                                const std::vector<double>& dashes) {
+    flush();
     path(pts);
     if (closed) cairo_close_path(cr_);
     setColour(colour);
@@ -55,6 +117,7 @@ void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
 
 void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
                             const Rgb& colour) {
+    flush();
     cairo_new_path(cr_);
     for (const auto& ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -72,6 +135,7 @@ void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
 }
 
 void CairoCanvas::fill(const std::vector<DevicePoint>& pts, const Rgb& colour) {
+    flush();
     path(pts);
     cairo_close_path(cr_);
     setColour(colour);
@@ -82,6 +146,7 @@ void CairoCanvas::fill(const std::vector<DevicePoint>& pts, const Rgb& colour) {
 }
 
 void CairoCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
+    flush();
     cairo_new_path(cr_);
     cairo_arc(cr_, at.x, at.y, radius, 0, 2 * M_PI);
     setColour(colour);
@@ -90,6 +155,7 @@ void CairoCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
 
 void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, double,
                        const std::string& utf8, const Rgb& colour) {
+    flush();
     cairo_matrix_t m;
     cairo_matrix_init(&m, f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
     cairo_save(cr_);

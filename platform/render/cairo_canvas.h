@@ -1,6 +1,18 @@
 // The cairo back end of the drawing path: PNG, PDF and plain SVG. Cairo keeps no structure
 // of the drawing, so groups and entities are ignored.
+//
+// On a raster surface (PNG), plain strokes are gathered by colour and width and stroked
+// together, one path per colour: each stroke has a fixed cost in cairo (setting up the
+// stroker and the rasteriser) that a drawing of hundreds of thousands of short lines would
+// otherwise pay once per line. Only lines change places among themselves that way (where
+// lines of two colours cross, either may lie on top); anything else drawn (fills, dots,
+// text) and the end of the canvas stroke what was gathered first, so fills still cover
+// what was drawn before them and lie under what comes after. Vector surfaces keep one path
+// per stroke, as the entities drew them. Anything else drawn, and the end of the canvas, strokes
+// what was gathered first, so the order of the picture is kept.
 #pragma once
+
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -12,6 +24,10 @@ class CairoCanvas : public Canvas {
 public:
     // Draws on `cr`, which the caller keeps and destroys.
     explicit CairoCanvas(cairo_t* cr);
+    // Strokes what is still gathered.
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
 
     void background(const Rgb& colour) override;
     void stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
@@ -28,8 +44,22 @@ public:
 private:
     void path(const std::vector<DevicePoint>& pts);
     void setColour(const Rgb& c);
+    // Strokes the gathered path, if any.
+    void flush();
 
     cairo_t* cr_;
+    // Strokes of one colour and width waiting to be drawn: their points, and where each
+    // stroke starts in them (negated, less one, for a closed stroke).
+    struct Gathered {
+        Rgb colour;
+        double width = 1;
+        std::vector<DevicePoint> points;
+        std::vector<long> starts;
+    };
+    bool gather_ = false;  // strokes are gathered (a raster surface)
+    std::vector<Gathered> gathered_;  // the first `used_` are in use (memory is kept)
+    std::size_t used_ = 0;
+    std::size_t gatheredPoints_ = 0;
 };
 
 }  // namespace mdlx::render

@@ -10,15 +10,27 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int segmentsFor(double sweep) {
-    return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * 128)), 2, 128);
+// The most a chord may stray from its arc, in device units.
+constexpr double kTolerance = 0.05;
+
+// Chords for an arc through `sweep` whose radius covers `pageRadius` device units (0: not
+// known). An arc is split into chords of the angle whose sagitta is the tolerance, never
+// more finely than 128 a turn nor into fewer than 2 chords.
+int segmentsFor(double sweep, double pageRadius) {
+    double turns = std::fabs(sweep) / (2 * kPi);
+    if (!std::isfinite(turns)) return 2;
+    int finest = std::clamp(static_cast<int>(std::ceil(turns * 128)), 2, 128);
+    if (!(pageRadius > 0) || !std::isfinite(pageRadius)) return finest;
+    if (pageRadius <= kTolerance) return 2;
+    double step = 2 * std::acos(1 - kTolerance / pageRadius);
+    return std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / step)), 2, finest);
 }
 
 }  // namespace
 
 void arcPoints(std::vector<AcGePoint3d>& out, double cx, double cy, double z, double r, double a0,
-               double sweep) {
-    int n = segmentsFor(sweep);
+               double sweep, double pageScale) {
+    int n = segmentsFor(sweep, r * pageScale);
     for (int i = 1; i <= n; ++i) {
         double a = a0 + sweep * i / n;
         out.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
@@ -26,7 +38,7 @@ void arcPoints(std::vector<AcGePoint3d>& out, double cx, double cy, double z, do
 }
 
 void bulgePoints(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, const AcGePoint3d& q,
-                 double b) {
+                 double b, double pageScale) {
     double dx = q.x - p.x, dy = q.y - p.y, chord = std::hypot(dx, dy);
     if (std::fabs(b) < 1e-12 || chord == 0 || !std::isfinite(b)) {
         out.push_back(q);
@@ -38,13 +50,13 @@ void bulgePoints(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, const AcGe
     double lx = -dy / chord, ly = dx / chord;
     double d = r * std::cos(sweep / 2) * (sweep > 0 ? 1 : -1);
     double cx = mx + lx * d, cy = my + ly * d;
-    arcPoints(out, cx, cy, p.z, r, std::atan2(p.y - cy, p.x - cx), sweep);
+    arcPoints(out, cx, cy, p.z, r, std::atan2(p.y - cy, p.x - cx), sweep, pageScale);
     out.back() = q;
 }
 
 void ellipsePoints(std::vector<AcGePoint3d>& out, const AcGePoint3d& c, const AcGeVector3d& major,
-                   const AcGeVector3d& minor, double t0, double sweep) {
-    int n = segmentsFor(sweep);
+                   const AcGeVector3d& minor, double t0, double sweep, double pageScale) {
+    int n = segmentsFor(sweep, std::max(major.length(), minor.length()) * pageScale);
     for (int i = 0; i <= n; ++i) {
         double t = t0 + sweep * i / n, ct = std::cos(t), st = std::sin(t);
         out.emplace_back(c.x + major.x * ct + minor.x * st, c.y + major.y * ct + minor.y * st,

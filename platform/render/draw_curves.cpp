@@ -25,6 +25,10 @@ bool drawOcsPoints(Scene& s, const Xform& f, std::vector<AcGePoint3d> pts, bool 
 
 }  // namespace
 
+double pageScale(Scene& s, const Xform& toWorld) {
+    return s.painter.scale() * toWorld.planStretch();
+}
+
 bool drawLine(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
               const Xform& toWorld, const Rgb& colour) {
     if (!g.has(10) || !g.has(11)) return false;
@@ -37,9 +41,10 @@ bool drawCircle(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupL
     AcGePoint3d c = g.point(10);
     double r = g.real(40);
     if (!(r > 0)) return false;
+    Xform frame = entityFrame(g, toWorld);
     std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r, c.y, c.z)};
-    arcPoints(pts, c.x, c.y, c.z, r, 0, 2 * kPi);
-    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), true, colour);
+    arcPoints(pts, c.x, c.y, c.z, r, 0, 2 * kPi, pageScale(s, frame));
+    return drawOcsPoints(s, frame, std::move(pts), true, colour);
 }
 
 bool drawArc(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
@@ -50,9 +55,10 @@ bool drawArc(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList
     double a0 = g.real(50) * kPi / 180, a1 = g.real(51) * kPi / 180;
     double sweep = std::fmod(a1 - a0, 2 * kPi);
     if (sweep <= 0) sweep += 2 * kPi;
+    Xform frame = entityFrame(g, toWorld);
     std::vector<AcGePoint3d> pts{AcGePoint3d(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z)};
-    arcPoints(pts, c.x, c.y, c.z, r, a0, sweep);
-    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
+    arcPoints(pts, c.x, c.y, c.z, r, a0, sweep, pageScale(s, frame));
+    return drawOcsPoints(s, frame, std::move(pts), false, colour);
 }
 
 bool drawPoint(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
@@ -105,11 +111,14 @@ bool drawLwPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Gr
     }
     if (verts.empty()) return false;
     bool closed = (g.integer(70, {}, 0) & 1) != 0;
+    Xform frame = entityFrame(g, toWorld);
+    double ps = pageScale(s, frame);
     std::vector<AcGePoint3d> pts{verts[0]};
-    for (std::size_t i = 0; i + 1 < verts.size(); ++i) bulgePoints(pts, verts[i], verts[i + 1], bulges[i]);
-    if (closed && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back());
-    if (pts.size() == 1) return s.painter.dot(entityFrame(g, toWorld).apply(pts[0]), colour);
-    return drawOcsPoints(s, entityFrame(g, toWorld), std::move(pts), false, colour);
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i)
+        bulgePoints(pts, verts[i], verts[i + 1], bulges[i], ps);
+    if (closed && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back(), ps);
+    if (pts.size() == 1) return s.painter.dot(frame.apply(pts[0]), colour);
+    return drawOcsPoints(s, frame, std::move(pts), false, colour);
 }
 
 bool drawPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>& sub,
@@ -129,10 +138,12 @@ bool drawPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Grou
         bulges.push_back(is3d ? 0.0 : v.real(42));
     }
     if (verts.empty()) return false;
-    std::vector<AcGePoint3d> pts{verts[0]};
-    for (std::size_t i = 0; i + 1 < verts.size(); ++i) bulgePoints(pts, verts[i], verts[i + 1], bulges[i]);
-    if ((flags & 1) && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back());
     Xform f = is3d ? toWorld : entityFrame(g, toWorld);
+    double ps = pageScale(s, f);
+    std::vector<AcGePoint3d> pts{verts[0]};
+    for (std::size_t i = 0; i + 1 < verts.size(); ++i)
+        bulgePoints(pts, verts[i], verts[i + 1], bulges[i], ps);
+    if ((flags & 1) && verts.size() > 1) bulgePoints(pts, verts.back(), verts[0], bulges.back(), ps);
     if (pts.size() == 1) return s.painter.dot(f.apply(pts[0]), colour);
     return drawOcsPoints(s, f, std::move(pts), false, colour);
 }

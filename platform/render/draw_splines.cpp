@@ -57,7 +57,7 @@ bool drawEllipse(Scene& s, const arx::GroupList& g, const std::vector<arx::Group
     double sweep = std::fmod(t1 - t0, 2 * kPi);
     if (sweep <= 1e-12) sweep += 2 * kPi;
     std::vector<AcGePoint3d> pts;
-    ellipsePoints(pts, c, major, minor, t0, sweep);
+    ellipsePoints(pts, c, major, minor, t0, sweep, pageScale(s, toWorld));
     for (auto& p : pts) p = toWorld.apply(p);
     return s.painter.polyline(pts, false, colour);
 }

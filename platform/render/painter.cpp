@@ -79,7 +79,7 @@ bool Painter::fillRings(const std::vector<std::vector<AcGePoint3d>>& rings, cons
         device.push_back(device_);
     }
     if (device.empty()) return false;
-    canvas_.fillRings(device, colour);
+    canvas_.fillRings(device, shade(colour));
     return true;
 }
 
@@ -90,18 +90,18 @@ bool Painter::polyline(const std::vector<AcGePoint3d>& pts, bool closed, const R
     double period = 0;
     for (double d : stroke_.dashes) period += d;
     if (stroke_.dashes.empty() || !(period * scale_ >= 2)) {
-        canvas_.stroke(device_, closed, colour, width);
+        canvas_.stroke(device_, closed, shade(colour), width);
         return true;
     }
     std::vector<double> dashes(stroke_.dashes);
     for (double& d : dashes) d *= scale_;
-    canvas_.strokeDashed(device_, closed, colour, width, dashes);
+    canvas_.strokeDashed(device_, closed, shade(colour), width, dashes);
     return true;
 }
 
 bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     if (!path(pts)) return false;
-    canvas_.fill(device_, colour);
+    canvas_.fill(device_, shade(colour));
     return true;
 }
 
@@ -110,7 +110,7 @@ bool Painter::dot(const AcGePoint3d& p, const Rgb& colour) {
     DevicePoint d;
     toDevice(p, d.x, d.y);
     if (!std::isfinite(d.x) || !std::isfinite(d.y)) return false;
-    canvas_.dot(d, kDotRadius, colour);
+    canvas_.dot(d, kDotRadius, shade(colour));
     return true;
 }
 
@@ -146,10 +146,10 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
         auto at = [&](double gx) {
             return DevicePoint{m.xx * gx + m.xy * y + m.x0, m.yx * gx + m.yy * y + m.y0};
         };
-        canvas_.stroke({at(dx), at(dx + width)}, false, colour, kLineWidth);
+        canvas_.stroke({at(dx), at(dx + width)}, false, shade(colour), kLineWidth);
         return true;
     }
-    canvas_.text(m, dx, dy, height / kCapHeight, width, s, colour);
+    canvas_.text(m, dx, dy, height / kCapHeight, width, s, shade(colour));
     return true;
 }
 

@@ -42,6 +42,8 @@ public:
     Canvas& canvas() { return canvas_; }
 
     void background();
+    // Whether colours too light for the white background are drawn darker (legibleOnWhite).
+    void setLegible(bool legible) { legible_ = legible; }
     // The stroke that the lines drawn from now on take (fills and text keep theirs).
     void setStroke(const Stroke& stroke) { stroke_ = stroke; }
     const Stroke& stroke() const { return stroke_; }
@@ -59,6 +61,11 @@ public:
     // The width of `utf8` at capital height `height`, in text units.
     double textWidth(const std::string& utf8, double height);
 
+    // The size of the picture in device units.
+    double width() const { return width_; }
+    double height() const { return height_; }
+    // Device units (pixels) to a world unit.
+    double scale() const { return scale_; }
     // Device position of a world point (pixels from the top left).
     void toDevice(const AcGePoint3d& p, double& x, double& y) const;
     // The world box (x and y) the whole picture shows.
@@ -66,12 +73,14 @@ public:
 
 private:
     bool path(const std::vector<AcGePoint3d>& pts);
+    Rgb shade(const Rgb& colour) const { return legible_ ? legibleOnWhite(colour) : colour; }
 
     Canvas& canvas_;
     std::vector<DevicePoint> device_;  // the last path, in device units
     double width_, height_;
     double scale_ = 1, cx_ = 0, cy_ = 0;
     Stroke stroke_;
+    bool legible_ = false;
 };
 
 // `utf8` with every byte that does not start or continue a valid UTF-8 sequence replaced

@@ -48,6 +48,16 @@ Rgb fromPacked(std::uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
 }
 
+Rgb legibleOnWhite(const Rgb& c) {
+    // Luma of the colour: above kLight a thin line shows little against white; such colours
+    // are darkened, hue kept, to kShade.
+    constexpr double kLight = 0.8, kShade = 0.65;
+    double luma = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    if (!(luma > kLight)) return c;
+    double k = kShade / luma;
+    return {c.r * k, c.g * k, c.b * k};
+}
+
 Rgb aciOnLight(int index) {
     if (index == 7) return {0, 0, 0};
     return fromPacked(aciRgb(index));

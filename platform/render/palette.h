@@ -17,5 +17,8 @@ std::uint32_t aciRgb(int index);
 // display) is drawn black; every other index as its table value.
 Rgb aciOnLight(int index);
 Rgb fromPacked(std::uint32_t rgb);
+// `colour` made legible on a white background: a colour as light as yellow (colour 2), whose
+// lines all but vanish on white, takes a darker shade of its hue; others are kept.
+Rgb legibleOnWhite(const Rgb& colour);
 
 }  // namespace mdlx::render

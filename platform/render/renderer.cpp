@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "arx/db/database.h"
+#include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/extents.h"
 #include "render/cairo_canvas.h"
@@ -15,6 +17,7 @@
 #include "render/surfaces.h"
 #include "render/svg_canvas.h"
 #include "render/tee_canvas.h"
+#include "render/text_metrics.h"
 
 namespace mdlx::render {
 
@@ -38,6 +41,43 @@ void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     }
 }
 
+void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
+    arx::StoreIndex& index = arx::StoreIndex::of(db.store());
+    db::ObjectRecord* ms = index.modelSpace();
+    if (ms == nullptr) return;
+    auto add = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        min.x = std::min(min.x, x);
+        min.y = std::min(min.y, y);
+        max.x = std::max(max.x, x);
+        max.y = std::max(max.y, y);
+    };
+    for (db::ObjectRecord* r : index.childrenOf(*ms)) {
+        if (r->erased() || r->type() != "TEXT") continue;
+        arx::GroupList g(db.store().groups(*r));
+        const double h = g.real(40, {}, 0.0);
+        const std::string text = validUtf8(g.text(1));
+        if (!(h > 0) || text.empty()) continue;
+        const double w = standInAdvance(text) * h / kCapHeight * std::fabs(g.real(41, {}, 1.0));
+        const AcGePoint3d p = g.point(10);
+        const AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+        const bool plain = g.real(50, {}, 0.0) == 0 && g.integer(72, {}, 0) == 0 &&
+                           g.integer(73, {}, 0) == 0 && n.x == 0 && n.y == 0 && n.z > 0;
+        if (plain) {
+            // Left on the baseline, as legends are written: its box exactly.
+            add(p.x, p.y - 0.3 * h);
+            add(p.x + w, p.y + h);
+            continue;
+        }
+        // Turned or aligned otherwise: somewhere within its length of its points.
+        if (n.x != 0 || n.y != 0 || !(n.z > 0)) continue;
+        for (const AcGePoint3d& q : {p, g.has(11) ? g.point(11) : p}) {
+            add(q.x - w - h, q.y - w - h);
+            add(q.x + w + h, q.y + w + h);
+        }
+    }
+}
+
 namespace {
 
 // The walk over model space onto `canvas`; the counts go to `result`.
@@ -46,6 +86,7 @@ void drawModelSpace(AcDbDatabase& db, Canvas& canvas, int width, int height,
     AcGePoint3d min = options.min, max = options.max;
     if (!options.framed) defaultFrame(db, min, max);
     Painter painter(canvas, width, height, min, max);
+    painter.setLegible(options.legibleColours);
     painter.background();
     arx::StoreIndex& index = arx::StoreIndex::of(db.store());
     Scene scene{db, index, painter, Layers(index), 0, {}, options.groupBlocks};
@@ -79,6 +120,11 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
         Output& o = outputs[i];
         if (targets[i].format == Format::StructuredSvg) {
             o.svg = std::make_unique<SvgCanvas>(width, height);
+            results[i].error = o.svg->open(targets[i].path);
+            if (!results[i].error.empty()) {
+                o.svg.reset();
+                continue;
+            }
             canvases.push_back(o.svg.get());
             continue;
         }
@@ -102,7 +148,7 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
         Output& o = outputs[i];
         RenderResult& r = results[i];
         if (o.svg) {
-            r.error = o.svg->save(targets[i].path);
+            r.error = o.svg->finish();
         } else if (o.surface) {
             o.cairo.reset();
             cairo_status_t drawStatus = cairo_status(o.cr);

@@ -35,6 +35,10 @@ struct RenderOptions {
     // Blocks whose references in model space are drawn as named groups of the structured
     // SVG (the markup blocks of a result drawing), each group named after its block.
     std::vector<std::string> groupBlocks;
+    // Colours too light to see on the white background (yellow) drawn in a darker shade of
+    // their hue (render/palette.h legibleOnWhite): for pictures of results, whose markup
+    // colours must show; a drawing's own picture keeps its colours.
+    bool legibleColours = false;
 };
 
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points
@@ -60,5 +64,10 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
 // The world box of model space that a picture frames by default: the drawing's extents,
 // or the unit square of an empty drawing.
 void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
+
+// Grows the box [min, max] to hold the texts (TEXT) of model space itself as the pictures
+// draw them: the drawing's extents estimate a text's width from its length, and the
+// stand-in font can run wider, so text at the edge of a drawing (a legend) would be cut.
+void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
 
 }  // namespace mdlx::render

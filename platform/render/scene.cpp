@@ -59,6 +59,85 @@ Xform placement(const arx::GroupList& g, const AcGePoint3d& base, long col, long
         .then(Xform::translation(-base.x, -base.y, -base.z));
 }
 
+// Where the box `box` (coordinates mapped by `toWorld`) lies on the picture.
+enum class Place { Visible, Outside, Speck };
+
+// Device units around the picture within which an entity may still show (the widest line).
+constexpr double kMargin = 16;
+// An entity that covers less than this on the page in both directions shows as a dot.
+constexpr double kSpeck = 0.5;
+
+Place placeOnPage(const Scene& scene, const Box& box, const Xform& toWorld, AcGePoint3d& centre) {
+    const Painter& painter = scene.painter;
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        AcGePoint3d p = toWorld.apply(AcGePoint3d(corner & 1 ? box.hi[0] : box.lo[0],
+                                                  corner & 2 ? box.hi[1] : box.lo[1],
+                                                  corner & 4 ? box.hi[2] : box.lo[2]));
+        double d[2];
+        painter.toDevice(p, d[0], d[1]);
+        for (int i = 0; i < 2; ++i) {
+            if (!std::isfinite(d[i])) return Place::Visible;  // the drawing decides
+            lo[i] = corner == 0 ? d[i] : std::min(lo[i], d[i]);
+            hi[i] = corner == 0 ? d[i] : std::max(hi[i], d[i]);
+        }
+    }
+    if (hi[0] < -kMargin || hi[1] < -kMargin || lo[0] > painter.width() + kMargin ||
+        lo[1] > painter.height() + kMargin)
+        return Place::Outside;
+    if (hi[0] - lo[0] >= kSpeck || hi[1] - lo[1] >= kSpeck) return Place::Visible;
+    centre = toWorld.apply(AcGePoint3d((box.lo[0] + box.hi[0]) / 2, (box.lo[1] + box.hi[1]) / 2,
+                                       (box.lo[2] + box.hi[2]) / 2));
+    return Place::Speck;
+}
+
+// An entity smaller than a pixel, drawn as the dot its line would leave: a stroke of no
+// length in its colour and lineweight.
+void drawSpeck(Scene& scene, const AcGePoint3d& at, const Rgb& colour, double width) {
+    Stroke dot;
+    dot.width = width;
+    scene.painter.setStroke(dot);
+    scene.painter.polyline({at, at}, false, colour);
+}
+
+// What the walk needs to know of block `btr`, found on its first reference.
+const Scene::BlockFacts& blockFacts(Scene& scene, const db::ObjectRecord& btr) {
+    auto it = scene.blocks.find(&btr);
+    if (it != scene.blocks.end()) return it->second;
+    Scene::BlockFacts facts;
+    if (db::ObjectRecord* begin = scene.index.blockBegin(btr))
+        facts.base = groupsOf(scene, *begin).point(10);
+    facts.bounded = true;
+    arx::GroupList head;
+    for (db::ObjectRecord* r : scene.index.childrenOf(btr)) {
+        std::string_view type = r->type();
+        if (r->erased() || type == "BLOCK" || type == "ENDBLK" || type == "SEQEND" ||
+            type == "VERTEX" || type == "ATTRIB" || type == "ATTDEF")
+            continue;
+        Box box;
+        if (!scanHead(r->groups, type, head, box)) {
+            facts.bounded = false;
+            break;
+        }
+        Xform frame = type == "LINE" ? Xform() : entityFrame(head, Xform());
+        for (int corner = 0; corner < 8; ++corner) {
+            AcGePoint3d p = frame.apply(AcGePoint3d(corner & 1 ? box.hi[0] : box.lo[0],
+                                                    corner & 2 ? box.hi[1] : box.lo[1],
+                                                    corner & 4 ? box.hi[2] : box.lo[2]));
+            facts.box.add(p.x, p.y, p.z);
+        }
+        if (facts.entities++ == 0) facts.first = head;
+    }
+    if (facts.box.empty) facts.bounded = false;
+    return scene.blocks.emplace(&btr, facts).first->second;
+}
+
+// The list kept for depth `depth` in `lists`.
+arx::GroupList& listAt(std::deque<arx::GroupList>& lists, int depth) {
+    while (lists.size() <= static_cast<std::size_t>(depth)) lists.emplace_back();
+    return lists[static_cast<std::size_t>(depth)];
+}
+
 void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g,
                 const Xform& toWorld, const Inherited& in, const Rgb& colour,
                 const std::string& layer, int depth) {
@@ -67,16 +146,30 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
         ++scene.skipped[btr == nullptr ? "INSERT (no block)" : "INSERT (nested too deep)"];
         return;
     }
-    AcGePoint3d base;
-    if (db::ObjectRecord* begin = scene.index.blockBegin(*btr)) base = groupsOf(scene, *begin).point(10);
+    const Scene::BlockFacts& facts = blockFacts(scene, *btr);
     Inherited inner{colour, layer};
     inheritStroke(scene, g, in, inner);
     long cols = std::max<long long>(1, g.integer(70, {}, 1));
     long rows = std::max<long long>(1, g.integer(71, {}, 1));
     long copies = 0;
     for (long row = 0; row < rows && copies < kMaxArray; ++row)
-        for (long col = 0; col < cols && copies < kMaxArray; ++col, ++copies)
-            drawBlock(scene, *btr, toWorld.then(placement(g, base, col, row)), inner, depth + 1);
+        for (long col = 0; col < cols && copies < kMaxArray; ++col, ++copies) {
+            Xform place = toWorld.then(placement(g, facts.base, col, row));
+            // A copy outside the picture, or smaller than a pixel, is settled from the
+            // block's box without a walk over its entities (which count as drawn).
+            AcGePoint3d centre;
+            Place where = facts.bounded ? placeOnPage(scene, facts.box, place, centre)
+                                        : Place::Visible;
+            if (where == Place::Visible) {
+                drawBlock(scene, *btr, place, inner, depth + 1);
+                continue;
+            }
+            // The dot takes the colour of the block's first entity as this reference shows it.
+            if (where == Place::Speck)
+                drawSpeck(scene, centre, resolveColour(facts.first, inner, scene.layers),
+                          lineweightWidth(inner.lineweight));
+            scene.drawn += facts.entities;
+        }
     ++scene.drawn;
     // Attributes are placed in the space of the reference, not of its block.
     for (db::ObjectRecord* sub : scene.index.childrenOf(r)) {
@@ -107,42 +200,63 @@ Xform entityFrame(const arx::GroupList& g, const Xform& toWorld) {
 
 void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
                const Inherited& in, int depth) {
+    arx::GroupList& head = listAt(scene.heads, depth);
+    arx::GroupList& g = listAt(scene.decoded, depth);
+    Canvas& canvas = scene.painter.canvas();
     for (db::ObjectRecord* r : scene.index.childrenOf(btr)) {
         if (r->erased()) continue;
-        std::string type(r->type());
+        std::string_view type = r->type();
         if (type == "BLOCK" || type == "ENDBLK" || type == "SEQEND" || type == "VERTEX" ||
             type == "ATTRIB")
             continue;
         // Attribute definitions show in a block's references only through their attributes.
         if (type == "ATTDEF" && depth > 0) continue;
-        arx::GroupList g = groupsOf(scene, *r);
-        std::string layer = effectiveLayer(g, in);
+        // How it shows, from a few groups; the rest is decoded only when it is drawn.
+        Box box;
+        const bool bounded = scanHead(r->groups, type, head, box);
+        std::string layer = effectiveLayer(head, in);
         const LayerStyle& ls = scene.layers.get(layer);
         if (ls.frozen) continue;
         // Invisible entities (60 = 1) are not drawn.
-        if (g.integer(60, {}, 0) == 1) continue;
-        Rgb colour = resolveColour(g, in, scene.layers);
-        Canvas& canvas = scene.painter.canvas();
+        if (head.integer(60, {}, 0) == 1) continue;
+        if (type != "INSERT" && ls.off) continue;
+        Rgb colour = resolveColour(head, in, scene.layers);
+        if (bounded) {
+            AcGePoint3d centre;
+            Place where = placeOnPage(scene, box, type == "LINE" ? toWorld : entityFrame(head, toWorld),
+                                      centre);
+            if (where == Place::Outside) {
+                ++scene.drawn;
+                continue;
+            }
+            if (where == Place::Speck) {
+                CanvasEntity element(canvas, {head.text(5), std::string(type), head.text(8)});
+                drawSpeck(scene, centre, colour, lineweightWidth(resolvedLineweight(scene, head, in)));
+                ++scene.drawn;
+                continue;
+            }
+        }
+        decodeInto(r->groups, g);
         if (type == "INSERT") {
             // A reference on a layer that is off still shows its entities on other layers.
             if (depth == 0 && isGroupBlock(scene, g.text(2))) {
                 CanvasGroup group(canvas, g.text(2));
                 drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
             } else {
-                CanvasEntity element(canvas, {g.text(5), type, g.text(8)});
+                CanvasEntity element(canvas, {g.text(5), std::string(type), g.text(8)});
                 drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
             }
             continue;
         }
-        if (ls.off) continue;
+        std::string kindName(type);
         if (type == "ATTDEF") {
             // Outside blocks the definition shows its tag.
             g.set(1, g.text(2));
-            type = "ATTRIB";
+            kindName = "ATTRIB";
         }
-        auto kind = kinds().find(type);
+        auto kind = kinds().find(kindName);
         if (kind == kinds().end()) {
-            ++scene.skipped[type];
+            ++scene.skipped[kindName];
             continue;
         }
         scene.painter.setStroke(strokeFor(scene, g, in, toWorld));
@@ -150,11 +264,11 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         if (type == "POLYLINE")
             for (db::ObjectRecord* v : scene.index.childrenOf(*r))
                 if (!v->erased() && v->type() == "VERTEX") sub.push_back(groupsOf(scene, *v));
-        CanvasEntity element(canvas, {g.text(5), std::string(r->type()), g.text(8)});
+        CanvasEntity element(canvas, {g.text(5), std::string(type), g.text(8)});
         if (kind->second(scene, g, sub, toWorld, colour))
             ++scene.drawn;
         else
-            ++scene.skipped[type];
+            ++scene.skipped[kindName];
     }
 }
 

@@ -3,9 +3,14 @@
 // drawing for is counted by type instead of drawn.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "arx/objects/group_list.h"
+#include "render/entity_head.h"
 
 #include "render/painter.h"
 #include "render/style.h"
@@ -30,6 +35,19 @@ struct Scene {
     std::vector<std::string> groupBlocks;
     // Dash patterns by linetype name, read from the table once.
     std::map<std::string, std::vector<double>> dashes = {};
+
+    // What the walk keeps between entities so as not to allocate for each: the groups of
+    // the entity being drawn at each depth of block nesting (a deque: a deeper level never
+    // moves a shallower one's list), and what it knows of each block it has met.
+    struct BlockFacts {
+        AcGePoint3d base;      // the base point (its BLOCK entity's 10)
+        bool bounded = false;  // `box` bounds everything its entities draw
+        Box box;
+        long entities = 0;     // the entities one copy of it draws
+        arx::GroupList first;  // the showing groups of its first entity (its colour)
+    };
+    std::deque<arx::GroupList> heads = {}, decoded = {};
+    std::unordered_map<const db::ObjectRecord*, BlockFacts> blocks = {};
 };
 
 // Draws the entities of block table record `btr` mapped by `toWorld`.
@@ -39,6 +57,10 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
 // `toWorld` followed by the entity's own coordinate system (its extrusion, group 210), in
 // which its points are given.
 Xform entityFrame(const arx::GroupList& g, const Xform& toWorld);
+
+// Device units (pixels) that a unit of the coordinates mapped by `toWorld` covers on the
+// page, at most: how finely the entity's curves are sampled (render/curve_points.h).
+double pageScale(Scene& scene, const Xform& toWorld);
 
 // Drawing of one entity kind: false when the entity cannot be drawn (it is then counted as
 // skipped). `sub` are the groups of the entity's vertices, for old-style polylines.

@@ -3,6 +3,7 @@
 #include "render/svg_canvas.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,22 +14,28 @@
 namespace mdlx::render {
 namespace {
 
+// Buffered bytes handed to the file at a time.
+constexpr std::size_t kDrainBytes = 1 << 20;
+
 void appendNumber(std::string& out, double v) {
-    char buf[48];
     long long hundredths = std::llround(v * 100);
     if (hundredths == 0) {
         out += '0';
         return;
     }
-    int n = std::snprintf(buf, sizeof buf, "%s%lld", hundredths < 0 ? "-" : "",
-                          std::llabs(hundredths) / 100);
-    out.append(buf, n);
-    long long frac = std::llabs(hundredths) % 100;
+    char buf[32];
+    char* p = buf;
+    if (hundredths < 0) *p++ = '-';
+    unsigned long long a = hundredths < 0 ? 0ull - static_cast<unsigned long long>(hundredths)
+                                          : static_cast<unsigned long long>(hundredths);
+    p = std::to_chars(p, buf + sizeof buf, a / 100).ptr;
+    unsigned frac = static_cast<unsigned>(a % 100);
     if (frac != 0) {
-        n = frac % 10 == 0 ? std::snprintf(buf, sizeof buf, ".%lld", frac / 10)
-                           : std::snprintf(buf, sizeof buf, ".%02lld", frac);
-        out.append(buf, n);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + frac / 10);
+        if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
     }
+    out.append(buf, static_cast<std::size_t>(p - buf));
 }
 
 void appendColour(std::string& out, const Rgb& c) {
@@ -61,6 +68,47 @@ std::string xmlEscape(const std::string& text) {
 
 SvgCanvas::SvgCanvas(int width, int height) : width_(width), height_(height) {}
 
+SvgCanvas::~SvgCanvas() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+std::string SvgCanvas::open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) return std::strerror(errno);
+    body_ = head();
+    return {};
+}
+
+void SvgCanvas::drain(bool all) {
+    if (body_.size() < kDrainBytes && !all) return;
+    if (file_ != nullptr && !failed_ && !body_.empty() &&
+        std::fwrite(body_.data(), 1, body_.size(), file_) != body_.size()) {
+        failed_ = true;
+        error_ = errno;
+    }
+    body_.clear();
+}
+
+void SvgCanvas::content() {
+    drain();
+    for (; written_ < entities_.size(); ++written_) body_ += entities_[written_];
+}
+
+std::string SvgCanvas::finish() {
+    for (std::size_t i = 0; i < written_; ++i) body_ += "</g>\n";
+    entities_.clear();
+    written_ = 0;
+    for (; groups_ > 0; --groups_) body_ += "</g>\n";
+    body_ += "</svg>\n";
+    drain(true);
+    if (file_ == nullptr) return std::strerror(EBADF);
+    int err = failed_ ? error_ : 0;
+    if (std::fclose(file_) != 0 && err == 0) err = errno ? errno : EIO;
+    file_ = nullptr;
+    if (err == 0 && fault::shouldFail("SvgCanvas::save")) err = ENOSPC;
+    return err == 0 ? std::string() : std::strerror(err);
+}
+
 void SvgCanvas::background(const Rgb& colour) {
     body_ += "<rect class=\"background\" width=\"100%\" height=\"100%\" fill=\"";
     appendColour(body_, colour);
@@ -68,6 +116,7 @@ void SvgCanvas::background(const Rgb& colour) {
 }
 
 void SvgCanvas::pathData(const std::vector<DevicePoint>& pts, bool closed) {
+    content();
     body_ += "<path d=\"";
     for (std::size_t i = 0; i < pts.size(); ++i) {
         body_ += i == 0 ? 'M' : 'L';
@@ -98,9 +147,15 @@ void SvgCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const R
 void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
                              const Rgb& colour, double width,
                              const std::vector<double>& dashes) {
-    stroke(pts, closed, colour, width);
-    // The element just written gets its pattern.
-    body_.erase(body_.size() - 3);  // "/>\n"
+    pathData(pts, closed);
+    body_ += " stroke=\"";
+    appendColour(body_, colour);
+    body_ += '"';
+    if (width != 1.0) {
+        body_ += " stroke-width=\"";
+        appendNumber(body_, width);
+        body_ += '"';
+    }
     body_ += " stroke-dasharray=\"";
     for (std::size_t i = 0; i < dashes.size(); ++i) {
         if (i > 0) body_ += ' ';
@@ -111,6 +166,7 @@ void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
 
 void SvgCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
                           const Rgb& colour) {
+    content();
     body_ += "<path d=\"";
     for (const auto& ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -136,6 +192,7 @@ void SvgCanvas::fill(const std::vector<DevicePoint>& pts, const Rgb& colour) {
 }
 
 void SvgCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
+    content();
     body_ += "<circle cx=\"";
     appendNumber(body_, at.x);
     body_ += "\" cy=\"";
@@ -150,6 +207,7 @@ void SvgCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
 void SvgCanvas::text(const TextFrame& f, double dx, double dy, double size, double advance,
                      const std::string& utf8, const Rgb& colour) {
     // The matrix keeps more digits than coordinates: it scales a font of size `size`.
+    content();
     char buf[256];
     std::snprintf(buf, sizeof buf, "<text transform=\"matrix(%.6g %.6g %.6g %.6g %.6g %.6g)\"",
                   f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
@@ -169,6 +227,8 @@ void SvgCanvas::text(const TextFrame& f, double dx, double dy, double size, doub
 }
 
 void SvgCanvas::beginGroup(const std::string& name) {
+    // Groups hold entities: those open around them show up first.
+    content();
     body_ += "<g class=\"markup\" data-kind=\"" + xmlEscape(name) + "\">\n";
     ++groups_;
 }
@@ -180,21 +240,19 @@ void SvgCanvas::endGroup() {
 }
 
 void SvgCanvas::beginEntity(const EntityTag& tag) {
-    Open open{body_.size(), 0};
-    body_ += "<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
-             xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n";
-    open.content = body_.size();
-    entities_.push_back(open);
+    entities_.push_back("<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
+                        xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) +
+                        "\">\n");
 }
 
 void SvgCanvas::endEntity() {
     if (entities_.empty()) return;
-    Open open = entities_.back();
     entities_.pop_back();
-    if (body_.size() == open.content)
-        body_.resize(open.start);
-    else
+    // An entity that drew nothing leaves no element.
+    if (written_ > entities_.size()) {
+        written_ = entities_.size();
         body_ += "</g>\n";
+    }
 }
 
 std::string SvgCanvas::head() const {
@@ -206,32 +264,6 @@ std::string SvgCanvas::head() const {
                   "stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"%s\">\n",
                   width_, height_, width_, height_, kStandInFont);
     return buf;
-}
-
-std::string SvgCanvas::tail() const {
-    std::string t;
-    for (std::size_t i = 0; i < entities_.size(); ++i) t += "</g>\n";
-    for (int i = 0; i < groups_; ++i) t += "</g>\n";
-    return t + "</svg>\n";
-}
-
-std::string SvgCanvas::document() const { return head() + body_ + tail(); }
-
-std::string SvgCanvas::save(const std::string& path) const {
-    if (fault::shouldFail("SvgCanvas::save")) return std::strerror(ENOSPC);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return std::strerror(errno);
-    // Written in parts: the body can be large, and a whole copy of it is not needed.
-    const std::string h = head(), t = tail();
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size() &&
-         std::fwrite(body_.data(), 1, body_.size(), f) == body_.size() &&
-         std::fwrite(t.data(), 1, t.size(), f) == t.size();
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    return ok ? std::string() : std::strerror(err);
 }
 
 }  // namespace mdlx::render

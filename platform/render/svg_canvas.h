@@ -3,9 +3,11 @@
 // a <g> with data-handle, data-type and data-layer around what it draws (an entity that
 // draws nothing leaves no element). Strokes and fills are paths, dots circles, text <text>
 // stretched to the width the painter measured, so its box is that of the other back ends.
-// The picture is kept in memory and written by save().
+// The picture streams to its file as it is drawn (a large drawing's SVG is never held
+// whole in memory); an entity's element is written when it first draws something.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ class SvgCanvas : public Canvas {
 public:
     // A `width` x `height` picture (user units = device units).
     SvgCanvas(int width, int height);
+    ~SvgCanvas() override;
+    SvgCanvas(const SvgCanvas&) = delete;
+    SvgCanvas& operator=(const SvgCanvas&) = delete;
+
+    // Starts the picture in the native path `path`: "" when the file is open, else the
+    // reason (the canvas then writes nothing).
+    std::string open(const std::string& path);
+    // Closes the open elements and the file: "" when the whole picture was written, else
+    // the reason.
+    std::string finish();
 
     void background(const Rgb& colour) override;
     void stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
@@ -34,23 +46,23 @@ public:
     void beginEntity(const EntityTag& tag) override;
     void endEntity() override;
 
-    // The whole document (the open groups and entities closed).
-    std::string document() const;
-    // Writes the document to the native path `path`; "" when written, else the reason.
-    std::string save(const std::string& path) const;
-
 private:
     std::string head() const;  // the XML declaration and the opening <svg>
-    std::string tail() const;  // what closes the open elements and the document
+    // Before an element is drawn: the opening tags of the entities around it that are not
+    // written yet.
+    void content();
     void pathData(const std::vector<DevicePoint>& pts, bool closed);
+    // Hands what is buffered to the file once there is enough of it (all with `all`).
+    void drain(bool all = false);
 
     int width_, height_;
-    std::string body_;
-    // For each open entity: where its element starts and where its content starts.
-    struct Open {
-        std::size_t start, content;
-    };
-    std::vector<Open> entities_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;  // a write failed; the error is in error_
+    int error_ = 0;
+    std::string body_;     // written, not yet handed to the file
+    // The open entities' opening tags; those from `written_` on are not in the file yet.
+    std::vector<std::string> entities_;
+    std::size_t written_ = 0;
     int groups_ = 0;
 };
 

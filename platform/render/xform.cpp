@@ -32,6 +32,13 @@ Xform Xform::then(const Xform& inner) const {
     return r;
 }
 
+double Xform::planStretch() const {
+    double sum = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) sum += m[i][j] * m[i][j];
+    return std::sqrt(sum);
+}
+
 Xform Xform::translation(double x, double y, double z) {
     Xform r;
     r.m[0][3] = x;

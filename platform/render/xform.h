@@ -16,6 +16,10 @@ struct Xform {
     AcGeVector3d applyVector(const AcGeVector3d& v) const;
     // The map that applies `inner` first, then this.
     Xform then(const Xform& inner) const;
+    // At least the most that a unit length grows in world x and y through this map (the
+    // size on the plan view, up to a factor of the square root of three): a bound for how
+    // finely its curves need sampling.
+    double planStretch() const;
 
     static Xform translation(double x, double y, double z);
     static Xform scaling(double sx, double sy, double sz);

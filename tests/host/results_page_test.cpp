@@ -83,6 +83,19 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
     }
     EXPECT_EQ(byKind, (std::map<std::string, int>{{"MDLX_OCH", 6}, {"MDLX_NCH", 6}, {"MDLX_ODL", 2},
                                                   {"MDLX_NAD", 4}}));
+    // The pictures take the drawings' shape: the sample plan with its legend is wider than
+    // 4:3, so its pictures are lower than 1600 x 1200, and the page knows their size.
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(combined, size, std::regex(R"re(<svg[^>]* width="(\d+)" height="(\d+)")re")));
+    EXPECT_EQ(size[1], "1600");
+    EXPECT_LT(std::stoi(size[2]), 1100);
+    EXPECT_GE(std::stoi(size[2]), 400);
+    EXPECT_NE(html.find("{\"width\":1600,\"height\":" + size[2].str() + ","), std::string::npos);
+    // The changed entities of the new drawing are yellow (colour 2), which all but vanishes
+    // on white: the pictures of results draw it darker, and the page's legend alike.
+    EXPECT_EQ(combined.find("\"#ffff00\""), std::string::npos);
+    EXPECT_NE(combined.find("stroke=\"#b3b300\""), std::string::npos);
+    EXPECT_NE(html.find("\"MDLX_NCH\":\"#b3b300\""), std::string::npos);
 }
 
 class PictureFailures : public ::testing::Test {
@@ -128,6 +141,40 @@ TEST_F(PictureFailures, APictureThatCannotBeMadeIsReportedAndThePageSaysSo) {
         const std::string html = readAll(folder + "/index.html");
         EXPECT_NE(html.find(c.onThePage), std::string::npos);
         EXPECT_NE(html.find("The results hold no Combined drawing."), std::string::npos);
+    }
+}
+
+using LargePictures = PictureFailures;
+
+// Pictures larger together than the page's budget: only the combined one is inline, the
+// others are links to their files; within the budget all three are inline.
+TEST_F(LargePictures, OnlyTheCombinedPictureIsInlineWhenAllWouldBeTooLarge) {
+    hostapp::Pictures pictures = hostapp::writeResultPictures(
+        temp.path(), {{"old", &db, {}}, {"new", &db, {}}, {"combined", &db, {}}});
+    ASSERT_TRUE(pictures.failures.empty());
+    for (std::uintmax_t budget : {std::uintmax_t(64) << 20, std::uintmax_t(1000)}) {
+        SCOPED_TRACE(budget);
+        hostapp::PageInput input;
+        input.pictures = pictures;
+        input.inlineBudget = budget;
+        std::string error;
+        ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
+        const std::string html = readAll(temp.path() + "/index.html");
+        std::vector<std::string> inlined;
+        const std::string pane = "<div class=\"pane\" data-picture=\"";
+        for (std::size_t at = html.find(pane); at != std::string::npos; at = html.find(pane, at + 1)) {
+            const std::size_t name = at + pane.size(), end = html.find('"', name);
+            const std::size_t next = html.find("</div>\n", html.find("</div>", at) + 6);
+            if (html.substr(at, next - at).find("<svg xmlns") != std::string::npos)
+                inlined.push_back(html.substr(name, end - name));
+        }
+        const bool small = budget > 1000;
+        const std::vector<std::string> all = {"combined", "old", "new"}, combined = {"combined"};
+        EXPECT_EQ(inlined, small ? all : combined);
+        for (const char* file : {"old.svg", "new.svg"})
+            EXPECT_EQ(html.find(std::string("is in <a href=\"") + file + "\">") != std::string::npos,
+                      !small)
+                << file;
     }
 }
 

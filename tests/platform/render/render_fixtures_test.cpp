@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "arx/db/database.h"
+#include "core/host_state.h"
 #include "render/palette.h"
+#include "render/text_metrics.h"
+#include "support/temp_dir.h"
+#include "win/paths.h"
 #include "render_support.h"
 
 namespace mdlx::test::render {
@@ -41,6 +47,16 @@ TEST(RenderPalette, IndexedColoursFollowTheTable) {
     for (const auto& c : cases) EXPECT_EQ(aciRgb(c.index), c.rgb) << "index " << c.index;
     // Colour 7 is white on the dark display, black on paper.
     EXPECT_EQ(mdlx::render::aciOnLight(7), (mdlx::render::Rgb{0, 0, 0}));
+    // On white, colours as light as yellow take a darker shade of their hue; others stay.
+    using mdlx::render::legibleOnWhite;
+    using mdlx::render::Rgb;
+    const Rgb yellow = legibleOnWhite(mdlx::render::aciOnLight(2));
+    EXPECT_NEAR(yellow.r, 0.70, 0.01);
+    EXPECT_EQ(yellow.r, yellow.g);
+    EXPECT_EQ(yellow.b, 0.0);
+    for (int index : {1, 3, 4, 5, 6, 7, 8, 9})
+        EXPECT_EQ(legibleOnWhite(mdlx::render::aciOnLight(index)), mdlx::render::aciOnLight(index))
+            << "index " << index;
     // Every index from 10 on has a shade of its hue: no two of the first ten hues alike.
     for (int i = 10; i < 250; i += 10) EXPECT_NE(aciRgb(i), aciRgb(i + 10 < 250 ? i + 10 : 10));
 }
@@ -226,6 +242,30 @@ TEST(RenderFixtures, SolidsPointsTextAndWhatCannotBeDrawn) {
     EXPECT_EQ(png.result.skipped.size(), 2u);
     EXPECT_EQ(png.result.skipped["SPLINE"], 1);
     EXPECT_EQ(png.result.skipped["HATCH"], 1);
+}
+
+// A text at the drawing's edge is framed by its width in the stand-in font, which runs wider
+// than the drawing's extents estimate for capitals; texts turned or inside blocks are not
+// measured that way.
+TEST(RenderFixtures, TheFrameForResultsHoldsTheTextsAsDrawn) {
+    Fixture f;
+    f.entities = groups({{0, "TEXT"}, {8, "0"}, {10, "60"}, {20, "50"}, {40, "5"},
+                         {1, "MMMMMMMMMMMM"}});
+    mdlx::hoststate::resetHost(mdlx::hoststate::Config());
+    TempDir temp;
+    const std::string path = temp.path() + "/edge.dxf";
+    std::ofstream(path) << f.text();
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(mdlx::win::toWindowsOrAsGiven(path).c_str()), Acad::eOk);
+    AcGePoint3d min, max;
+    mdlx::render::defaultFrame(db, min, max);
+    const double drawnEnd = 60 + mdlx::render::standInAdvance("MMMMMMMMMMMM") * 5 / mdlx::render::kCapHeight;
+    ASSERT_LT(max.x, drawnEnd - 5) << "the extents estimate the text shorter than it is drawn";
+    const AcGePoint3d before = min;
+    mdlx::render::growFrameForTexts(db, min, max);
+    EXPECT_NEAR(max.x, drawnEnd, 1e-9);
+    EXPECT_EQ(min.x, before.x);
+    EXPECT_EQ(min.y, before.y);
 }
 
 TEST(RenderFixtures, EveryFormatIsWrittenAndBadTargetsFail) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "arx/db/database.h"
 #include "core/fault.h"
@@ -185,6 +186,78 @@ TEST(StructuredSvg, AGroupPerMarkupBlockAndAnElementPerEntityWithItsHandle) {
     EXPECT_EQ(svg.find("data-handle=\"A4\""), std::string::npos);
     EXPECT_EQ(svg.find("data-handle=\"10\""), std::string::npos);
     EXPECT_EQ(svg.find("data-handle=\"11\""), std::string::npos);
+}
+
+// Entities smaller than a pixel are settled without drawing their geometry: each shows as a
+// dot of its colour where it stands, a reference to a block that small too, and each keeps
+// its element with its handle. Circles are sampled by their size on the page.
+TEST(StructuredSvg, EntitiesSmallerThanAPixelShowAsDotsAndCirclesFollowTheirSize) {
+    Fixture f;
+    f.blocks = groups({{0, "BLOCK"}, {8, "0"}, {2, "SPECK"}, {70, "0"}, {10, "0"}, {20, "0"}}) +
+               groups({{0, "LINE"}, {5, "B1"}, {8, "0"}, {62, "0"}, {10, "0"}, {20, "0"},
+                       {11, "0.1"}, {21, "0.1"}}) +
+               groups({{0, "ARC"}, {5, "B2"}, {8, "0"}, {62, "0"}, {10, "0"}, {20, "0"}, {40, "0.1"},
+                       {50, "0"}, {51, "90"}}) +
+               groups({{0, "ENDBLK"}, {8, "0"}});
+    f.entities =
+        groups({{0, "LINE"}, {5, "D1"}, {8, "0"}, {62, "1"}, {10, "20"}, {20, "20"}, {11, "20.1"},
+                {21, "20.1"}}) +
+        groups({{0, "INSERT"}, {5, "D2"}, {8, "0"}, {62, "5"}, {2, "SPECK"}, {10, "80"},
+                {20, "80"}}) +
+        groups({{0, "CIRCLE"}, {5, "E1"}, {8, "0"}, {62, "3"}, {10, "50"}, {20, "50"},
+                {40, "45"}}) +
+        groups({{0, "CIRCLE"}, {5, "E2"}, {8, "0"}, {62, "3"}, {10, "20"}, {20, "80"},
+                {40, "2"}});
+    const int size = 200;
+    Picture png = renderText(f.text(), r::Format::Png, size);
+    // The frame, the line, the reference with its two entities, the circles.
+    EXPECT_EQ(png.result.drawn, 7);
+    Pixels px = readPng(png.path);
+    double x, y;
+    device(20.05, 20.05, size, x, y);
+    EXPECT_TRUE(px.near(x, y, 0xFF0000)) << "the tiny line shows as a red dot";
+    device(80, 80, size, x, y);
+    EXPECT_TRUE(px.near(x, y, 0x0000FF)) << "the tiny block reference shows in the colour its entities take from it";
+
+    std::vector<Element> elements = readStructured(renderStructured(f.text(), "specks"));
+    auto pathOf = [&](const std::string& handle) -> std::vector<std::pair<double, double>> {
+        for (const Element& e : elements)
+            if (!e.handles.empty() && e.handles.front() == handle && e.tag == "path")
+                return pointsOf(attribute(e.attributes, "d"));
+        return {};
+    };
+    for (const auto& [handle, wx, wy] : {std::tuple<const char*, double, double>{"D1", 20.05, 20.05},
+                                         {"D2", 80.05, 80.05}}) {
+        SCOPED_TRACE(handle);
+        auto pts = pathOf(handle);
+        ASSERT_EQ(pts.size(), 2u) << "a stroke of no length";
+        device(wx, wy, size, x, y);
+        EXPECT_EQ(pts[0], pts[1]);
+        EXPECT_NEAR(pts[0].first, x, 0.3);
+        EXPECT_NEAR(pts[0].second, y, 0.3);
+    }
+    // Both circles lie on their circles; the small one with fewer chords.
+    std::size_t chords[2] = {0, 0};
+    const std::tuple<const char*, double, double, double> circles[] = {{"E1", 50, 50, 45},
+                                                                     {"E2", 20, 80, 2}};
+    for (int k = 0; k < 2; ++k) {
+        const auto& [handle, cx, cy, radius] = circles[k];
+        SCOPED_TRACE(handle);
+        auto pts = pathOf(handle);
+        ASSERT_GT(pts.size(), 4u);
+        chords[k] = pts.size();
+        double dx, dy;
+        device(cx, cy, size, dx, dy);
+        const double pageRadius = radius * size * 0.96 / 100;
+        for (const auto& [px2, py2] : pts)
+            EXPECT_NEAR(std::hypot(px2 - dx, py2 - dy), pageRadius, 0.02);
+        // No chord strays more than a twentieth of a pixel (and the rounding) from the arc.
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            double mx = (pts[i].first + pts[i + 1].first) / 2, my = (pts[i].second + pts[i + 1].second) / 2;
+            EXPECT_LT(pageRadius - std::hypot(mx - dx, my - dy), 0.07);
+        }
+    }
+    EXPECT_LT(chords[1] * 3, chords[0]) << "the small circle takes fewer chords";
 }
 
 TEST(StructuredSvg, TheSameGeometryAsTheCairoBackEnd) {
