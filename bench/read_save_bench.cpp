@@ -2,10 +2,11 @@
 // side by side with dxflib merely parsing the same two files.
 //
 // Reads both drawings into two databases (both stay loaded), saves both, then lets dxflib
-// parse both with a reader that keeps nothing. Prints the figures and checks the targets:
-// reading both takes at most a quarter of dxflib's parse time; saving is at least as fast as
-// reading; the peak memory while both are loaded is at most twice the size of the two files.
-// Exits 1 when a target is missed.
+// parse both with a reader that keeps nothing. Prints the figures and checks the targets on
+// wall time (reading and saving large files use a second core, so their CPU time can exceed
+// their wall time): reading both takes at most an eighth of dxflib's parse time; saving is
+// at least as fast as reading; the peak memory while both are loaded is at most twice the
+// size of the two files. Exits 1 when a target is missed.
 //
 // usage: mdlx_bench_read_save A.dxf B.dxf OUTDIR
 #include <dxflib/dl_creationadapter.h>
@@ -20,7 +21,11 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
+
 #include "arx/db/database.h"
+#include "arx/dxf/byte_source.h"
+#include "arx/dxf/tagger.h"
 #include "bench/bench_measure.h"
 #include "core/text.h"
 #include "win/paths.h"
@@ -67,21 +72,37 @@ int main(int argc, char** argv) {
     auto t5 = Clock::now();
     double c5 = cpuSeconds();
 
-    const double readS = c1 - c0, saveS = c3 - c2, dxflibS = c5 - c4;
+    // The bare tokenizer: both files split into groups that nobody keeps (what reading
+    // could not go below on one thread).
+    long groups = 0;
+    for (const std::string& f : {a, b}) {
+        int fd = ::open(f.c_str(), O_RDONLY);
+        mdlx::dxf::FdSource source(fd);
+        mdlx::dxf::Tagger tagger(source);
+        mdlx::dxf::GroupView g;
+        while (tagger.next(g)) ++groups;
+        ::close(fd);
+    }
+    auto t6 = Clock::now();
+
+    const double readCpu = c1 - c0, saveCpu = c3 - c2, dxflibCpu = c5 - c4;
+    const double readS = seconds(t0, t1), saveS = seconds(t2, t3), dxflibS = seconds(t4, t5);
     std::printf("files:            %.1f MB together (%s, %s)\n", sizeMb, a.c_str(), b.c_str());
     std::printf("objects:          %d + %d\n", dbA.approxNumObjects(), dbB.approxNumObjects());
-    std::printf("read both:        %.3f s CPU (%.0f MB/s), %.3f s wall\n", readS, sizeMb / readS,
-                seconds(t0, t1));
-    std::printf("save both:        %.3f s CPU (%.0f MB/s), %.3f s wall\n", saveS, sizeMb / saveS,
-                seconds(t2, t3));
-    std::printf("dxflib parse:     %.3f s CPU (%.0f MB/s), %.3f s wall\n", dxflibS,
-                sizeMb / dxflibS, seconds(t4, t5));
+    std::printf("read both:        %.3f s wall (%.0f MB/s), %.3f s CPU\n", readS, sizeMb / readS,
+                readCpu);
+    std::printf("save both:        %.3f s wall (%.0f MB/s), %.3f s CPU\n", saveS, sizeMb / saveS,
+                saveCpu);
+    std::printf("dxflib parse:     %.3f s wall (%.0f MB/s), %.3f s CPU\n", dxflibS,
+                sizeMb / dxflibS, dxflibCpu);
+    std::printf("tokenizer alone:  %.3f s wall (%.0f MB/s), %ld groups\n", seconds(t5, t6),
+                sizeMb / seconds(t5, t6), groups);
     std::printf(
         "memory loaded:    %.1f MB resident, %.1f MB peak while reading, %.1f MB peak "
         "after saving (files %.1f MB)\n",
         loadedMb, loadedPeakMb, savedPeakMb, sizeMb);
     Checks check;
-    check(readS <= dxflibS / 4, "read time / dxflib parse time", readS / dxflibS, 0.25);
+    check(readS <= dxflibS / 8, "read time / dxflib parse time", readS / dxflibS, 0.125);
     check(saveS <= readS, "save time / read time", saveS / readS, 1.0);
     check(savedPeakMb <= 2 * sizeMb, "peak memory / file size", savedPeakMb / sizeMb, 2.0);
     return check.passed() ? 0 : 1;

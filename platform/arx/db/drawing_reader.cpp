@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <thread>
 
 #include "arx/db/complex_entities.h"
 #include "arx/db/handle.h"
@@ -54,7 +56,9 @@ public:
         return (binary_ ? "byte " : "line ") + std::to_string(line);
     }
 
-    std::vector<std::uint64_t> owners;  // owner handle per record index, 0 for none
+    // Owner handle per record index, 0 for none; a deque grows without copying or
+    // doubling, while the store it describes is still growing beside it.
+    std::deque<std::uint64_t> owners;
     std::vector<bool> inMain;           // per record: in a section of handled objects
     bool binary_ = false;
 
@@ -89,8 +93,7 @@ bool StoreBuilder::object(std::string_view run, long line, FileError& error) {
                 if (!AcDbHandle::parse(g.value, owner)) {
                     return fail(error, Acad::eBadDwgFile, line,
                                 where(line) + ": " + std::string(type) +
-                                    " names an invalid owner handle '" + dxf::shown(g.value) +
-                                    "'");
+                                    " names an invalid owner handle '" + dxf::shown(g.value) + "'");
                 }
             }
         }
@@ -154,8 +157,8 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
             ObjectRecord* other = store.find(r.handle);
             if (strict) {
                 return fail(error, Acad::eBadDwgFile, r.line,
-                            builder.where(r.line) + ": handle " + AcDbHandle(r.handle).hex() + " of " +
-                                std::string(r.type()) + " is already used by " +
+                            builder.where(r.line) + ": handle " + AcDbHandle(r.handle).hex() +
+                                " of " + std::string(r.type()) + " is already used by " +
                                 std::string(other->type()) + " at " + builder.where(other->line));
             }
             r.handle = 0;
@@ -178,7 +181,8 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
         if (owner == nullptr) {
             return fail(error, Acad::eBadDwgFile, r.line,
                         builder.where(r.line) + ": the owner " + AcDbHandle(oh).hex() + " of " +
-                            std::string(r.type()) + " " + AcDbHandle(r.handle).hex() + " does not exist");
+                            std::string(r.type()) + " " + AcDbHandle(r.handle).hex() +
+                            " does not exist");
         }
         r.owner = owner;
     }
@@ -206,11 +210,11 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
 }  // namespace
 
 std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* database,
-                                         FileError& error) {
+                                         FileError& error, dxf::Tagging tagging) {
     auto store = std::make_unique<ObjectStore>(database);
     StoreBuilder builder(*store);
     dxf::LoadResult loaded;
-    if (!dxf::loadDrawing(source, store->arena(), builder, loaded, error)) return nullptr;
+    if (!dxf::loadDrawing(source, store->arena(), builder, loaded, error, tagging)) return nullptr;
     store->version = loaded.version;
     store->readFromBinary = loaded.binary;
     if (!checkAndLink(*store, builder, error)) return nullptr;
@@ -245,7 +249,12 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
         return nullptr;
     }
     dxf::FdSource source(fd);
-    std::unique_ptr<ObjectStore> store = readDrawing(source, database, error);
+    // Splitting a file into groups goes on beside the building of its store when the file
+    // is large enough for a second core to pay; small ones (most tests) stay on this thread.
+    constexpr off_t kThreadedFrom = 256 * 1024;
+    const bool threaded = st.st_size >= kThreadedFrom && std::thread::hardware_concurrency() > 1;
+    std::unique_ptr<ObjectStore> store = readDrawing(
+        source, database, error, threaded ? dxf::Tagging::kOwnThread : dxf::Tagging::kInLine);
     ::close(fd);
     if (!store) {
         // The stages name the place in the file; the file itself is named here, once.

@@ -14,12 +14,15 @@
 #include "arx/db/file_error.h"
 #include "arx/db/object_store.h"
 #include "arx/dxf/byte_source.h"
+#include "arx/dxf/section_loader.h"
 
 namespace mdlx::db {
 
-// Reads from `source`; null with `error` filled when the drawing is malformed.
+// Reads from `source`; null with `error` filled when the drawing is malformed. `tagging`
+// says on which thread the bytes are split into groups; the result is the same.
 std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* database,
-                                         FileError& error);
+                                         FileError& error,
+                                         dxf::Tagging tagging = dxf::Tagging::kInLine);
 
 // Reads the file at the native path: eFileNotFound when nothing is there,
 // eFileAccessErr when it cannot be opened or read, eBadDwgFile when it is no drawing or

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "arx/db/handle.h"
 #include "arx/dxf/writer.h"
@@ -115,11 +120,103 @@ private:
     bool kept_ = false;
 };
 
+// Objects [begin, end) of a section's list.
+struct Piece {
+    const std::vector<ObjectRecord*>* objects;
+    std::size_t begin, end;
+};
+
+// Sections are written in pieces of this many objects; every other piece of a large drawing
+// is formatted by a second thread while the calling thread formats the one before.
+constexpr std::size_t kPieceObjects = 2048;
+constexpr std::size_t kThreadedFrom = 8 * kPieceObjects;
+
+void writePiece(dxf::DxfWriter& w, const Piece& p, const std::vector<bool>& kept) {
+    for (std::size_t i = p.begin; i < p.end; ++i) {
+        const ObjectRecord* r = (*p.objects)[i];
+        if (kept[r->index]) w.run(r->groups);
+    }
+}
+
+// Formats the given pieces, in order, on a thread of its own, at most two ahead of the
+// caller, who takes their text in the same order. Only the caller writes to the file, so a
+// failed write is found and reported as when one thread writes all.
+class PieceFormatter {
+public:
+    PieceFormatter(std::vector<Piece> pieces, const std::vector<bool>& kept)
+        : pieces_(std::move(pieces)), kept_(kept), worker_([this] { work(); }) {}
+    ~PieceFormatter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    PieceFormatter(const PieceFormatter&) = delete;
+    PieceFormatter& operator=(const PieceFormatter&) = delete;
+
+    // The text of the next piece; valid until the next call.
+    const std::string& next() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!taken_.empty()) {
+            spare_.push_back(std::move(taken_));
+            taken_.clear();
+            changed_.notify_all();
+        }
+        changed_.wait(lock, [&] { return !ready_.empty(); });
+        taken_ = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return taken_;
+    }
+
+private:
+    void work() {
+        std::string text;
+        dxf::DxfWriter w(text);
+        for (const Piece& p : pieces_) {
+            writePiece(w, p, kept_);
+            w.flush();
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || ready_.size() < 2; });
+            if (stop_) return;
+            ready_.push_back(std::move(text));
+            text.clear();
+            if (!spare_.empty()) {
+                text = std::move(spare_.back());
+                spare_.pop_back();
+                text.clear();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::vector<Piece> pieces_;
+    const std::vector<bool>& kept_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> ready_;
+    std::vector<std::string> spare_;
+    std::string taken_;
+    bool stop_ = false;
+    std::thread worker_;  // last: started once everything above is ready
+};
+
 }  // namespace
 
 bool writeDrawing(const ObjectStore& store, std::FILE* out) {
     dxf::DxfWriter w(out);
     std::vector<bool> kept = keptRecords(store);
+    // The odd pieces of every section go to the second thread.
+    std::unique_ptr<PieceFormatter> formatter;
+    if (store.size() >= kThreadedFrom && std::thread::hardware_concurrency() > 1) {
+        std::vector<Piece> theirs;
+        for (const Section& s : store.sections())
+            for (std::size_t b = kPieceObjects; b < s.objects.size(); b += 2 * kPieceObjects)
+                theirs.push_back({&s.objects, b, std::min(b + kPieceObjects, s.objects.size())});
+        if (!theirs.empty()) formatter = std::make_unique<PieceFormatter>(std::move(theirs), kept);
+    }
     w.run(store.preamble());
     if (store.section("HEADER") == nullptr) {
         w.group(0, "SECTION");
@@ -135,8 +232,13 @@ bool writeDrawing(const ObjectStore& store, std::FILE* out) {
         } else {
             w.run(s.head);
         }
-        for (const ObjectRecord* r : s.objects) {
-            if (kept[r->index]) w.run(r->groups);
+        for (std::size_t b = 0, piece = 0; b < s.objects.size(); b += kPieceObjects, ++piece) {
+            const Piece p{&s.objects, b, std::min(b + kPieceObjects, s.objects.size())};
+            if (formatter && piece % 2 == 1) {
+                w.raw(formatter->next());
+            } else {
+                writePiece(w, p, kept);
+            }
         }
         w.group(0, "ENDSEC");
     }

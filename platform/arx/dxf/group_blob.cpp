@@ -6,17 +6,29 @@
 namespace mdlx::dxf {
 
 void appendGroup(std::string& run, int code, std::string_view value) {
-    char head[12];
+    // Most groups are short: head and text go in with one append (runs are built group by
+    // group while reading, so this is among the hottest paths of a read).
+    char buf[256];
     std::size_t n = 0;
-    head[n++] = static_cast<char>(code & 0xFF);
-    head[n++] = static_cast<char>((code >> 8) & 0xFF);
+    if (code >= 0 && code < 0xFF) {
+        buf[n++] = static_cast<char>(code);
+    } else {
+        buf[n++] = static_cast<char>(0xFF);
+        buf[n++] = static_cast<char>(code & 0xFF);
+        buf[n++] = static_cast<char>((code >> 8) & 0xFF);
+    }
     std::size_t len = value.size();
     while (len >= 0x80) {
-        head[n++] = static_cast<char>((len & 0x7F) | 0x80);
+        buf[n++] = static_cast<char>((len & 0x7F) | 0x80);
         len >>= 7;
     }
-    head[n++] = static_cast<char>(len);
-    run.append(head, n);
+    buf[n++] = static_cast<char>(len);
+    if (n + value.size() <= sizeof buf) {
+        if (!value.empty()) std::memcpy(buf + n, value.data(), value.size());
+        run.append(buf, n + value.size());
+        return;
+    }
+    run.append(buf, n);
     run.append(value.data(), value.size());
 }
 
@@ -41,25 +53,30 @@ std::vector<Group> decodeGroups(std::string_view run) {
 std::string_view GroupArena::store(std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     if (bytes.empty()) return std::string_view();
-    if (bytes.size() > left_) {
-        // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
-        // rest is not wasted.
-        if (bytes.size() > kChunk / 4) {
-            chunks_.push_back(std::make_unique<char[]>(bytes.size()));
-            capacity_ += bytes.size();
-            std::memcpy(chunks_.back().get(), bytes.data(), bytes.size());
-            return std::string_view(chunks_.back().get(), bytes.size());
+    const std::size_t need = bytes.size() + kTagSize;
+    char* at = nullptr;
+    if (need > left_) {
+        // Not value-initialised: every byte handed out is written first. Runs larger than a
+        // quarter chunk get a chunk of their own, so the current chunk's rest is not wasted.
+        if (need > kChunk / 4) {
+            chunks_.push_back(std::unique_ptr<char[]>(new char[need]));
+            capacity_ += need;
+            at = chunks_.back().get();
+        } else {
+            chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+            capacity_ += kChunk;
+            cur_ = chunks_.back().get();
+            left_ = kChunk;
         }
-        chunks_.push_back(std::make_unique<char[]>(kChunk));
-        capacity_ += kChunk;
-        cur_ = chunks_.back().get();
-        left_ = kChunk;
     }
-    std::memcpy(cur_, bytes.data(), bytes.size());
-    std::string_view out(cur_, bytes.size());
-    cur_ += bytes.size();
-    left_ -= bytes.size();
-    return out;
+    if (at == nullptr) {
+        at = cur_;
+        cur_ += need;
+        left_ -= need;
+    }
+    at[0] = at[1] = 0;
+    std::memcpy(at + kTagSize, bytes.data(), bytes.size());
+    return std::string_view(at + kTagSize, bytes.size());
 }
 
 }  // namespace mdlx::dxf

@@ -1,8 +1,9 @@
 // Compact storage of an object's DXF groups, in file order.
 //
-// An object's groups are kept as one run of bytes: for each group its code (two bytes,
-// little-endian), the length of its text (a base-128 varint) and the text itself, exactly as
-// it stood in the file (numbers included, so they go back unchanged). Runs live in a
+// An object's groups are kept as one run of bytes: for each group its code (one byte below
+// 255, which nearly all codes are; else 255 and two bytes, little-endian), the length of its
+// text (a base-128 varint) and the text itself, exactly as it stood in the file (numbers
+// included, so they go back unchanged). Runs live in a
 // GroupArena that hands out stable memory; changing an object means storing a new run.
 #pragma once
 
@@ -45,8 +46,13 @@ public:
     // Gives the next group; false at the end of the run.
     bool next(GroupView& g) {
         if (p_ >= end_) return false;
-        g.code = p_[0] | (p_[1] << 8);
-        p_ += 2;
+        if (p_[0] != 0xFF) {
+            g.code = p_[0];
+            p_ += 1;
+        } else {
+            g.code = p_[1] | (p_[2] << 8);
+            p_ += 3;
+        }
         std::size_t len = 0;
         int shift = 0;
         while (*p_ & 0x80) {
@@ -94,19 +100,39 @@ private:
 std::vector<Group> decodeGroups(std::string_view run);
 
 // Stable storage for runs: memory handed out is never moved or freed before the arena.
+//
+// Each run stored has a tag of its own, two bytes kept in front of it, zero when stored, that
+// the arena's users set to remember something found from the run (the class factory keeps
+// the object's runtime class there). Groups replaced are a new run with a zero tag, so what
+// was remembered of the old groups is forgotten with them.
 class GroupArena {
 public:
     GroupArena() = default;
     GroupArena(const GroupArena&) = delete;
     GroupArena& operator=(const GroupArena&) = delete;
 
-    // Copies `bytes` into the arena and answers the copy.
+    // Copies `bytes` into the arena and answers the copy (its tag 0).
     std::string_view store(std::string_view bytes);
+
+    // The tag of a run this arena answered (0 for an empty run, which has none).
+    static std::uint16_t tag(std::string_view run) {
+        if (run.empty()) return 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(run.data()) - kTagSize;
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    static void setTag(std::string_view run, std::uint16_t tag) {
+        if (run.empty()) return;
+        // The run's memory is the arena's own, writable; only the views are const.
+        auto* p = reinterpret_cast<unsigned char*>(const_cast<char*>(run.data())) - kTagSize;
+        p[0] = static_cast<unsigned char>(tag & 0xFF);
+        p[1] = static_cast<unsigned char>(tag >> 8);
+    }
 
     // Bytes held in chunks (for memory accounting).
     std::size_t capacity() const { return capacity_; }
 
 private:
+    static constexpr std::size_t kTagSize = 2;
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* cur_ = nullptr;
     std::size_t left_ = 0;

@@ -8,15 +8,16 @@
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
 #include "arx/dxf/tagger.h"
+#include "arx/dxf/tagger_thread.h"
 
 namespace mdlx::dxf {
 namespace {
 
 class Loader {
 public:
-    Loader(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
+    Loader(GroupStream& tagger, GroupArena& arena, DrawingSink& sink, LoadResult& result,
            db::FileError& error)
-        : tagger_(source), arena_(arena), sink_(sink), result_(result), error_(error) {}
+        : tagger_(tagger), arena_(arena), sink_(sink), result_(result), error_(error) {}
 
     bool run();
 
@@ -31,7 +32,7 @@ private:
     bool flushObject();
     bool section();
 
-    Tagger tagger_;
+    GroupStream& tagger_;
     GroupArena& arena_;
     DrawingSink& sink_;
     LoadResult& result_;
@@ -179,10 +180,16 @@ bool Loader::run() {
 }  // namespace
 
 bool loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
-                 db::FileError& error) {
+                 db::FileError& error, Tagging tagging) {
     result = LoadResult();
     error = db::FileError();
-    Loader loader(source, arena, sink, result, error);
+    if (tagging == Tagging::kOwnThread) {
+        TaggerThread tagger(source);
+        Loader loader(tagger, arena, sink, result, error);
+        return loader.run();
+    }
+    Tagger tagger(source);
+    Loader loader(tagger, arena, sink, result, error);
     return loader.run();
 }
 

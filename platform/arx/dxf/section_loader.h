@@ -45,9 +45,13 @@ struct LoadResult {
     long lines = 0;        // lines (text) or bytes (binary) read
 };
 
+// Where the bytes are split into groups: on the calling thread, or on a thread of its own
+// while the calling thread frames and stores (tagger_thread.h). Both give the same result.
+enum class Tagging { kInLine, kOwnThread };
+
 // Reads the whole file into `sink`. False with `error` filled (eBadDwgFile for a malformed
 // file, eFileAccessErr when the source failed) at the first fault.
 bool loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadResult& result,
-                 db::FileError& error);
+                 db::FileError& error, Tagging tagging = Tagging::kInLine);
 
 }  // namespace mdlx::dxf

@@ -46,10 +46,6 @@ Tagger::Tagger(ByteSource& source) : source_(source) {
     buf_.resize(kChunk + kMaxLineLength + 2);
 }
 
-std::string Tagger::where() const {
-    return (binary_ ? "byte " : "line ") + std::to_string(position_);
-}
-
 bool Tagger::fail(long where, const std::string& why) {
     if (error_.ok()) {
         error_.status = Acad::eBadDwgFile;

@@ -15,31 +15,30 @@
 #include "arx/db/file_error.h"
 #include "arx/dxf/byte_source.h"
 #include "arx/dxf/group_blob.h"
+#include "arx/dxf/group_stream.h"
 
 namespace mdlx::dxf {
 
 constexpr std::size_t kMaxLineLength = 65536;
 
-class Tagger {
+class Tagger : public GroupStream {
 public:
     explicit Tagger(ByteSource& source);
 
     // Reads the next group into `g` (its text valid until the next call). False at the end
     // of the input or on an error; failed() tells which.
-    bool next(GroupView& g);
+    bool next(GroupView& g) override;
 
-    bool failed() const { return !error_.ok(); }
+    bool failed() const override { return !error_.ok(); }
     // Why reading stopped (eBadDwgFile, or eFileAccessErr when the source failed), with the
     // place in its reason ("line 12: ...", "byte 300: ...") and its line. Taken by the
     // next stage, which reports it.
-    db::FileError& error() { return error_; }
+    db::FileError& error() override { return error_; }
 
-    bool binary() const { return binary_; }
+    bool binary() const override { return binary_; }
     // Where the last group began: its code's line in a text file, its byte offset in a
     // binary one.
-    long position() const { return position_; }
-    // "line 12" or "byte 300" for the last group.
-    std::string where() const;
+    long position() const override { return position_; }
 
 private:
     bool fill();

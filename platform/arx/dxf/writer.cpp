@@ -36,7 +36,11 @@ std::size_t formatCode(int code, char* out) {
 void DxfWriter::put(const char* data, std::size_t size) {
     if (used_ + size > kSize) flush();
     if (size > kSize) {
-        if (ok_ && std::fwrite(data, 1, size, out_) != size) ok_ = false;
+        if (text_ != nullptr) {
+            text_->append(data, size);
+        } else if (ok_ && std::fwrite(data, 1, size, out_) != size) {
+            ok_ = false;
+        }
         return;
     }
     std::memcpy(buf_.get() + used_, data, size);
@@ -91,7 +95,11 @@ void DxfWriter::run(std::string_view run) {
 
 bool DxfWriter::flush() {
     if (used_ > 0) {
-        if (ok_ && std::fwrite(buf_.get(), 1, used_, out_) != used_) ok_ = false;
+        if (text_ != nullptr) {
+            text_->append(buf_.get(), used_);
+        } else if (ok_ && std::fwrite(buf_.get(), 1, used_, out_) != used_) {
+            ok_ = false;
+        }
         used_ = 0;
     }
     return ok_;

@@ -8,6 +8,7 @@
 #include "arx/db/object_record.h"
 #include "arx/dxf/number_text.h"
 #include "arx/entities/entity.h"
+#include "arx/objects/canonical_entity.h"
 #include "arx/objects/store_index.h"
 #include "core/text.h"
 
@@ -171,7 +172,68 @@ const char* tableClass(const std::string& tableName) {
     return it == map.end() ? "AcDbSymbolTable" : it->second;
 }
 
-std::string polylineClass(const GroupList& g) {
+// An object's groups as the class rules read them, over views of its groups (of a stored
+// run or of a working copy alike), with GroupList's rules: values are taken from the own
+// data (after the 0 group, before the extended data, outside 102 brackets); markers are
+// looked for anywhere before the extended data.
+class ClassGroups {
+public:
+    explicit ClassGroups(std::vector<dxf::GroupView> g) : g_(std::move(g)) {
+        xstart_ = g_.size();
+        for (std::size_t i = 0; i < g_.size(); ++i) {
+            if (g_[i].code == 1001) {
+                xstart_ = i;
+                break;
+            }
+        }
+    }
+
+    std::string type() const {
+        if (g_.empty() || g_[0].code != 0) return std::string();
+        return std::string(trimmed(g_[0].value));
+    }
+    bool hasMarker(std::string_view marker) const {
+        for (std::size_t i = 0; i < xstart_; ++i)
+            if (g_[i].code == 100 && trimmed(g_[i].value) == marker) return true;
+        return false;
+    }
+    // The markers before the extended data, in order.
+    template <class Visit>
+    void markers(Visit visit) const {
+        for (std::size_t i = 0; i < xstart_; ++i)
+            if (g_[i].code == 100) visit(trimmed(g_[i].value));
+    }
+    long long integer(int code) const {
+        long long v = 0;
+        const dxf::GroupView* g = find(code);
+        if (g == nullptr || !dxf::parseInteger(g->value, v)) return 0;
+        return v;
+    }
+    std::string text(int code) const {
+        const dxf::GroupView* g = find(code);
+        return g == nullptr ? std::string() : std::string(g->value);
+    }
+
+private:
+    const dxf::GroupView* find(int code) const {
+        int depth = 0;
+        for (std::size_t i = g_.empty() ? 0 : 1; i < xstart_; ++i) {
+            const dxf::GroupView& g = g_[i];
+            if (g.code == 102) {
+                if (!g.value.empty() && g.value[0] == '{') ++depth;
+                if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+                if (code != 102) continue;
+            }
+            if (depth == 0 && g.code == code) return &g;
+        }
+        return nullptr;
+    }
+
+    std::vector<dxf::GroupView> g_;
+    std::size_t xstart_ = 0;
+};
+
+std::string polylineClass(const ClassGroups& g) {
     long long flags = g.integer(70);
     if (flags & 8) return "AcDb3dPolyline";
     if (flags & 16) return "AcDbPolygonMesh";
@@ -179,7 +241,7 @@ std::string polylineClass(const GroupList& g) {
     return "AcDb2dPolyline";
 }
 
-std::string vertexClass(const GroupList& g) {
+std::string vertexClass(const ClassGroups& g) {
     long long flags = g.integer(70);
     if ((flags & 128) && !(flags & 64)) return "AcDbFaceRecord";
     if ((flags & 128) && (flags & 64)) return "AcDbPolyFaceMeshVertex";
@@ -188,21 +250,17 @@ std::string vertexClass(const GroupList& g) {
     return "AcDb2dVertex";
 }
 
-std::string dimensionClass(const GroupList& g) {
+std::string dimensionClass(const ClassGroups& g) {
     static const char* const kinds[] = {
         "AcDbRotatedDimension",   "AcDbAlignedDimension", "AcDb2LineAngularDimension",
         "AcDbDiametricDimension", "AcDbRadialDimension",  "AcDb3PointAngularDimension",
         "AcDbOrdinateDimension",  "AcDbArcDimension",     "AcDbRadialDimensionLarge",
     };
     std::string found;
-    std::size_t end = g.xdataStart();
-    for (std::size_t i = 0; i < end; ++i) {
-        const dxf::Group& grp = g.items()[i];
-        if (grp.code != 100) continue;
-        std::string_view m = trimmed(grp.value);
+    g.markers([&](std::string_view m) {
         for (const char* k : kinds)
             if (m == k) found = k;
-    }
+    });
     if (!found.empty()) return found;
     long long type = g.integer(70) & 7;
     return type <= 6 ? kinds[type] : "AcDbRotatedDimension";
@@ -247,6 +305,15 @@ AcRxClass* findClass(const std::wstring& name) {
 }
 
 AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
+    return classOfViews(groupViews(groups.items()), record);
+}
+
+AcRxClass* classOfRun(std::string_view run, const db::ObjectRecord* record) {
+    return classOfViews(groupViews(run), record);
+}
+
+AcRxClass* classOfViews(std::vector<dxf::GroupView> views, const db::ObjectRecord* record) {
+    const ClassGroups groups(std::move(views));
     std::string type = groups.type();
     std::string name;
     bool entity = groups.hasMarker("AcDbEntity");

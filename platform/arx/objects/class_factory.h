@@ -10,6 +10,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "arx/objects/db_object.h"
 #include "arx/runtime/rx_object.h"
@@ -28,6 +30,9 @@ bool registerDbClass(AcRxClass* cls, MakeObject make);
 // The runtime class of an object with these groups in `record`'s database (the record may
 // be null for an object not in a database).
 AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record);
+// The same from a stored run of groups, read in place (nothing is decoded), or from views.
+AcRxClass* classOfRun(std::string_view run, const db::ObjectRecord* record);
+AcRxClass* classOfViews(std::vector<dxf::GroupView> views, const db::ObjectRecord* record);
 
 // A new C++ object of the runtime class `cls` (what classOf answers for `groups`), holding
 // the groups.

@@ -222,18 +222,12 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
         return Acad::eOk;
     }
     mdlx::arx::StoreIndex& index = mdlx::arx::StoreIndex::of(*r);
-    AcRxClass* own = index.knownClassOf(*r);
-    AcDbObject* made = nullptr;
-    if (own != nullptr) {
-        if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
-        made = mdlx::arx::makeObject(mdlx::arx::GroupList(), r, own);
-        OpenAccess::deferGroups(*made);
-    } else {
-        mdlx::arx::GroupList groups(r->database->store().groups(*r));
-        own = index.classOf(*r, groups);
-        if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
-        made = mdlx::arx::makeObject(std::move(groups), r, own);
-    }
+    // The class comes from the stored run read in place; the groups are decoded only when
+    // the object first needs them.
+    AcRxClass* own = index.classOf(*r);
+    if (cls != nullptr && !own->isDerivedFrom(cls)) return Acad::eNotThatKindOfClass;
+    AcDbObject* made = mdlx::arx::makeObject(mdlx::arx::GroupList(), r, own);
+    OpenAccess::deferGroups(*made);
     OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);
     table[r] = made;
     obj = made;

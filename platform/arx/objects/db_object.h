@@ -82,6 +82,9 @@ public:
         return groups_;
     }
     mdlx::db::ObjectRecord* record() const { return record_; }
+    // Whether groups() has a working copy; until then the record's run is the object's
+    // groups, and readers may read the run in place.
+    bool groupsDecoded() const { return decoded_; }
     // Marks a change made through groups(); fails unless open for write (or not resident).
     Acad::ErrorStatus changed();
     AcDb::OpenMode openMode() const { return mode_; }

@@ -455,7 +455,8 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
         return nullptr;
     // An object open in memory shows its groups (open for write, its working copy); a closed
     // one's are read from its run in place.
-    if (AcDbObject* open = mdlx::arx::openObjectOf(r))
+    AcDbObject* open = mdlx::arx::openObjectOf(r);
+    if (open != nullptr && open->groupsDecoded())
         return entityListOf(r, open->groups().items(), apps, withXdata);
     return entityListOf(r, mdlx::arx::groupViews(r->groups), apps, withXdata);
 }
@@ -496,9 +497,18 @@ namespace mdlx::arx {
 
 resbuf* extendedDataList(const AcDbObject& obj, const wchar_t* app) {
     const db::ObjectRecord* r = obj.record();
-    const std::vector<dxf::Group>& own = obj.groups().items();
-    if (own.empty() || own.back().code < 1000) return nullptr;  // no extended data
-    std::vector<dxf::GroupView> groups = groupViews(own);
+    std::vector<dxf::GroupView> groups;
+    if (!obj.groupsDecoded() && r != nullptr) {
+        // Read in place: the run's last group tells whether there is any extended data.
+        dxf::GroupCursor cursor(r->groups);
+        dxf::GroupView g, last;
+        while (cursor.next(g)) last = g;
+        if (last.code < 1000) return nullptr;
+        groups = groupViews(r->groups);
+    } else {
+        groups = groupViews(obj.groups().items());
+    }
+    if (groups.empty() || groups.back().code < 1000) return nullptr;  // no extended data
     CanonicalGroups canonical(std::move(groups), r != nullptr && r->database != nullptr
                                                      ? &r->database->store()
                                                      : nullptr);

@@ -160,7 +160,6 @@ void StoreIndex::build() {
     blockEnd_.clear();
     namedObjects_ = nullptr;
     appClasses_.clear();
-    classes_.clear();
     for (std::size_t i = 0; i < builtSize_; ++i) owner_[i] = store_->at(i).owner;
 
     auto adopt = [&](ObjectRecord* child, ObjectRecord* owner) {
@@ -305,19 +304,49 @@ void StoreIndex::placeInSection(ObjectRecord* r, std::string_view sectionName,
     insertAt(s, sec->objects.size(), r, owner, true);
 }
 
+namespace {
+
+// Runtime classes by a small number, so that a run's two-byte tag (group_blob.h) can name
+// its class; 0 names none. Classes live as long as the process.
+struct ClassNumbers {
+    std::vector<AcRxClass*> byNumber{nullptr};
+    std::unordered_map<const AcRxClass*, std::uint16_t> numbers;
+
+    std::uint16_t numberOf(AcRxClass* cls) {
+        auto it = numbers.find(cls);
+        if (it != numbers.end()) return it->second;
+        if (byNumber.size() > 0xFFFF) return 0;  // all taken: not remembered
+        const auto n = static_cast<std::uint16_t>(byNumber.size());
+        byNumber.push_back(cls);
+        numbers.emplace(cls, n);
+        return n;
+    }
+};
+
+ClassNumbers& classNumbers() {
+    static ClassNumbers numbers;
+    return numbers;
+}
+
+}  // namespace
+
 AcRxClass* StoreIndex::knownClassOf(const db::ObjectRecord& r) const {
-    if (r.index >= classes_.size()) return nullptr;
-    const CachedClass& c = classes_[r.index];
-    return c.run == r.groups.data() ? c.cls : nullptr;
+    const std::uint16_t n = dxf::GroupArena::tag(r.groups);
+    return n == 0 ? nullptr : classNumbers().byNumber[n];
+}
+
+AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r) {
+    if (AcRxClass* known = knownClassOf(r)) return known;
+    AcRxClass* cls = mdlx::arx::classOfRun(r.groups, &r);
+    dxf::GroupArena::setTag(r.groups, classNumbers().numberOf(cls));
+    return cls;
 }
 
 AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& groups) {
-    if (r.index >= classes_.size()) classes_.resize(store_->size());
-    if (r.index >= classes_.size()) return mdlx::arx::classOf(groups, &r);
-    CachedClass& c = classes_[r.index];
-    if (c.cls == nullptr || c.run != r.groups.data())
-        c = {r.groups.data(), mdlx::arx::classOf(groups, &r)};
-    return c.cls;
+    if (AcRxClass* known = knownClassOf(r)) return known;
+    AcRxClass* cls = mdlx::arx::classOf(groups, &r);
+    dxf::GroupArena::setTag(r.groups, classNumbers().numberOf(cls));
+    return cls;
 }
 
 }  // namespace mdlx::arx

@@ -71,9 +71,12 @@ public:
     void placeEntity(db::ObjectRecord* r, db::ObjectRecord* btr);
     void placeAfter(db::ObjectRecord* r, db::ObjectRecord* after, db::ObjectRecord* owner);
     void placeInSection(db::ObjectRecord* r, std::string_view sectionName, db::ObjectRecord* owner);
-    // The runtime class of `r`, whose decoded groups are `groups`; remembered per record
-    // until its groups are replaced, since an object is opened many times.
+    // The runtime class of `r`, whose decoded groups are `groups`; remembered in the tag of
+    // its run (group_blob.h) until its groups are replaced, since an object is opened many
+    // times.
     AcRxClass* classOf(const db::ObjectRecord& r, const GroupList& groups);
+    // The same from the record's stored groups, read in place.
+    AcRxClass* classOf(const db::ObjectRecord& r);
     // The remembered class of `r`, or null when it has to be found from the groups.
     AcRxClass* knownClassOf(const db::ObjectRecord& r) const;
 
@@ -118,11 +121,6 @@ private:
     std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> blockEnd_;
     db::ObjectRecord* namedObjects_ = nullptr;
     std::unordered_map<std::string, AppClass> appClasses_;
-    struct CachedClass {
-        const char* run = nullptr;  // the groups the class was found from
-        AcRxClass* cls = nullptr;
-    };
-    std::vector<CachedClass> classes_;
 };
 
 // The upper-case form of a name as the host compares names (ASCII letters only).

@@ -1,9 +1,11 @@
 // Malformed drawings: each is refused with eBadDwgFile and a reason that names where the
-// fault is; none crashes, hangs or takes unbounded memory.
+// fault is, whether the tagger works on the reading thread or on its own; none crashes, hangs
+// or takes unbounded memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "arx/db/database.h"
 #include "arx/db/drawing_reader.h"
@@ -83,20 +85,27 @@ std::vector<BadCase> badCases() {
     };
 }
 
-class BadInput : public ::testing::TestWithParam<BadCase> {};
+class BadInput : public ::testing::TestWithParam<std::tuple<BadCase, dxf::Tagging>> {};
 
 TEST_P(BadInput, IsRefusedWithItsReason) {
-    const BadCase& c = GetParam();
+    const BadCase& c = std::get<0>(GetParam());
     dxf::MemorySource source(c.input);
     db::FileError error;
-    std::unique_ptr<db::ObjectStore> store = db::readDrawing(source, nullptr, error);
+    std::unique_ptr<db::ObjectStore> store =
+        db::readDrawing(source, nullptr, error, std::get<1>(GetParam()));
     EXPECT_EQ(store, nullptr);
     EXPECT_EQ(error.status, Acad::eBadDwgFile);
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(badCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Combine(::testing::ValuesIn(badCases()),
+                       ::testing::Values(dxf::Tagging::kInLine, dxf::Tagging::kOwnThread)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == dxf::Tagging::kInLine ? "_InLine" : "_OwnThread");
+    });
 
 TEST(BadInput, WellFormedBaseOfTheCasesReads) {
     std::string good = kHead + "  0\nLINE\n  5\n1F\n 10\n1.5\n" + kTail;
@@ -125,22 +134,27 @@ private:
 // The fault found by a stage reaches the caller as one error: its status, its line and a
 // reason naming the line.
 TEST(BadInput, TheStageThatFindsAFaultGivesItsStatusAndLine) {
-    const std::string head = kHead + "  0\nLINE\n  5\n1F\n";
-    FailingSource unreadable(head);
-    db::FileError error;
-    EXPECT_EQ(db::readDrawing(unreadable, nullptr, error), nullptr);
-    EXPECT_EQ(error.status, Acad::eFileAccessErr);
-    const long lines = static_cast<long>(std::count(head.begin(), head.end(), '\n'));
-    EXPECT_EQ(error.line, lines + 1);
-    EXPECT_EQ(error.reason, "line " + std::to_string(lines + 1) + ": the file cannot be read any further");
+    for (dxf::Tagging tagging : {dxf::Tagging::kInLine, dxf::Tagging::kOwnThread}) {
+        SCOPED_TRACE(tagging == dxf::Tagging::kInLine ? "in line" : "own thread");
+        const std::string head = kHead + "  0\nLINE\n  5\n1F\n";
+        FailingSource unreadable(head);
+        db::FileError error;
+        EXPECT_EQ(db::readDrawing(unreadable, nullptr, error, tagging), nullptr);
+        EXPECT_EQ(error.status, Acad::eFileAccessErr);
+        const long lines = static_cast<long>(std::count(head.begin(), head.end(), '\n'));
+        EXPECT_EQ(error.line, lines + 1);
+        EXPECT_EQ(error.reason,
+                  "line " + std::to_string(lines + 1) + ": the file cannot be read any further");
 
-    const std::string badHandle = kHead + "  0\nLINE\n  5\nXYZ\n" + kTail;
-    dxf::MemorySource source(badHandle);
-    EXPECT_EQ(db::readDrawing(source, nullptr, error), nullptr);
-    EXPECT_EQ(error.status, Acad::eBadDwgFile);
-    const long lineOfLine = static_cast<long>(std::count(kHead.begin(), kHead.end(), '\n')) + 1;
-    EXPECT_EQ(error.line, lineOfLine);
-    EXPECT_EQ(error.reason, "line " + std::to_string(lineOfLine) + ": LINE has an invalid handle 'XYZ'");
+        const std::string badHandle = kHead + "  0\nLINE\n  5\nXYZ\n" + kTail;
+        dxf::MemorySource source(badHandle);
+        EXPECT_EQ(db::readDrawing(source, nullptr, error, tagging), nullptr);
+        EXPECT_EQ(error.status, Acad::eBadDwgFile);
+        const long lineOfLine = static_cast<long>(std::count(kHead.begin(), kHead.end(), '\n')) + 1;
+        EXPECT_EQ(error.line, lineOfLine);
+        EXPECT_EQ(error.reason,
+                  "line " + std::to_string(lineOfLine) + ": LINE has an invalid handle 'XYZ'");
+    }
 }
 
 // A drawing cut off anywhere (at every section boundary, inside every section, inside a

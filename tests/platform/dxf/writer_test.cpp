@@ -26,6 +26,15 @@ std::string written(const std::vector<std::pair<int, std::string>>& groups) {
     std::fclose(out);
     std::string text(data, size);
     std::free(data);
+    // Written to a string, for a writer that makes text ahead of writing it: the same.
+    std::string made;
+    {
+        dxf::DxfWriter w(made);
+        for (const auto& [code, text] : groups) w.group(code, text);
+        w.raw("");
+        EXPECT_TRUE(w.flush());
+    }
+    EXPECT_TRUE(made == text);
     return text;
 }
 
@@ -48,13 +57,15 @@ TEST(DxfWriter, CodesAreRightAlignedAndLinesEndInCrLf) {
 TEST(DxfWriter, TextsOfAnyLengthKeepTheirOrder) {
     // Texts shorter than, around and beyond the buffer, plain and with line breaks, among
     // short groups: the output is the same as group by group.
+    const std::string small(60 * 1024, 's');
+    const std::string mid(200 * 1024, 'm');
     const std::string big(300 * 1024, 'x');
     const std::string huge(3 * 1024 * 1024, 'y');
     const std::string broken = big + "\n" + big;
     std::vector<std::pair<int, std::string>> groups;
     std::string expected;
     for (int round = 0; round < 2; ++round) {  // crossing the buffer's end several times
-        for (const std::string* text : {&big, &huge, &broken}) {
+        for (const std::string* text : {&small, &mid, &big, &small, &huge, &mid, &broken}) {
             groups.push_back({8, "LAYER" + std::to_string(round)});
             expected += "  8\r\nLAYER" + std::to_string(round) + "\r\n";
             groups.push_back({1, *text});

@@ -1,0 +1,36 @@
+// Where the section loader takes its groups from: the tagger at work on the loader's thread,
+// or on a thread of its own a few batches ahead.
+//
+// Both give the same groups, positions and errors in the same order; the threaded one only
+// lets reading the bytes and splitting them into groups go on while the loader frames
+// sections and objects and the store is built, on a second core.
+#pragma once
+
+#include <string>
+
+#include "arx/db/file_error.h"
+#include "arx/dxf/group_blob.h"
+
+namespace mdlx::dxf {
+
+class GroupStream {
+public:
+    virtual ~GroupStream() = default;
+    // Reads the next group into `g` (its text valid until the next call). False at the end
+    // of the input or on an error; failed() tells which.
+    virtual bool next(GroupView& g) = 0;
+    virtual bool failed() const = 0;
+    // Why reading stopped, with the place in its reason; taken by the next stage.
+    virtual db::FileError& error() = 0;
+    // Whether the input is binary DXF (known once the first group is read).
+    virtual bool binary() const = 0;
+    // Where the last group began: its code's line in a text file, its byte offset in a
+    // binary one.
+    virtual long position() const = 0;
+    // "line 12" or "byte 300" for the last group.
+    std::string where() const {
+        return (binary() ? "byte " : "line ") + std::to_string(position());
+    }
+};
+
+}  // namespace mdlx::dxf

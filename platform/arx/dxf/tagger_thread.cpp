@@ -1,0 +1,106 @@
+// The tagger's worker thread and the hand-over of its batches.
+#include "arx/dxf/tagger_thread.h"
+
+#include "arx/dxf/tagger.h"
+
+namespace mdlx::dxf {
+namespace {
+
+// A batch is handed over once it holds this many bytes of groups; this many batches may
+// wait. Large enough that hand-overs are rare, small enough to stay in the caches.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr std::size_t kMaxWaiting = 6;
+
+}  // namespace
+
+TaggerThread::TaggerThread(ByteSource& source) : source_(source), worker_([this] { produce(); }) {}
+
+TaggerThread::~TaggerThread() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+std::unique_ptr<TaggerThread::Batch> TaggerThread::emptyBatch() {
+    std::unique_ptr<Batch> batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            batch = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    if (!batch) {
+        batch = std::make_unique<Batch>();
+        batch->run.reserve(kBatchBytes + 1024);
+    }
+    batch->run.clear();
+    batch->positions.clear();
+    return batch;
+}
+
+void TaggerThread::produce() {
+    Tagger tagger(source_);
+    std::unique_ptr<Batch> batch = emptyBatch();
+    GroupView g;
+    for (;;) {
+        const bool got = tagger.next(g);
+        if (got) {
+            appendGroup(batch->run, g.code, g.value);
+            batch->positions.push_back(tagger.position());
+            if (batch->run.size() < kBatchBytes) continue;
+        }
+        batch->binary = tagger.binary();
+        if (!got) {
+            batch->last = true;
+            batch->endPosition = tagger.position();
+            batch->error = tagger.error();
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || ready_.size() < kMaxWaiting; });
+            if (stop_) return;
+            ready_.push_back(std::move(batch));
+        }
+        changed_.notify_all();
+        if (!got) return;
+        batch = emptyBatch();
+    }
+}
+
+bool TaggerThread::next(GroupView& g) {
+    for (;;) {
+        if (current_) {
+            if (cursor_.next(g)) {
+                position_ = current_->positions[taken_++];
+                return true;
+            }
+            if (current_->last) {
+                position_ = current_->endPosition;
+                error_ = std::move(current_->error);
+                done_ = true;
+                current_.reset();
+            } else {
+                std::lock_guard<std::mutex> lock(mutex_);
+                spare_.push_back(std::move(current_));
+            }
+            changed_.notify_all();
+        }
+        if (done_) return false;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return !ready_.empty(); });
+            current_ = std::move(ready_.front());
+            ready_.pop_front();
+        }
+        changed_.notify_all();
+        binary_ = current_->binary;
+        cursor_ = GroupCursor(current_->run);
+        taken_ = 0;
+    }
+}
+
+}  // namespace mdlx::dxf

@@ -1,0 +1,69 @@
+// The tagger at work on a thread of its own, a few batches of groups ahead of the reader.
+//
+// The worker thread reads the source and splits it into groups (tagger.h), packing them into
+// batches of encoded groups (group_blob.h) with each group's position; the reading thread
+// takes the batches in order and hands out their groups. What comes out is exactly what the
+// tagger gives on the reading thread: the same groups and positions, the same error after
+// the same last group. At most a fixed number of batches wait, so memory stays bounded
+// whatever the input. The source is read only by the worker until the stream is destroyed;
+// destroying the stream early (the reader stopped) stops and joins the worker.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "arx/dxf/byte_source.h"
+#include "arx/dxf/group_stream.h"
+
+namespace mdlx::dxf {
+
+class TaggerThread : public GroupStream {
+public:
+    explicit TaggerThread(ByteSource& source);
+    ~TaggerThread() override;
+    TaggerThread(const TaggerThread&) = delete;
+    TaggerThread& operator=(const TaggerThread&) = delete;
+
+    bool next(GroupView& g) override;
+    bool failed() const override { return !error_.ok(); }
+    db::FileError& error() override { return error_; }
+    bool binary() const override { return binary_; }
+    long position() const override { return position_; }
+
+private:
+    struct Batch {
+        std::string run;              // the groups, encoded
+        std::vector<long> positions;  // per group
+        bool last = false;            // the tagger stopped after these groups
+        bool binary = false;
+        long endPosition = 0;  // last: the tagger's position when it stopped
+        db::FileError error;   // last: why it stopped, when not at the end of the input
+    };
+
+    void produce();
+    std::unique_ptr<Batch> emptyBatch();
+
+    ByteSource& source_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Batch>> ready_;   // made, not yet taken (oldest first)
+    std::vector<std::unique_ptr<Batch>> spare_;  // taken and read, for reuse
+    bool stop_ = false;
+
+    // The reading thread's side.
+    std::unique_ptr<Batch> current_;
+    GroupCursor cursor_;
+    std::size_t taken_ = 0;  // groups of current_ handed out
+    bool done_ = false;
+    bool binary_ = false;
+    long position_ = 0;
+    db::FileError error_;
+
+    std::thread worker_;  // last: started once everything above is ready
+};
+
+}  // namespace mdlx::dxf

@@ -1,0 +1,124 @@
+// The tagger on a thread of its own gives exactly what the tagger gives on the reading
+// thread: every group with its position, then the same end (error, position, kind of file),
+// on real drawings (text and binary), drawings cut anywhere, a source that fails, and inputs
+// many batches long; a reader that stops early does not wait for the rest of the input.
+#include "arx/dxf/tagger_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arx/dxf/tagger.h"
+#include "drawing_objects.h"
+
+namespace mdlx::test {
+namespace {
+
+// A source that gives its bytes and then fails instead of ending.
+class FailingSource : public dxf::ByteSource {
+public:
+    explicit FailingSource(std::string_view bytes) : bytes_(bytes) {}
+    long read(char* buf, std::size_t size) override {
+        if (bytes_.empty()) return -1;
+        std::size_t n = size < bytes_.size() ? size : bytes_.size();
+        std::memcpy(buf, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+// Everything a stream gives, in order, and how it ended.
+struct Trace {
+    std::vector<std::string> groups;  // "position code value"
+    std::string end;
+
+    bool operator==(const Trace& o) const { return groups == o.groups && end == o.end; }
+};
+
+Trace traceOf(dxf::GroupStream& stream, std::size_t stopAfter = std::string::npos) {
+    Trace t;
+    dxf::GroupView g;
+    while (t.groups.size() < stopAfter && stream.next(g)) {
+        t.groups.push_back(std::to_string(stream.position()) + " " + std::to_string(g.code) + " " +
+                           std::string(g.value));
+    }
+    t.end = std::string(stream.failed() ? "failed " : "ok ") + stream.where() + " " +
+            (stream.binary() ? "binary " : "text ") +
+            std::to_string(static_cast<int>(stream.error().status)) + " " +
+            std::to_string(stream.error().line) + " " + stream.error().reason;
+    return t;
+}
+
+void expectSameStreams(const std::string& bytes, const std::string& what) {
+    dxf::MemorySource a(bytes), b(bytes);
+    dxf::Tagger inLine(a);
+    Trace expected = traceOf(inLine);
+    Trace got;
+    {
+        dxf::TaggerThread threaded(b);
+        got = traceOf(threaded);
+    }
+    ASSERT_EQ(got.groups.size(), expected.groups.size()) << what;
+    for (std::size_t i = 0; i < got.groups.size(); ++i)
+        ASSERT_EQ(got.groups[i], expected.groups[i]) << what << " group " << i;
+    EXPECT_EQ(got.end, expected.end) << what;
+}
+
+TEST(TaggerThread, GivesWhatTheTaggerGivesOnRealDrawingsWholeAndCut) {
+    for (const std::string& name :
+         {std::string("dxf/sample_2018.dxf"), std::string("dxf/example_r12.dxf"),
+          std::string("dxf-binary/bin_dxf_r2000.dxf")}) {
+        const std::string bytes = readFileBytes(std::string(MDLX_SHARED_DIR) + "/corpus/" + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        expectSameStreams(bytes, name);
+        for (std::size_t i = 1; i < 8; ++i) {
+            const std::size_t cut = bytes.size() * i / 8;
+            expectSameStreams(bytes.substr(0, cut), name + " cut at " + std::to_string(cut));
+        }
+    }
+}
+
+// Inputs far longer than the batches the worker may keep waiting, so it has to wait for the
+// reader; faults at their end and a source that fails.
+TEST(TaggerThread, GivesWhatTheTaggerGivesOverManyBatches) {
+    std::string body;
+    for (int i = 0; body.size() < 4 * 1024 * 1024; ++i)
+        body += "  0\nLINE\n  5\n" + std::to_string(i + 16) + "\n 10\n" + std::to_string(i) +
+                ".25\n  1\n" + std::string(i % 300, 'x') + "\n";
+    expectSameStreams(body, "long");
+    expectSameStreams(body + " 10\nnot a number\n", "long, then a bad number");
+    expectSameStreams(body + " 10\n", "long, then a code without its value");
+    expectSameStreams(body + "  1\n" + std::string(70000, 'y') + "\n", "long, then a long line");
+
+    dxf::MemorySource a(body);
+    FailingSource b(body);
+    dxf::Tagger inLine(a);
+    dxf::TaggerThread threaded(b);
+    Trace ended = traceOf(inLine), failed = traceOf(threaded);
+    EXPECT_EQ(failed.groups, ended.groups);
+    EXPECT_NE(failed.end.find("the file cannot be read any further"), std::string::npos)
+        << failed.end;
+}
+
+TEST(TaggerThread, AReaderThatStopsEarlyDoesNotWaitForTheRest) {
+    std::string body;
+    for (int i = 0; body.size() < 8 * 1024 * 1024; ++i)
+        body += "999\ncomment " + std::to_string(i) + "\n";
+    for (std::size_t stop : {std::size_t{0}, std::size_t{1}, std::size_t{100000}}) {
+        dxf::MemorySource a(body), b(body);
+        dxf::Tagger inLine(a);
+        Trace expected = traceOf(inLine, stop);
+        dxf::TaggerThread threaded(b);
+        Trace got = traceOf(threaded, stop);
+        EXPECT_EQ(got.groups, expected.groups) << stop;
+        EXPECT_EQ(got.groups.size(), stop);
+    }  // the worker, blocked on a full queue, is stopped and joined here
+}
+
+}  // namespace
+}  // namespace mdlx::test
