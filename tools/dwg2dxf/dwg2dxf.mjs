@@ -7,8 +7,9 @@
 // in-memory file system, so the user's path is never interpreted by the module; OUTPUT (a
 // file the host made in its temporary folder) receives the DXF text.
 //
-// Exit status: 0 converted (LibreDWG's warnings, if any, on standard error); 1 not
-// converted, the reason on standard error as one line; 2 wrong arguments. A trap of the
+// Exit status: 0 converted (LibreDWG's warnings and what was left out, if any, on standard
+// error); 1 not converted, the reason on standard error as one line; 2 wrong arguments;
+// 3 Node.js older than 20 or the package not installed, with what to install. A trap of the
 // WebAssembly code is a failure like any other: the process ends and OUTPUT is left as the
 // host made it (the host removes it).
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -126,6 +127,8 @@ async function main() {
   const args = process.argv.slice(2);
   if (args.length !== 2) fail('usage: dwg2dxf.mjs INPUT.dwg OUTPUT.dxf', 2);
   const [input, output] = args;
+  const major = parseInt(process.versions.node, 10);
+  if (!(major >= 20)) fail(`reading DWG drawings needs Node.js 20 or later; this is ${process.version}`, 3);
 
   let bytes;
   try {
@@ -142,7 +145,7 @@ async function main() {
   try {
     createModule = (await import(pathToFileURL(modulePath).href)).default;
   } catch (e) {
-    fail(`the converter package is not installed (${e.code || e.message}); run npm ci in ${here}`);
+    fail(`the converter's package @mlightcad/libredwg-web is not installed (${e.code || e.message}): run npm ci in ${here}`, 3);
   }
   const quiet = () => {};  // LibreDWG's own chatter: the reason comes from the code
   const lib = await createModule({ print: quiet, printErr: quiet });
@@ -169,4 +172,4 @@ async function main() {
   if (tidy.dropped.length) process.stderr.write(`left out: ${tidy.dropped.join(', ')}\n`);
 }
 
-main().catch((e) => fail(`LibreDWG stopped: ${e && e.message ? e.message : e}`));
+main().catch((e) => fail(`its WebAssembly code stopped: ${e && e.message ? e.message : e}`));

@@ -2,7 +2,8 @@
 //
 // A database holds its objects in an object store (object_store.h): each object with its
 // DXF groups, a handle and an owner. It is filled from a drawing file with readDwgFile (any
-// DXF of release 12 to 2018, text or binary) or made with the default contents of a new
+// DXF of release 12 to 2018, text or binary, or a DWG of R13 to 2018 through the converter
+// of dwg_converter.h) or made with the default contents of a new
 // drawing, and written with saveAs as a 2018 text DXF. Object ids handed out stay valid for
 // the life of the database, even across another readDwgFile.
 #pragma once

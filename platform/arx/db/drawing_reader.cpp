@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "arx/db/complex_entities.h"
+#include "arx/db/dwg_converter.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_upgrade.h"
 #include "arx/dxf/group_text.h"
@@ -244,13 +245,43 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
              0, "cannot open " + nativePath + ": " + std::strerror(e));
         return nullptr;
     }
+    // The kind of drawing follows from its first bytes, whatever its name.
+    char head[6] = {};
+    ssize_t got = ::pread(fd, head, sizeof head, 0);
+    DrawingKind kind = got > 0 ? drawingKindOf(std::string_view(head, static_cast<std::size_t>(got)))
+                               : DrawingKind::Dxf;
+    std::string converted;
+    if (kind == DrawingKind::OldDwg) {
+        ::close(fd);
+        fail(error, Acad::eInvalidDwgVersion, 0,
+             nativePath + ": a DWG of a release before R13 (" + std::string(head, 6) +
+                 "), which is not read");
+        return nullptr;
+    }
+    if (kind == DrawingKind::Dwg) {
+        ::close(fd);
+        if (!convertDwgToDxf(nativePath, converted, error)) {
+            error.reason = nativePath + ": " + error.reason;
+            return nullptr;
+        }
+        fd = ::open(converted.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            int e = errno;
+            ::unlink(converted.c_str());
+            fail(error, Acad::eFileAccessErr, 0,
+                 "cannot open the DXF converted from " + nativePath + ": " + std::strerror(e));
+            return nullptr;
+        }
+    }
     dxf::FdSource source(fd);
     std::unique_ptr<ObjectStore> store = readDrawing(source, database, error);
     ::close(fd);
+    if (!converted.empty()) ::unlink(converted.c_str());
     if (!store) {
         // The stages name the place in the file; the file itself is named here, once.
         error.reason = (error.status == Acad::eFileAccessErr ? "cannot read " : "") + nativePath +
-                       ": " + error.reason;
+                       (converted.empty() ? ": " : " (as converted to DXF by LibreDWG): ") +
+                       error.reason;
     }
     return store;
 }
