@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "arx/objects/text_escapes.h"
+#include "dbapi_support.h"
+#include "support/entity_list.h"
+#include "support/temp_dir.h"
 
 namespace mdlx::arx {
 namespace {
@@ -27,6 +30,31 @@ TEST(TextEscapes, DecodeToTheCharacter) {
         EXPECT_EQ(decodeUnicodeEscapes(c.in), c.out) << c.in;
         EXPECT_EQ(holdsUnicodeEscape(c.in), std::string(c.in) != c.out) << c.in;
     }
+}
+
+class TextEscapesInLists : public mdlx::test::DbApiTest {};
+
+// One text spelled with the escape and with the character itself lists alike, in the text
+// and in extended data; the stored groups keep their spelling.
+TEST_F(TextEscapesInLists, EscapedAndUtf8TextsListAlike) {
+    mdlx::test::TempDir dir;
+    auto drawing = [&](const std::string& name, const std::string& text) {
+        std::string path = dir.file(name);
+        mdlx::test::writeFile(
+            path, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n"
+                  "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\n2A\n100\nAcDbEntity\n  8\n0\n"
+                  "100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n  1\n" + text +
+                  "\n100\nAcDbText\n1001\nACAD\n1000\n" + text +
+                  "\n  0\nENDSEC\n  0\nEOF\n");
+        return mdlx::test::readDrawing(path);
+    };
+    auto escaped = drawing("escaped.dxf", "108\\U+00B0 \\\\U+0041");
+    auto plain = drawing("plain.dxf", "108\xC2\xB0 \\\\U+0041");
+    ASSERT_TRUE(escaped && plain);
+    const std::string a = mdlx::test::entityList(*escaped, 0x2A);
+    EXPECT_EQ(a, mdlx::test::entityList(*plain, 0x2A));
+    EXPECT_NE(a.find("(1 108\xC2\xB0 \\\\U+0041)"), std::string::npos) << a;
+    EXPECT_NE(a.find("(1000 108\xC2\xB0 \\\\U+0041)"), std::string::npos) << a;
 }
 
 }  // namespace
