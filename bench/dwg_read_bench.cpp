@@ -26,11 +26,11 @@ namespace {
 
 struct Run {
     bool ok = false;
-    double wall = 0;      // s
-    double cpuHost = 0;   // s, the host process
-    double cpuConv = 0;   // s, the converter's processes
-    double rssHost = 0;   // MB, peak
-    double rssConv = 0;   // MB, peak of the largest converter process
+    double wall = 0;     // s
+    double cpuHost = 0;  // s, the host process
+    double cpuConv = 0;  // s, the converter's processes
+    double rssHost = 0;  // MB, peak
+    double rssConv = 0;  // MB, peak of the largest converter process
     std::size_t objects = 0;
 };
 
@@ -52,7 +52,8 @@ Run measure(const std::string& path) {
             AcDbDatabase db(false, true);
             r.ok = db.readDwgFile(mdlx::win::toWindows(path).c_str()) == Acad::eOk;
             r.objects = static_cast<std::size_t>(db.approxNumObjects());
-            r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            r.wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!r.ok) std::fprintf(stderr, "%s\n", mdlx::db::lastReadError().reason.c_str());
             rusage self{}, kids{};
             ::getrusage(RUSAGE_SELF, &self);
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
             std::printf("%-28s not read\n", file.c_str());
             continue;
         }
-        std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.wall < b.wall; });
+        std::sort(all.begin(), all.end(),
+                  [](const Run& a, const Run& b) { return a.wall < b.wall; });
         const Run& m = all[all.size() / 2];
         FILE* f = std::fopen(file.c_str(), "rb");
         std::fseek(f, 0, SEEK_END);

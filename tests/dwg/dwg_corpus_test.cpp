@@ -26,22 +26,14 @@ struct Loss {
     int twin;
 };
 const Loss kKnownLosses[] = {
-    {"example_2010.dwg", "ACAD_TABLE", 0, 1},
-    {"example_2013.dwg", "ACAD_TABLE", 0, 1},
-    {"example_2018.dwg", "ACAD_TABLE", 0, 1},
-    {"example_r13.dwg", "INSERT", 12, 14},
-    {"example_r13.dwg", "WIPEOUT", 0, 2},
-    {"example_r14.dwg", "ACAD_PROXY_ENTITY", 0, 1},
-    {"example_r14.dwg", "INSERT", 10, 12},
-    {"example_r14.dwg", "WIPEOUT", 0, 2},
-    {"gh109_1.dwg", "ACAD_PROXY_ENTITY", 0, 25},
-    {"sample_AC1018.dwg", "ACAD_TABLE", 0, 2},
-    {"sample_AC1018.dwg", "IMAGE", 0, 1},
-    {"sample_AC1018.dwg", "MESH", 0, 2},
-    {"sample_AC1018.dwg", "MULTILEADER", 0, 15},
-    {"sample_AC1018.dwg", "PDFUNDERLAY", 0, 1},
-    {"sample_AC1018.dwg", "WIPEOUT", 0, 1},
-    {"sample_AC1032.dwg", "ACAD_TABLE", 0, 2},
+    {"example_2010.dwg", "ACAD_TABLE", 0, 1},    {"example_2013.dwg", "ACAD_TABLE", 0, 1},
+    {"example_2018.dwg", "ACAD_TABLE", 0, 1},    {"example_r13.dwg", "INSERT", 12, 14},
+    {"example_r13.dwg", "WIPEOUT", 0, 2},        {"example_r14.dwg", "ACAD_PROXY_ENTITY", 0, 1},
+    {"example_r14.dwg", "INSERT", 10, 12},       {"example_r14.dwg", "WIPEOUT", 0, 2},
+    {"gh109_1.dwg", "ACAD_PROXY_ENTITY", 0, 25}, {"sample_AC1018.dwg", "ACAD_TABLE", 0, 2},
+    {"sample_AC1018.dwg", "IMAGE", 0, 1},        {"sample_AC1018.dwg", "MESH", 0, 2},
+    {"sample_AC1018.dwg", "MULTILEADER", 0, 15}, {"sample_AC1018.dwg", "PDFUNDERLAY", 0, 1},
+    {"sample_AC1018.dwg", "WIPEOUT", 0, 1},      {"sample_AC1032.dwg", "ACAD_TABLE", 0, 2},
 };
 // DWGs LibreDWG cannot convert at all, with the reason given.
 const std::pair<const char*, const char*> kUnreadable[] = {
@@ -72,7 +64,8 @@ TEST_F(CorpusDwg, EveryDrawingReadsOrFailsWithItsReasonAndMatchesItsTwin) {
         if (expectedFailure != nullptr) {
             EXPECT_EQ(es, Acad::eBadDwgFile);
             const std::string& reason = db::lastReadError().reason;
-            const std::string tail = ": LibreDWG could not convert the DWG: " + std::string(expectedFailure);
+            const std::string tail =
+                ": LibreDWG could not convert the DWG: " + std::string(expectedFailure);
             EXPECT_NE(reason.find(name + tail), std::string::npos) << reason;
             EXPECT_EQ(reason.rfind('/', 0), 0u) << "the drawing's path first: " << reason;
             continue;

@@ -248,8 +248,9 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
     // The kind of drawing follows from its first bytes, whatever its name.
     char head[6] = {};
     ssize_t got = ::pread(fd, head, sizeof head, 0);
-    DrawingKind kind = got > 0 ? drawingKindOf(std::string_view(head, static_cast<std::size_t>(got)))
-                               : DrawingKind::Dxf;
+    DrawingKind kind = got > 0
+                           ? drawingKindOf(std::string_view(head, static_cast<std::size_t>(got)))
+                           : DrawingKind::Dxf;
     std::string converted;
     if (kind == DrawingKind::OldDwg) {
         ::close(fd);

@@ -140,8 +140,8 @@ RunResult run(const std::vector<std::string>& argv, int timeoutSeconds) {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                        POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -228,8 +228,7 @@ bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError
     dxfPath.clear();
     const DwgConverterConfig& cfg = configStore();
     if (fault::shouldFail("convertDwgToDxf")) {
-        return fail(error, Acad::eFileAccessErr,
-                    "cannot start the DWG converter (injected fault)");
+        return fail(error, Acad::eFileAccessErr, "cannot start the DWG converter (injected fault)");
     }
     std::string node = cfg.node.empty() ? envOr("MDLX_NODE", onPath("node")) : cfg.node;
     if (node.empty() || !isFile(node, true)) {
@@ -238,8 +237,8 @@ bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError
                     "so that the program node is on PATH, or name it with MDLX_NODE" +
                         (node.empty() ? std::string() : " (" + node + " is no program)"));
     }
-    std::string dir = cfg.scriptDir.empty() ? envOr("MDLX_DWG2DXF", programDir() + "/dwg2dxf")
-                                            : cfg.scriptDir;
+    std::string dir =
+        cfg.scriptDir.empty() ? envOr("MDLX_DWG2DXF", programDir() + "/dwg2dxf") : cfg.scriptDir;
     std::string script = dir + "/" + kScript;
     if (!isFile(script, false)) {
         return fail(error, Acad::eNotImplementedYet,
@@ -249,7 +248,8 @@ bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError
     if (!isFile(dir + "/" + kModuleFile, false)) {
         return fail(error, Acad::eNotImplementedYet,
                     "reading DWG drawings needs the converter's package @mlightcad/libredwg-web: "
-                    "run npm ci in " + dir);
+                    "run npm ci in " +
+                        dir);
     }
 
     std::string pattern = tempFolder() + "/mdlx-dwg-XXXXXX.dxf";
@@ -257,8 +257,9 @@ bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError
     name.push_back('\0');
     int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
     if (fd < 0) {
-        return fail(error, Acad::eFileAccessErr,
-                    "cannot make a temporary file in " + tempFolder() + ": " + std::strerror(errno));
+        return fail(
+            error, Acad::eFileAccessErr,
+            "cannot make a temporary file in " + tempFolder() + ": " + std::strerror(errno));
     }
     ::close(fd);
     std::string out(name.data());
@@ -289,10 +290,10 @@ bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError
         return failed(Acad::eNotImplementedYet, "cannot run " + node + ": " + said);
     }
     if (code != 0) {
-        return failed(Acad::eBadDwgFile,
-                      "LibreDWG could not convert the DWG: " +
-                          (said.empty() ? "the converter ended with status " + std::to_string(code)
-                                        : said));
+        return failed(
+            Acad::eBadDwgFile,
+            "LibreDWG could not convert the DWG: " +
+                (said.empty() ? "the converter ended with status " + std::to_string(code) : said));
     }
     struct stat st {};
     if (::stat(out.c_str(), &st) != 0 || st.st_size == 0) {

@@ -17,9 +17,9 @@ namespace mdlx::db {
 
 // What the first bytes of a drawing file say it is.
 enum class DrawingKind {
-    Dxf,         // anything else: ASCII or binary DXF, or no drawing (the DXF reader tells)
-    Dwg,         // DWG of R13 (AC1012) to 2018 (AC1032) and later
-    OldDwg,      // DWG older than R13 (AC1009 and before): not read
+    Dxf,     // anything else: ASCII or binary DXF, or no drawing (the DXF reader tells)
+    Dwg,     // DWG of R13 (AC1012) to 2018 (AC1032) and later
+    OldDwg,  // DWG older than R13 (AC1009 and before): not read
 };
 DrawingKind drawingKindOf(std::string_view head);
 

@@ -16,9 +16,9 @@
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/release_spellings.h"
-#include "arx/objects/text_escapes.h"
 #include "arx/objects/section_layout.h"
 #include "arx/objects/store_index.h"
+#include "arx/objects/text_escapes.h"
 #include "core/fault.h"
 #include "core/text.h"
 

@@ -3,6 +3,8 @@
 // converter started without a shell with the path as one argument, its output in the host's
 // temporary folder and removed after reading, failures, crashes, time limit, missing Node.js
 // or package, and the fault point.
+#include "arx/db/dwg_converter.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +12,6 @@
 #include <filesystem>
 
 #include "arx/db/database.h"
-#include "arx/db/dwg_converter.h"
 #include "arx/db/file_error.h"
 #include "core/fault.h"
 #include "core/host_state.h"
@@ -36,8 +37,10 @@ protected:
         // The converter's folder: the script and the package's module file need only exist.
         writeFile(dir.file("conv/dwg2dxf.mjs"), "// stand-in\n");
         writeFile(dir.file("conv/node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.wasm"), "");
-        setNode("printf '%s\\n' \"$@\" > '" + dir.file("args") + "'\n"
-                "printf '" + escaped(kDxf) + "' > \"$4\"\n");
+        setNode("printf '%s\\n' \"$@\" > '" + dir.file("args") +
+                "'\n"
+                "printf '" +
+                escaped(kDxf) + "' > \"$4\"\n");
         // A DWG's first bytes; the rest does not matter to the stand-in.
         writeFile(dir.file("in/plan.dwg"), std::string("AC1032") + std::string(64, '\0'));
     }
@@ -78,11 +81,16 @@ TEST(DrawingKind, FollowsTheFirstBytes) {
         std::string head;
         DrawingKind kind;
     } cases[] = {
-        {"AC1012", DrawingKind::Dwg},  {"AC1015\0\0", DrawingKind::Dwg},
-        {"AC1032", DrawingKind::Dwg},  {"AC1009", DrawingKind::OldDwg},
-        {"AC2.10", DrawingKind::OldDwg}, {"AC1.50", DrawingKind::OldDwg},
-        {"  0\nSECTION", DrawingKind::Dxf}, {"AutoCAD Binary DXF\r\n", DrawingKind::Dxf},
-        {"AC10", DrawingKind::Dxf},    {"AC10x2", DrawingKind::Dxf},
+        {"AC1012", DrawingKind::Dwg},
+        {"AC1015\0\0", DrawingKind::Dwg},
+        {"AC1032", DrawingKind::Dwg},
+        {"AC1009", DrawingKind::OldDwg},
+        {"AC2.10", DrawingKind::OldDwg},
+        {"AC1.50", DrawingKind::OldDwg},
+        {"  0\nSECTION", DrawingKind::Dxf},
+        {"AutoCAD Binary DXF\r\n", DrawingKind::Dxf},
+        {"AC10", DrawingKind::Dxf},
+        {"AC10x2", DrawingKind::Dxf},
         {"", DrawingKind::Dxf},
     };
     for (const Case& c : cases) EXPECT_EQ(db::drawingKindOf(c.head), c.kind) << c.head;
@@ -122,13 +130,15 @@ TEST_F(DwgConverter, FailuresAreCleanWithTheirReason) {
         const char* reason;
     } cases[] = {
         {"refused", "echo 'not a readable DWG: LibreDWG error 2048 (invalid DWG)' >&2\nexit 1\n",
-         Acad::eBadDwgFile, "LibreDWG could not convert the DWG: not a readable DWG: LibreDWG error 2048"},
+         Acad::eBadDwgFile,
+         "LibreDWG could not convert the DWG: not a readable DWG: LibreDWG error 2048"},
         {"crash", "kill -SEGV $$\n", Acad::eBadDwgFile, "ended by signal 11"},
         {"silent", "exit 4\n", Acad::eBadDwgFile, "the converter ended with status 4"},
         {"no output", "exit 0\n", Acad::eBadDwgFile, "wrote no DXF"},
         {"bad output", "echo garbage > \"$4\"\n", Acad::eBadDwgFile,
          "(as converted to DXF by LibreDWG): line 1"},
-        {"old node", "echo 'reading DWG drawings needs Node.js 20 or later; this is v18.19.0' >&2\nexit 3\n",
+        {"old node",
+         "echo 'reading DWG drawings needs Node.js 20 or later; this is v18.19.0' >&2\nexit 3\n",
          Acad::eNotImplementedYet, "needs Node.js 20 or later; this is v18"},
     };
     const std::string dwg = dir.file("in/plan.dwg");
@@ -178,7 +188,8 @@ TEST_F(DwgConverter, MissingNodeOrPackageSaysWhatToInstall) {
     EXPECT_EQ(read(dxf), Acad::eOk) << db::lastReadError().reason;
 
     setNode("exit 0\n");
-    std::filesystem::remove(dir.file("conv/node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.wasm"));
+    std::filesystem::remove(
+        dir.file("conv/node_modules/@mlightcad/libredwg-web/wasm/libredwg-web.wasm"));
     EXPECT_EQ(read(dir.file("in/plan.dwg")), Acad::eNotImplementedYet);
     EXPECT_NE(db::lastReadError().reason.find("@mlightcad/libredwg-web: run npm ci in"),
               std::string::npos)
