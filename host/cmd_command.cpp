@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "Shared/SH_product.h"
-#include "arx/editor/command_stack.h"
+#include "arx/editor/command_stack_internal.h"
 #include "core/text.h"
 #include "host/commands.h"
 #include "host/driver.h"

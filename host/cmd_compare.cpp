@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "arx/db/file_error.h"
+#include "arx/db/file_error_internal.h"
 #include "arx/lisp/lisp.h"
 #include "arx/runtime/applications.h"
 #include "calc/CL_resource_ids.h"

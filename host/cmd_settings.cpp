@@ -13,7 +13,7 @@
 #include "host/host_config.h"
 #include "host/setting_rules.h"
 #include "host/store_report.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 
 namespace mdlx::cli {
 namespace {

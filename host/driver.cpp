@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "Shared/SH_product.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
-#include "arx/editor/command_stack.h"
+#include "arx/editor/command_stack_internal.h"
 #include "arx/lisp/lisp_runtime.h"
 #include "arx/runtime/applications.h"
 #include "core/host_state.h"
@@ -21,7 +21,7 @@
 #include "host/lisp_text.h"
 #include "host/native_paths.h"
 #include "ui/resource.h"
-#include "win/process.h"
+#include "win/process_internal.h"
 #include "win/user.h"
 #include "win/window_messages.h"
 

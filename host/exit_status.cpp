@@ -6,8 +6,8 @@
 #include "Shared/SH_product.h"
 #include "core/text.h"
 #include "host/native_paths.h"
+#include "win/registry_internal.h"
 #include "win/user.h"
-#include "win/registry.h"
 
 namespace mdlx::cli {
 

@@ -11,13 +11,14 @@
 
 #include "arx/db/database.h"
 #include "arx/editor/command_line.h"
+#include "arx/editor/support_path_internal.h"
 #include "core/host_state.h"
 #include "core/text.h"
 #include "host/driver.h"
 #include "host/native_paths.h"
 #include "win/answer_source.h"
 #include "win/paths.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 #include "win/user.h"
 
 namespace mdlx::cli {

@@ -7,6 +7,7 @@
 
 #include "arx/lisp/lisp.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "core/text.h"
 
 namespace mdlx::hostapp {

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "arx/runtime/applications.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
+#include "arx/editor/support_path_internal.h"
 #include "arx/lisp/lisp_runtime.h"
-#include "arx/editor/support_path.h"
+#include "arx/runtime/applications.h"
 #include "core/text.h"
 
 namespace mdlx::hostapp {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arx/editor/support_path_internal.h"
 #include "arx/lisp/resbuf.h"
 #include "core/host_state.h"
 

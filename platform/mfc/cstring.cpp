@@ -1,5 +1,5 @@
 // CString operations.
-#include "mfc/cstring.h"
+#include "mfc/cstring_internal.h"
 
 #include <algorithm>
 #include <cwchar>

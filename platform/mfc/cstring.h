@@ -142,8 +142,3 @@ inline bool operator<(const CString& a, const CString& b) {
 }
 
 using CStringW = CString;
-
-namespace mdlx::mfc {
-// The wide formatting of CString::Format (Windows rules), for other platform code.
-std::wstring formatWide(const wchar_t* format, va_list args);
-}  // namespace mdlx::mfc

@@ -1,5 +1,5 @@
 // DDX and DDV routines with the standard validation messages.
-#include "mfc/data_exchange.h"
+#include "mfc/data_exchange_internal.h"
 
 #include <cerrno>
 #include <cfloat>

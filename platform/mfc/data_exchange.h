@@ -56,10 +56,3 @@ void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue)
 // The application's message box (caption: the application title), owned by the window
 // the user is working in.
 int AfxMessageBox(LPCTSTR text, UINT type = 0, UINT helpId = 0);
-
-namespace mdlx::mfc {
-// The title of the application, the caption of AfxMessageBox ("mdlx" unless the host sets
-// another).
-void setApplicationTitle(const std::wstring& title);
-const std::wstring& applicationTitle();
-}  // namespace mdlx::mfc

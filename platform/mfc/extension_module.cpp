@@ -1,5 +1,5 @@
 // Extension-module records and the resource chain of the one MFC module state.
-#include "mfc/extension_module.h"
+#include "mfc/extension_module_internal.h"
 
 #include "core/fault.h"
 #include "core/host_state.h"

@@ -42,10 +42,3 @@ AFX_MODULE_STATE* AfxGetModuleState();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
 HINSTANCE AfxGetInstanceHandle();
-
-namespace mdlx::mfc {
-// The resource chain's modules, most recently added first (for tests and the resource
-// lookup of dialogs).
-int dynLinkLibraryCount();
-bool isInResourceChain(HMODULE module);
-}  // namespace mdlx::mfc

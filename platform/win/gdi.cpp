@@ -1,5 +1,5 @@
 // GDI objects and recording device contexts.
-#include "win/gdi.h"
+#include "win/gdi_internal.h"
 
 #include <cstdio>
 #include <cstring>

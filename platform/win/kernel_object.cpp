@@ -1,5 +1,5 @@
 // The process's handle table.
-#include "win/kernel_object.h"
+#include "win/kernel_object_internal.h"
 
 #include <map>
 

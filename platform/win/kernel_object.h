@@ -1,13 +1,11 @@
 // Kernel objects behind HANDLEs: the handle table and CloseHandle.
 //
-// A Win32 handle names an object of the process (a mutex, a process, ...). Areas make their
-// objects subclasses of KernelObject and hand out handles with openHandle; several handles
+// A Win32 handle names an object of the process (a mutex, a process, ...); several handles
 // may share one object, which lives until its last handle is closed. The table is host
-// state: a host reset closes every handle.
+// state: a host reset closes every handle (kernel_object_internal.h is the table's side).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "win/types.h"
 
@@ -26,21 +24,3 @@ using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 // Closes a handle; FALSE with ERROR_INVALID_HANDLE when it is not open. Fault point
 // "CloseHandle" (the handle is then closed all the same, and FALSE returned).
 BOOL CloseHandle(HANDLE object);
-
-namespace mdlx::win {
-
-class KernelObject {
-public:
-    virtual ~KernelObject() = default;
-};
-
-// A new handle to `object`.
-HANDLE openHandle(std::shared_ptr<KernelObject> object);
-
-// The object behind an open handle, or null.
-std::shared_ptr<KernelObject> objectOf(HANDLE handle);
-
-// How many handles are open (for tests).
-int openHandleCount();
-
-}  // namespace mdlx::win

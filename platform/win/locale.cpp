@@ -1,5 +1,5 @@
 // GetDateFormatW over the user's date pictures, which come from the LC_TIME locale.
-#include "win/locale.h"
+#include "win/locale_internal.h"
 
 #include <langinfo.h>
 #include <locale.h>

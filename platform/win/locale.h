@@ -36,11 +36,3 @@ constexpr DWORD DATE_LONGDATE = 0x2;
 // date, and under fault "GetDateFormatW".
 int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR dateStr,
                    int cchDate);
-
-namespace mdlx::win {
-
-// The user's date pictures (host state, see above).
-void setDatePictures(const std::wstring& shortDate, const std::wstring& longDate);
-std::wstring shortDatePicture();
-
-}  // namespace mdlx::win

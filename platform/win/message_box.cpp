@@ -1,9 +1,9 @@
 // Message boxes, answered by the scripted user.
-#include "win/message_box.h"
+#include "win/message_box_internal.h"
 
 #include "core/fault.h"
 #include "core/text.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 #include "win/user.h"
 #include "win/window_messages.h"
 

@@ -40,10 +40,3 @@ constexpr UINT MB_TOPMOST = 0x40000;
 // also shows why (win::takeRegistryFailure), below the text.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 #define MessageBox MessageBoxW
-
-namespace mdlx::win {
-// The buttons a box of `type` offers, in order (IDOK, IDCANCEL, ...).
-int buttonsOf(UINT type, int* buttons);
-// The name of an answer: "OK", "Cancel", "Yes", ...
-const wchar_t* answerName(int answer);
-}  // namespace mdlx::win

@@ -16,6 +16,7 @@
 
 #include "core/fault.h"
 #include "core/text.h"
+#include "win/module_hooks.h"
 #include "win/paths.h"
 
 namespace {

@@ -10,13 +10,6 @@
 
 using FARPROC = INT_PTR (*)();
 
-namespace mdlx::win {
-
-// The handle of the loaded module that contains `addressInModule`, or null.
-HMODULE moduleHandleOf(const void* addressInModule);
-
-}  // namespace mdlx::win
-
 // The Windows path of the module's file (null: the executable) into lpFilename of nSize
 // characters. Returns the length without terminator; when it does not fit, the path is cut
 // to nSize - 1 characters and terminated, nSize is returned and the last error is

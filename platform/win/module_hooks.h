@@ -1,4 +1,4 @@
-// The two calls a module makes on our platform beyond the host API, because the platform is
+// The calls a module makes on our platform beyond the host API, because the platform is
 // not Windows. Everything else a module calls is the host's, MFC's or Win32's own API.
 //
 // Dialog resources. On Windows a module's dialogs are compiled into its file and found by id;
@@ -33,6 +33,10 @@
 #include "win/types.h"
 
 namespace mdlx::win {
+
+// The handle of the loaded module that contains `addressInModule`, or null: a module's own
+// handle, for its resources and its DllMain.
+HMODULE moduleHandleOf(const void* addressInModule);
 
 // What a control is. The kind fixes the window class and the base style; `style` in the
 // template adds to it (WS_GROUP to start a radio group, WS_DISABLED, PBS_SMOOTH, ...).

@@ -7,6 +7,7 @@
 
 #include "core/fault.h"
 #include "core/host_state.h"
+#include "win/kernel_object_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CreateProcessW: program search, Windows command-line splitting, posix_spawn.
-#include "win/process.h"
+#include "win/process_internal.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"
+#include "win/kernel_object_internal.h"
 #include "win/paths.h"
 #include "win/user.h"
 

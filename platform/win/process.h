@@ -72,18 +72,3 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
 
 // The exit code of a process handle's program, STILL_ACTIVE while it runs.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
-
-namespace mdlx::win {
-
-// The words of a command line by the Windows rules.
-std::vector<std::wstring> splitCommandLine(const std::wstring& commandLine);
-
-// Folders searched first for programs named without a folder (native paths), for instance
-// where the host keeps its stand-in viewers. Host state: empty after a reset.
-void setProgramFolders(std::vector<std::string> folders);
-
-// Waits until the program of a process handle ends; its exit code, or -1 for a handle
-// that is not a process.
-int waitForProcess(HANDLE process);
-
-}  // namespace mdlx::win

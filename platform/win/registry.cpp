@@ -1,6 +1,6 @@
 // The registry calls: handles, access checks, Windows sizes of texts, and the hives behind
 // them (the current user's kept in the host's hive file, shared with other processes).
-#include "win/registry.h"
+#include "win/registry_internal.h"
 
 #include <cstring>
 #include <map>

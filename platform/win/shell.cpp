@@ -1,5 +1,5 @@
 // Folder browser, item lists and ShellExecuteW on the scripted user.
-#include "win/shell.h"
+#include "win/shell_internal.h"
 
 #include <sys/stat.h>
 

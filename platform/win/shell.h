@@ -64,8 +64,3 @@ constexpr int SE_ERR_NOASSOC = 31;
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, INT showCommand);
 #define ShellExecute ShellExecuteW
-
-namespace mdlx::win {
-// Item lists not yet released (tests of leaks).
-int liveItemLists();
-}  // namespace mdlx::win

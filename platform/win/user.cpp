@@ -7,7 +7,7 @@
 #include "core/host_state.h"
 #include "core/text.h"
 #include "win/answer_dialog.h"
-#include "win/message_box.h"
+#include "win/message_box_internal.h"
 #include "win/window_table.h"
 
 namespace mdlx::win {

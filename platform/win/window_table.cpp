@@ -8,6 +8,7 @@
 
 #include "core/host_state.h"
 #include "core/text.h"
+#include "win/gdi_internal.h"
 #include "win/user.h"
 
 namespace mdlx::win {

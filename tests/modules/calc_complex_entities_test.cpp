@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 #include "modules/calc_fixture.h"
 #include "support/complex_structure.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 #include "modules/calc_fixture.h"
 #include "support/corpus_manifest.h"
 

@@ -2,10 +2,10 @@
 // through the real module loaded into a fresh host.
 #include <gtest/gtest.h>
 
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
-#include "arx/documents/documents.h"
+#include "arx/editor/sysvars_internal.h"
 #include "arx/lisp/lisp_runtime.h"
-#include "arx/editor/sysvars.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "support/host_fixture.h"

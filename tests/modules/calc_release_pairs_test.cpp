@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 #include "modules/calc_fixture.h"
 
 namespace mdlx::test {

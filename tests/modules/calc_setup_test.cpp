@@ -3,7 +3,7 @@
 // name in the host's support folders).
 #include <gtest/gtest.h>
 
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 #include "arx/tables/records.h"
 #include "modules/calc_fixture.h"
 

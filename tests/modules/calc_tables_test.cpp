@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Shared/SH_registry.h"
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 #include "arx/entities/entity_kinds.h"
 #include "core/fault.h"
 #include "core/text.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui_fixture.h"
-#include "win/locale.h"
+#include "win/locale_internal.h"
 #include "win/user.h"
 #include "win/window_messages.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Shared/SH_registry.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_stack.h"
 #include "core/fault.h"
 #include "core/text.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_product.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
 #include "arx/editor/command_stack.h"
 #include "arx/lisp/lisp_runtime.h"

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
 #include "arx/editor/command_stack.h"
 #include "arx/editor/main_window.h"
-#include "arx/editor/sysvars.h"
+#include "arx/editor/sysvars_internal.h"
 #include "arx/lisp/lisp_runtime.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "support/internal_checks.h"
 #include "ui_fixture.h"
 #include "win/message_box.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 #include "win/user.h"
 
 namespace mdlx::test {

@@ -9,7 +9,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
 #include "arx/editor/sysvars.h"
 #include "arx/view/extents.h"

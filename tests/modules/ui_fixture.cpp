@@ -1,7 +1,7 @@
 // The UI module's test host.
 #include "ui_fixture.h"
 
-#include "arx/editor/command_stack.h"
+#include "arx/editor/command_stack_internal.h"
 #include "arx/runtime/applications.h"
 #include "win/registry.h"
 #include "win/user.h"

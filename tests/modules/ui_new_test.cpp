@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "Shared/SH_registry.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "support/internal_checks.h"

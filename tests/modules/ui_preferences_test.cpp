@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "host/driver.h"
 #include "ui_fixture.h"
-#include "win/gdi.h"
+#include "win/gdi_internal.h"
 #include "win/user.h"
 #include "win/window_messages.h"
 

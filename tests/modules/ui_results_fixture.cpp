@@ -5,7 +5,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/lisp/lisp_runtime.h"
 #include "arx/tables/block_table.h"

@@ -16,7 +16,7 @@
 #include "host/store_report.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 
 namespace mdlx::test {
 namespace {

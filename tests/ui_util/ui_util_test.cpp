@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "arx/editor/sysvars.h"
+#include "arx/editor/sysvars_internal.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "win/user.h"

@@ -1,9 +1,10 @@
 // The database's file operations and handle lookups.
-#include "arx/db/database.h"
+#include "arx/db/database_internal.h"
 
 #include "arx/db/default_drawing.h"
 #include "arx/db/drawing_reader.h"
 #include "arx/db/drawing_writer.h"
+#include "arx/db/file_error_internal.h"
 #include "arx/db/object_store.h"
 #include "core/fault.h"
 #include "core/text.h"

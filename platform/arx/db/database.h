@@ -21,9 +21,6 @@
 
 namespace mdlx::db {
 class ObjectStore;
-// Called after every successful saveAs with the database (its file name is the new one):
-// the host's documents take the new name. One hook; setting it again replaces it.
-void setSaveHook(void (*hook)(AcDbDatabase* db));
 }
 
 class AcDbDatabase {

@@ -16,9 +16,4 @@ struct FileError {
     bool ok() const { return status == Acad::eOk; }
 };
 
-// The error of the most recent failed readDwgFile or saveAs of any database in this process
-// (what a command line reports after a module's call failed); cleared by a success.
-const FileError& lastReadError();
-void setLastReadError(const FileError& error);
-
 }  // namespace mdlx::db

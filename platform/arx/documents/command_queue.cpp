@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "arx/editor/command_line.h"
-#include "arx/editor/command_stack.h"
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack_internal.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/view/view_commands.h"
 #include "core/host_state.h"
 #include "core/text.h"

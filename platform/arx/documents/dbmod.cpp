@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/db/object_store.h"
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
 #include "core/fault.h"
 
 namespace mdlx::arx::docs {

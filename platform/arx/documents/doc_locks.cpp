@@ -5,6 +5,7 @@
 // other; an exclusive write lock (kXWrite) or a read lock (kRead) does not share it with a
 // write lock, and a second kXWrite does not share it with anything.
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/lisp/lisp_runtime.h"
 #include "core/fault.h"
 

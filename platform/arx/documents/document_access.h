@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 
 struct AcApDocumentAccess {
     static AcApDocument* make() { return new AcApDocument; }

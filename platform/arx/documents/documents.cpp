@@ -1,15 +1,15 @@
 // The document list, the current and active document, document activation, and a
 // document's name, title and MFC document.
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <vector>
 
-#include "arx/runtime/applications.h"
-#include "arx/db/database.h"
+#include "arx/db/database_internal.h"
 #include "arx/documents/document_access.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/runtime/applications.h"
 #include "arx/xref/xref_registry.h"
 #include "core/fault.h"
 #include "core/host_state.h"

@@ -1,5 +1,6 @@
 // sendStringToExecute: strings queued for a document's command line.
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
 #include "core/fault.h"
 
 Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pAcTargetDocument,

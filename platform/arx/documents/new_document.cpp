@@ -4,6 +4,7 @@
 
 #include "arx/db/database.h"
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
 #include "core/fault.h"
 
 Acad::ErrorStatus AcApDocManager::appContextNewDocument(const wchar_t* pszTemplateName) {

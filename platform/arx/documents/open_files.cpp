@@ -1,6 +1,7 @@
 // The drawing files of open documents, which the host holds open: Windows refuses to
 // delete them until the document is closed.
 #include "arx/documents/document_access.h"
+#include "arx/documents/documents_internal.h"
 #include "core/text.h"
 #include "win/file_in_use.h"
 #include "win/paths.h"

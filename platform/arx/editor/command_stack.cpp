@@ -1,11 +1,11 @@
 // The command stack registered in the system registry, and the host's running of commands.
-#include "arx/editor/command_stack.h"
+#include "arx/editor/command_stack_internal.h"
 
 #include <algorithm>
 
-#include "arx/runtime/applications.h"
-#include "arx/documents/documents.h"
 #include "arx/documents/command_queue.h"
+#include "arx/documents/documents_internal.h"
+#include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"

@@ -114,12 +114,3 @@ private:
 // The stack registered under "ACAD_REGISTERED_COMMANDS".
 AcEdCommandStack* acedRegCmdsPtr();
 #define acedRegCmds acedRegCmdsPtr()
-
-namespace mdlx::arx::commands {
-
-// Runs the command `name` as the host does when a user enters it: its function is
-// called directly, in the context its flags ask for. False with *error for a command
-// nobody registered (or whose module is no longer loaded).
-bool run(const std::wstring& name, std::wstring* error);
-
-}  // namespace mdlx::arx::commands

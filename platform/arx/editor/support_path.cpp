@@ -1,5 +1,5 @@
 // Support file search over the drawing's folder, the current folder and the support path.
-#include "arx/editor/support_path.h"
+#include "arx/editor/support_path_internal.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

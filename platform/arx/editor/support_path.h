@@ -14,12 +14,3 @@
 // Writes the full path of `fname` into `result` (`resultLen` characters) and answers
 // RTNORM, or RTERROR when it is not found or does not fit. Fault "acedFindFile".
 int acedFindFile(const wchar_t* fname, wchar_t* result, std::size_t resultLen = 260);
-
-namespace mdlx::arx {
-
-// The host's configured support folders (Windows paths), searched after the drawing's
-// folder and the current folder. Empty after a host reset.
-void setSupportPath(const std::vector<std::wstring>& folders);
-const std::vector<std::wstring>& supportPath();
-
-}  // namespace mdlx::arx

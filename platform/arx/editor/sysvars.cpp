@@ -1,9 +1,10 @@
 // The system variable table and the acedGetVar / acedSetVar calls over it.
-#include "arx/editor/sysvars.h"
+#include "arx/editor/sysvars_internal.h"
 
 #include <map>
 
 #include "arx/documents/documents.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"

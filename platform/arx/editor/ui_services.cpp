@@ -1,6 +1,7 @@
 // Colour table, file dialog, user break and resource instance of the host.
 #include "arx/editor/ui_services.h"
 
+#include "arx/lisp/resbuf_internal.h"
 #include "core/fault.h"
 #include "win/resources.h"
 #include "win/user.h"

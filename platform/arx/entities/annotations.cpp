@@ -3,7 +3,7 @@
 
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
-#include "arx/tables/dim_style.h"
+#include "arx/tables/dim_style_internal.h"
 #include "core/fault.h"
 
 #define MDLX_PLAIN(CLASS, PARENT)         \

@@ -4,7 +4,7 @@
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/db/object_store.h"
-#include "arx/entities/polylines.h"
+#include "arx/entities/polylines_internal.h"
 #include "arx/entities/text.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/open_object.h"

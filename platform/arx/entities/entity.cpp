@@ -4,6 +4,7 @@
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/db/object_store.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"

@@ -1,5 +1,5 @@
 // Polylines, their vertices and vertex walks.
-#include "arx/entities/polylines.h"
+#include "arx/entities/polylines_internal.h"
 
 #include "arx/db/object_record.h"
 #include "arx/dxf/number_text.h"

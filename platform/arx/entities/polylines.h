@@ -6,9 +6,9 @@
 // in the drawing up to a SEQEND; `vertexIterator` walks them in that order.
 #pragma once
 
-#include "arx/runtime/ac_array.h"
 #include "arx/entities/entity.h"
 #include "arx/entities/object_iterator.h"
+#include "arx/runtime/ac_array.h"
 
 class AcDbPolyline : public AcDbCurve {
     MDLX_RX_DECLARE_MEMBERS(AcDbPolyline)
@@ -78,9 +78,3 @@ public:
 MDLX_DB_PLAIN_CLASS(AcDbPolyFaceMeshVertex, AcDbVertex);
 MDLX_DB_PLAIN_CLASS(AcDbPolygonMeshVertex, AcDbVertex);
 MDLX_DB_PLAIN_CLASS(AcDbFaceRecord, AcDbVertex);
-
-namespace mdlx::arx {
-// A new iterator over the sub-entities (vertices or attributes) of `owner`, or null for an
-// object not in a database.
-AcDbObjectIterator* subentityIterator(const AcDbObject& owner);
-}  // namespace mdlx::arx

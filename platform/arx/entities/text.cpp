@@ -2,6 +2,7 @@
 #include "arx/entities/text.h"
 
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
 #include "core/fault.h"
 #include "core/text.h"

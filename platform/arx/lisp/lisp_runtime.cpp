@@ -1,9 +1,10 @@
 // AutoLISP namespaces, the call frame stack, and the bridge calls that work on them.
 #include "arx/lisp/lisp_runtime.h"
 
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/lisp/lisp.h"
 #include "arx/lisp/lisp_host_functions.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/text.h"

@@ -1,5 +1,5 @@
 // Result buffer allocation, release, copying and building from argument lists.
-#include "arx/lisp/resbuf.h"
+#include "arx/lisp/resbuf_internal.h"
 
 #include <cstdarg>
 #include <cstring>

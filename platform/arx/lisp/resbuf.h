@@ -59,23 +59,3 @@ int acutRelRb(resbuf* rb);
 // DXF group codes (below 5000, and the extended-data codes 1000 to 1071) take the value
 // kind of the group code. Null when a type is unknown or under fault "acutBuildList".
 resbuf* acutBuildList(int type, ...);
-
-namespace mdlx::arx {
-
-// What value a DXF group code carries in a result buffer.
-// None: a code that carries no value (RTLB, RTNIL, ...); Invalid: no such code.
-enum class GroupValue { Text, Point, Real, Short, Long, Int64, Name, Binary, None, Invalid };
-GroupValue groupValueOf(int code);
-
-// A deep copy of a whole list (texts and binary chunks duplicated).
-resbuf* copyList(const resbuf* list);
-
-// A text owned by a result buffer (released by acutRelRb).
-wchar_t* dupText(const wchar_t* text);
-// The same from UTF-8 text (as drawings keep it).
-wchar_t* dupText(std::string_view utf8);
-
-// Number of buffers in a list.
-int listLength(const resbuf* list);
-
-}  // namespace mdlx::arx

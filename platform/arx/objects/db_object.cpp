@@ -1,5 +1,5 @@
 // The open table and the AcDbObject protocol: open, close, upgrade, erase, extended data.
-#include "arx/objects/db_object.h"
+#include "arx/objects/db_object_internal.h"
 
 #include <unordered_map>
 
@@ -8,7 +8,7 @@
 #include "arx/db/object_store.h"
 #include "arx/entities/entity.h"
 #include "arx/objects/class_factory.h"
-#include "arx/objects/entget.h"
+#include "arx/objects/entget_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"

@@ -15,9 +15,9 @@
 
 #include "arx/db/handle.h"
 #include "arx/db/object_id.h"
+#include "arx/lisp/resbuf.h"
 #include "arx/objects/acdb_enums.h"
 #include "arx/objects/group_list.h"
-#include "arx/lisp/resbuf.h"
 #include "arx/runtime/rx_object.h"
 #include "arx/runtime/status.h"
 
@@ -102,15 +102,4 @@ private:
     void decode() const;
     mutable bool decoded_ = true;
     mutable mdlx::arx::GroupList groups_;
-};
-
-// Ours: the open table's access to an object's private state.
-struct OpenAccess {
-    static void attach(AcDbObject& obj, mdlx::db::ObjectRecord* record, AcDb::OpenMode mode);
-    static int& readers(AcDbObject& obj) { return obj.readers_; }
-    // Leaves the groups in the record until the object first needs them.
-    static void deferGroups(AcDbObject& obj) { obj.decoded_ = false; }
-    static void setMode(AcDbObject& obj, AcDb::OpenMode mode) { obj.mode_ = mode; }
-    static void setDirty(AcDbObject& obj, bool dirty) { obj.dirty_ = dirty; }
-    static bool current(const AcDbObject& obj);
 };

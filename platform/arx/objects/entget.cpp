@@ -1,5 +1,5 @@
 // Building entity data lists and extended data lists from an object's groups.
-#include "arx/objects/entget.h"
+#include "arx/objects/entget_internal.h"
 
 #include <cstring>
 #include <string>
@@ -10,6 +10,7 @@
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
 #include "arx/objects/entity_layouts.h"

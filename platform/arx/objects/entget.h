@@ -32,13 +32,3 @@ resbuf* acdbEntGet(const ads_name ent);
 // The same followed by -3 and the extended data of the applications listed in `apps` (RTSTR
 // buffers; "*" takes every application). Fault "acdbEntGetX".
 resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps);
-
-namespace mdlx::arx {
-
-// The extended data of `obj` as a list from the first 1001 group: of `app` only, or of all
-// applications when null. Null when there is none.
-resbuf* extendedDataList(const AcDbObject& obj, const wchar_t* app);
-// Replaces, in `obj`'s groups, the extended data of each application `xdata` names.
-Acad::ErrorStatus replaceExtendedData(AcDbObject& obj, const resbuf* xdata);
-
-}  // namespace mdlx::arx

@@ -1,5 +1,5 @@
 // Block table records: entity walks, appending entities, external references, references.
-#include "arx/tables/block_table.h"
+#include "arx/tables/block_table_internal.h"
 
 #include <unordered_map>
 

@@ -80,11 +80,6 @@ private:
 
 MDLX_DB_TABLE(AcDbBlockTable, AcDbBlockTableIterator, AcDbBlockTableRecord);
 
-namespace mdlx::arx {
-// Lets the host record the database it loaded for an external reference definition.
-void setXrefDatabase(AcDbObjectId blockId, AcDbDatabase* db);
-}  // namespace mdlx::arx
-
 // Ours: the model space block table record name the host uses.
 #define ACDB_MODEL_SPACE L"*Model_Space"
 #define ACDB_PAPER_SPACE L"*Paper_Space"

@@ -3,7 +3,7 @@
 #include "arx/db/object_record.h"
 #include "arx/objects/store_index.h"
 #include "arx/tables/block_table.h"
-#include "arx/tables/dictionary.h"
+#include "arx/tables/dictionary_internal.h"
 #include "arx/tables/dim_style.h"
 #include "arx/tables/records.h"
 #include "core/fault.h"

@@ -1,5 +1,5 @@
 // Dictionaries, their iterators, and multiline styles.
-#include "arx/tables/dictionary.h"
+#include "arx/tables/dictionary_internal.h"
 
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
@@ -7,7 +7,7 @@
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/store_index.h"
-#include "arx/tables/symbol_table.h"
+#include "arx/tables/symbol_table_internal.h"
 #include "core/fault.h"
 #include "core/text.h"
 

@@ -84,8 +84,3 @@ private:
     mutable std::wstring name_;
     mutable std::wstring description_;
 };
-
-namespace mdlx::arx {
-// The entry `key` of the dictionary `dictName` of the root dictionary, or null.
-AcDbObjectId namedObjectEntry(AcDbDatabase* db, std::string_view dictName, std::string_view key);
-}  // namespace mdlx::arx

@@ -1,5 +1,5 @@
 // Dimension style records and the style data of leaders and tolerances.
-#include "arx/tables/dim_style.h"
+#include "arx/tables/dim_style_internal.h"
 
 #include <map>
 
@@ -10,6 +10,7 @@
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/store_index.h"
+#include "arx/tables/symbol_table_internal.h"
 #include "core/text.h"
 
 MDLX_RX_DEFINE_MEMBERS(AcDbDimStyleTableRecord, AcDbSymbolTableRecord)

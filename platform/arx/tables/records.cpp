@@ -4,8 +4,10 @@
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/store_index.h"
+#include "arx/tables/symbol_table_internal.h"
 #include "core/fault.h"
 #include "core/text.h"
 

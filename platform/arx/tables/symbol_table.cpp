@@ -1,9 +1,10 @@
 // Symbol tables: lookup by name, iteration, adding records; the common record calls.
-#include "arx/tables/symbol_table.h"
+#include "arx/tables/symbol_table_internal.h"
 
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/db/object_store.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"

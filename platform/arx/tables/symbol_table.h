@@ -130,11 +130,3 @@ private:
             return typedIterator(iterator, atBeginning, skipDeleted);                         \
         }                                                                                     \
     }
-
-namespace mdlx::arx {
-// The record of table `tableName` ("LAYER", ...) named `name` in `db`, or null.
-db::ObjectRecord* findTableRecord(AcDbDatabase* db, std::string_view tableName,
-                                  std::string_view name);
-// The name of a table record or of a named object (group 2, or 3 for multiline styles).
-std::string recordName(const db::ObjectRecord& r);
-}  // namespace mdlx::arx

@@ -1,5 +1,5 @@
 // acedUpdateDisplay: the host's redraw of its display, counted, since there is no screen.
-#include "arx/view/view.h"
+#include "arx/view/view_internal.h"
 #include "core/host_state.h"
 
 namespace {

@@ -36,8 +36,3 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* 
 // Redraws the host's display now, so that entities changed since the last redraw show as
 // they are. It cannot fail. There is no screen: the host counts the redraws (below).
 void acedUpdateDisplay();
-
-namespace mdlx::arx::view {
-// How many times the display was redrawn since the host was reset.
-int displayUpdates();
-}  // namespace mdlx::arx::view

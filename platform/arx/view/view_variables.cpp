@@ -7,7 +7,7 @@
 
 #include "arx/db/database.h"
 #include "arx/documents/documents.h"
-#include "arx/editor/sysvars.h"
+#include "arx/editor/sysvars_internal.h"
 #include "arx/view/active_view.h"
 #include "arx/view/view_geometry.h"
 

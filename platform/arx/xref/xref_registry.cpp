@@ -9,7 +9,7 @@
 #include "arx/db/object_store.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
-#include "arx/tables/block_table.h"
+#include "arx/tables/block_table_internal.h"
 #include "core/host_state.h"
 #include "core/text.h"
 #include "win/paths.h"

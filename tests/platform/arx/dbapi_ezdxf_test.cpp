@@ -8,6 +8,7 @@
 
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/entity_layouts.h"
 #include "arx/tables/block_table.h"

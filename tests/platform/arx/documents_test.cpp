@@ -2,7 +2,7 @@
 // documents, the iterator, locks, closing, the MFC title that follows a save, DBMOD with
 // pushDbmod/popDbmod, the execution context, and strings queued with sendStringToExecute
 // that the command line runs once the command has ended.
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "arx/runtime/applications.h"
-#include "arx/editor/command_line.h"
-#include "arx/editor/command_stack.h"
 #include "arx/db/database.h"
 #include "arx/documents/command_queue.h"
+#include "arx/editor/command_line.h"
+#include "arx/editor/command_stack_internal.h"
+#include "arx/editor/sysvars_internal.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/lisp/lisp.h"
 #include "arx/lisp/lisp_runtime.h"
-#include "arx/editor/sysvars.h"
+#include "arx/runtime/applications.h"
 #include "arx/tables/block_table.h"
 #include "core/fault.h"
 #include "core/host_state.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arx/db/object_record.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/open_object.h"
 #include "core/text.h"

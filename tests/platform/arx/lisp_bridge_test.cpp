@@ -2,10 +2,11 @@
 // serves, values returned, symbols, invoking, and the result buffer lists they travel in.
 #include <gtest/gtest.h>
 
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/editor/command_line.h"
 #include "arx/lisp/lisp.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/runtime/applications.h"
 #include "core/fault.h"
 #include "core/host_state.h"

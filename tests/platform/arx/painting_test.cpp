@@ -7,7 +7,7 @@
 #include <string>
 
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/entities/annotations.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"

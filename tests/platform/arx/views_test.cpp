@@ -7,14 +7,14 @@
 #include <string>
 
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
 #include "arx/documents/command_queue.h"
+#include "arx/documents/documents_internal.h"
+#include "arx/editor/sysvars.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
-#include "arx/editor/sysvars.h"
 #include "arx/tables/records.h"
 #include "arx/view/header_points.h"
-#include "arx/view/view.h"
+#include "arx/view/view_internal.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "dbapi_support.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/polylines.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arx/db/database.h"
-#include "arx/documents/documents.h"
+#include "arx/documents/documents_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/polylines.h"
 #include "arx/objects/open_object.h"

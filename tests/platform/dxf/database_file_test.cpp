@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "arx/db/database.h"
+#include "arx/db/file_error_internal.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "drawing_objects.h"

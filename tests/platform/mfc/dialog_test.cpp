@@ -6,7 +6,7 @@
 #include "core/fault.h"
 #include "mfc/extension_module.h"
 #include "options_dialog.h"
-#include "win/gdi.h"
+#include "win/gdi_internal.h"
 #include "win/message_box.h"
 #include "win/user.h"
 

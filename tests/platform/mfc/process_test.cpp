@@ -1,11 +1,12 @@
 // Starting programs: Windows command-line rules, paths with blanks, a missing program.
-#include "win/process.h"
+#include "win/process_internal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "core/fault.h"
 #include "ui_fixture.h"
+#include "win/kernel_object_internal.h"
 #include "win/user.h"
 
 namespace mdlx::test {

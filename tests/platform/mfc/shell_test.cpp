@@ -1,6 +1,6 @@
 // The folder browser, item lists, ShellExecuteW, the file pickers, and the host's colour
 // table.
-#include "win/shell.h"
+#include "win/shell_internal.h"
 
 #include <gtest/gtest.h>
 

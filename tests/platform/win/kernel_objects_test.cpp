@@ -10,8 +10,9 @@
 
 #include "core/fault.h"
 #include "platform/win/win_fixture.h"
-#include "win/module_hooks.h"
+#include "win/kernel_object_internal.h"
 #include "win/module.h"
+#include "win/module_hooks.h"
 #include "win/mutex.h"
 #include "win/paths.h"
 

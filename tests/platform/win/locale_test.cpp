@@ -1,5 +1,5 @@
 // GetDateFormatW: the pictures, the user's short date, buffer sizes and failures.
-#include "win/locale.h"
+#include "win/locale_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "platform/win/win_fixture.h"
 #include "win/message_box.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 #include "win/user.h"
 
 namespace mdlx::test {

@@ -16,7 +16,7 @@
 
 #include "core/fault.h"
 #include "platform/win/win_fixture.h"
-#include "win/registry.h"
+#include "win/registry_internal.h"
 
 namespace mdlx::test {
 namespace {

@@ -1,6 +1,6 @@
 // Registry semantics: names without regard to case, dispositions, Windows byte counts of
 // texts, access rights, read-only classes root, handles and fault injection.
-#include "win/registry.h"
+#include "win/registry_internal.h"
 
 #include <cstring>
 #include <string>

@@ -1,0 +1,16 @@
+// The open table's access to an object's private state (its record, mode, readers and
+// whether it changed), for the layer that opens objects.
+// Platform sources and tests include this header; modules cannot.
+#pragma once
+
+#include "arx/objects/db_object.h"
+
+struct OpenAccess {
+    static void attach(AcDbObject& obj, mdlx::db::ObjectRecord* record, AcDb::OpenMode mode);
+    static int& readers(AcDbObject& obj) { return obj.readers_; }
+    // Leaves the groups in the record until the object first needs them.
+    static void deferGroups(AcDbObject& obj) { obj.decoded_ = false; }
+    static void setMode(AcDbObject& obj, AcDb::OpenMode mode) { obj.mode_ = mode; }
+    static void setDirty(AcDbObject& obj, bool dirty) { obj.dirty_ = dirty; }
+    static bool current(const AcDbObject& obj);
+};
