@@ -6,6 +6,7 @@
 #include <set>
 
 #include "arx/db/file_error.h"
+#include "arx/db/file_error_internal.h"
 #include "core/host_state.h"
 #include "dwg/dwg_support.h"
 #include "support/corpus_manifest.h"

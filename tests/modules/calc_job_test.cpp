@@ -11,6 +11,7 @@
 
 #include "Shared/SH_registry.h"
 #include "arx/db/file_error.h"
+#include "arx/db/file_error_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/text.h"

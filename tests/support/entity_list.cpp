@@ -5,6 +5,7 @@
 
 #include "arx/db/object_record.h"
 #include "arx/lisp/resbuf.h"
+#include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/entget.h"
 #include "core/text.h"
 

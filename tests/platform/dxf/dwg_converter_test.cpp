@@ -13,6 +13,7 @@
 
 #include "arx/db/database.h"
 #include "arx/db/file_error.h"
+#include "arx/db/file_error_internal.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "support/temp_dir.h"
