@@ -1,5 +1,6 @@
 # What `cmake --install` puts into a prefix: the program with everything it finds beside
-# itself (the two modules, the platform library, variables.txt and the report viewer) in
+# itself (the two modules, the platform library, variables.txt, the report viewer and the DWG
+# converter) in
 # lib/mdlx, a link bin/mdlx to it, and the licences in share/doc/mdlx. The run paths are
 # $ORIGIN only, so the prefix works wherever it lies and from any current directory.
 set(MDLX_INSTALL_DIR lib/mdlx)
@@ -12,6 +13,10 @@ if(TARGET mdlx2018_ui)
 endif()
 install(TARGETS mdlx_notepad RUNTIME DESTINATION ${MDLX_INSTALL_DIR}/viewers)
 install(FILES ${CMAKE_SOURCE_DIR}/calc/variables.txt DESTINATION ${MDLX_INSTALL_DIR})
+# The DWG converter with its package as `npm ci` installed it (without it, DWG input says
+# what to install; DXF input does not need it).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/tools/dwg2dxf/ DESTINATION ${MDLX_INSTALL_DIR}/dwg2dxf
+  PATTERN ".gitignore" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD_PARTY.md
   DESTINATION share/doc/mdlx)
 # The program finds its modules beside the file it runs from (/proc/self/exe resolves the

@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "Shared/SH_registry.h"
+#include "arx/db/file_error.h"
+#include "arx/db/file_error_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/text.h"
@@ -191,6 +194,28 @@ TEST_F(CalcJobTest, UnreadableDrawings) {
               L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please "
               L"close it first.\")");
     EXPECT_TRUE(fs::is_directory(driveC + "/tmp/.CMP"));
+}
+
+// A DWG that cannot be converted (here the converter cannot start) is an unreadable drawing
+// like any other, on either side; the reason is the host's, for the terminal.
+TEST_F(CalcJobTest, DwgThatCannotBeConvertedIsUnreadable) {
+    makeOld();
+    {
+        std::ofstream dwgFile(driveC + "/dwg/plan.dwg", std::ios::binary);
+        dwgFile << "AC1032" << std::string(122, '\0');
+    }
+    mdlx::fault::arm("convertDwgToDxf");
+    EXPECT_EQ(compare(L"plan.dwg", L"old.dxf"),
+              L"(nil \"\" \"Reading old drawing failed.\\nIf the file is open in AutoCAD please "
+              L"close it first.\")");
+    EXPECT_NE(mdlx::db::lastReadError().reason.find("plan.dwg: cannot start the DWG converter"),
+              std::string::npos)
+        << mdlx::db::lastReadError().reason;
+    mdlx::fault::arm("convertDwgToDxf");
+    EXPECT_EQ(compare(L"old.dxf", L"plan.dwg"),
+              L"(nil \"\" \"Reading new drawing failed.\\nIf the file is open in AutoCAD please "
+              L"close it first.\")");
+    EXPECT_EQ(mdlx::fault::fired("convertDwgToDxf"), 1);
 }
 
 // One revision exercising each class: unchanged, changed, added and erased.

@@ -2,7 +2,8 @@
 //
 // A database holds its objects in an object store (object_store.h): each object with its
 // DXF groups, a handle and an owner. It is filled from a drawing file with readDwgFile (any
-// DXF of release 12 to 2018, text or binary) or made with the default contents of a new
+// DXF of release 12 to 2018, text or binary, or a DWG of R13 to 2018 through the converter
+// of dwg_converter.h) or made with the default contents of a new
 // drawing, and written with saveAs as a 2018 text DXF. Object ids handed out stay valid for
 // the life of the database, even across another readDwgFile.
 #pragma once
@@ -34,9 +35,12 @@ public:
 
     // Reads the drawing at the Windows path `fileName`, replacing the contents. Statuses:
     // eFileNotFound (nothing there), eFileAccessErr / eFileSharingViolation (there but
-    // cannot be read), eBadDwgFile (not a drawing, or a malformed one; the reason with its
-    // line is in lastFileError()). On failure the contents stay as they were and the file is
-    // left untouched.
+    // cannot be read), eBadDwgFile (not a drawing, or a malformed one, or a DWG the
+    // converter cannot convert; the reason with its line is in lastFileError()),
+    // eInvalidDwgVersion (a DWG older than R13), eNotImplementedYet (a DWG, and the converter
+    // it needs is not installed; the reason says what to install). A DWG is known by its
+    // first bytes and read through the converter (dwg_converter.h). On failure the contents
+    // stay as they were and the file is left untouched.
     Acad::ErrorStatus readDwgFile(const wchar_t* fileName, int openMode = 1,
                                   bool allowCPConversion = false,
                                   const wchar_t* password = nullptr);

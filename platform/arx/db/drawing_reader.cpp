@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "arx/db/complex_entities.h"
+#include "arx/db/dwg_converter.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_upgrade.h"
 #include "arx/dxf/group_text.h"
@@ -248,6 +249,35 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
              0, "cannot open " + nativePath + ": " + std::strerror(e));
         return nullptr;
     }
+    // The kind of drawing follows from its first bytes, whatever its name.
+    char head[6] = {};
+    ssize_t got = ::pread(fd, head, sizeof head, 0);
+    DrawingKind kind = got > 0
+                           ? drawingKindOf(std::string_view(head, static_cast<std::size_t>(got)))
+                           : DrawingKind::Dxf;
+    std::string converted;
+    if (kind == DrawingKind::OldDwg) {
+        ::close(fd);
+        fail(error, Acad::eInvalidDwgVersion, 0,
+             nativePath + ": a DWG of a release before R13 (" + std::string(head, 6) +
+                 "), which is not read");
+        return nullptr;
+    }
+    if (kind == DrawingKind::Dwg) {
+        ::close(fd);
+        if (!convertDwgToDxf(nativePath, converted, error)) {
+            error.reason = nativePath + ": " + error.reason;
+            return nullptr;
+        }
+        fd = ::open(converted.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            int e = errno;
+            ::unlink(converted.c_str());
+            fail(error, Acad::eFileAccessErr, 0,
+                 "cannot open the DXF converted from " + nativePath + ": " + std::strerror(e));
+            return nullptr;
+        }
+    }
     dxf::FdSource source(fd);
     // Splitting a file into groups goes on beside the building of its store when the file
     // is large enough for a second core to pay; small ones (most tests) stay on this thread.
@@ -256,10 +286,12 @@ std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDb
     std::unique_ptr<ObjectStore> store = readDrawing(
         source, database, error, threaded ? dxf::Tagging::kOwnThread : dxf::Tagging::kInLine);
     ::close(fd);
+    if (!converted.empty()) ::unlink(converted.c_str());
     if (!store) {
         // The stages name the place in the file; the file itself is named here, once.
         error.reason = (error.status == Acad::eFileAccessErr ? "cannot read " : "") + nativePath +
-                       ": " + error.reason;
+                       (converted.empty() ? ": " : " (as converted to DXF by LibreDWG): ") +
+                       error.reason;
     }
     return store;
 }

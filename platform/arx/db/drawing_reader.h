@@ -24,9 +24,11 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
                                          FileError& error,
                                          dxf::Tagging tagging = dxf::Tagging::kInLine);
 
-// Reads the file at the native path: eFileNotFound when nothing is there,
-// eFileAccessErr when it cannot be opened or read, eBadDwgFile when it is no drawing or
-// a malformed one.
+// Reads the file at the native path, DXF or DWG by its content (a DWG through the
+// converter, see dwg_converter.h): eFileNotFound when nothing is there, eFileAccessErr
+// when it cannot be opened or read, eBadDwgFile when it is no drawing or a malformed one
+// or a DWG that cannot be converted, eInvalidDwgVersion for a DWG older than R13,
+// eNotImplementedYet when the converter a DWG needs is not installed.
 std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDbDatabase* database,
                                              FileError& error);
 

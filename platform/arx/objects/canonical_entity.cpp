@@ -7,6 +7,7 @@
 
 #include "arx/db/handle.h"
 #include "arx/db/object_record.h"
+#include "arx/objects/text_escapes.h"
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
@@ -328,6 +329,7 @@ CanonicalGroups::CanonicalGroups(std::vector<GroupView> groups, const db::Object
     // The type's text lies in the object's groups, which outlive this object.
     const std::string_view type = trimmed(groups_[0].value);
     unifyReleaseSpellings(type, groups_, store, *this);
+    decodeTextEscapes(groups_, *this);
     xstart = xdataStart();
 
     // The canonical groups grow behind the stored ones in the same vector, which then gives

@@ -16,6 +16,7 @@
 //   - with each subclass section in the host's order and with its defaults as the host lists
 //     them (entity_layouts.h): a default the host always lists is there even where the file
 //     left it out, one it lists only when set is gone where the file spelled it;
+//   - with the \U+XXXX escapes of its texts as the characters they name (text_escapes.h);
 //   - otherwise unchanged: the head (type, handle, reactors, owner), groups the tables do not
 //     name and the extended data of other applications keep their values and order.
 // Any other object, and an entity of a file without subclass markers, comes out as it went in.

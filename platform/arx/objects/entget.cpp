@@ -19,6 +19,7 @@
 #include "arx/objects/release_spellings.h"
 #include "arx/objects/section_layout.h"
 #include "arx/objects/store_index.h"
+#include "arx/objects/text_escapes.h"
 #include "core/fault.h"
 #include "core/text.h"
 
@@ -409,7 +410,7 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
 
 // Whether the stored groups `g` of an entity can be laid out section by section in one pass:
 // no release spelling to bring to one form, an AcDbEntity section without proxy graphics, no
-// section the host adds, no extended data in the list.
+// section the host adds, no extended data in the list, no text with \U+ escapes.
 template <class Group>
 bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
     if (g.empty()) return false;
@@ -431,7 +432,12 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
         for (; i < g.size() && g[i].code < 1000 && !plainGradient; ++i)
             plainGradient = g[i].code == 450 && mdlx::arx::trimmed(g[i].value) == "0";
     }
-    return !mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient);
+    if (mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient)) return false;
+    for (const Group& group : g)  // a text with \U+ escapes is decoded in the canonical form
+        if (group.value.find('\\') != std::string_view::npos &&
+            mdlx::arx::holdsUnicodeEscape(group.value))
+            return false;
+    return true;
 }
 
 // The list is built from the canonical form of the groups (canonical_entity.h); the stored

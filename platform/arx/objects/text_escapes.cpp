@@ -1,0 +1,85 @@
+// Decoding \U+XXXX escapes in the texts of entity data.
+#include "arx/objects/text_escapes.h"
+
+#include "arx/dxf/group_types.h"
+#include "arx/objects/canonical_entity.h"
+
+namespace mdlx::arx {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The code point of the escape at `text[i]` ("\U+" and four hex digits), or 0.
+unsigned escapeAt(std::string_view text, std::size_t i) {
+    if (i + 7 > text.size() || text[i] != '\\' || (text[i + 1] != 'U' && text[i + 1] != 'u') ||
+        text[i + 2] != '+')
+        return 0;
+    unsigned cp = 0;
+    for (std::size_t k = i + 3; k < i + 7; ++k) {
+        int d = hexDigit(text[k]);
+        if (d < 0) return 0;
+        cp = cp * 16 + static_cast<unsigned>(d);
+    }
+    return cp >= 0xD800 && cp <= 0xDFFF ? 0 : cp;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool holdsUnicodeEscape(std::string_view text) {
+    for (std::size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i)) {
+        if (i + 1 < text.size() && text[i + 1] == '\\') {
+            i += 2;
+            continue;
+        }
+        if (escapeAt(text, i) != 0) return true;
+        ++i;
+    }
+    return false;
+}
+
+std::string decodeUnicodeEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            out.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        if (unsigned cp = escapeAt(text, i); cp != 0) {
+            appendUtf8(out, cp);
+            i += 7;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void decodeTextEscapes(std::vector<dxf::GroupView>& groups, CanonicalGroups& owner) {
+    for (dxf::GroupView& g : groups) {
+        if (g.code <= 0 || dxf::groupType(g.code) != dxf::GroupType::kString) continue;
+        if (!holdsUnicodeEscape(g.value)) continue;
+        g.value = owner.keep(decodeUnicodeEscapes(g.value));
+    }
+}
+
+}  // namespace mdlx::arx
