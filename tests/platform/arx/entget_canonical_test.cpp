@@ -13,65 +13,18 @@
 #include "core/text.h"
 #include "dbapi_support.h"
 #include "support/dxf_text.h"
+#include "support/entity_list.h"
 #include "support/temp_dir.h"
 #include "win/paths.h"
 
 namespace mdlx::test {
 namespace {
 
-// A list as text: codes and values, references as the handles they name.
-std::string listText(const resbuf* rb) {
-    std::ostringstream out;
-    for (; rb != nullptr; rb = rb->rbnext) {
-        const int c = rb->restype;
-        out << '(' << c << ' ';
-        switch (mdlx::arx::groupValueOf(c)) {
-            case mdlx::arx::GroupValue::Name: {
-                AcDbObjectId id;
-                acdbGetObjectId(id, rb->resval.rlname);
-                out << (c == -1       ? "self"
-                        : id.isNull() ? "null"
-                                      : std::to_string(id.record()->handle));
-                break;
-            }
-            case mdlx::arx::GroupValue::Text:
-                out << utf8(rb->resval.rstring != nullptr ? rb->resval.rstring : L"");
-                break;
-            case mdlx::arx::GroupValue::Point:
-                out << rb->resval.rpoint[0] << ' ' << rb->resval.rpoint[1] << ' '
-                    << rb->resval.rpoint[2];
-                break;
-            case mdlx::arx::GroupValue::Real:
-                out << rb->resval.rreal;
-                break;
-            case mdlx::arx::GroupValue::Short:
-                out << rb->resval.rint;
-                break;
-            case mdlx::arx::GroupValue::Long:
-                out << rb->resval.rlong;
-                break;
-            case mdlx::arx::GroupValue::Int64:
-                out << rb->resval.mnInt64;
-                break;
-            default:
-                break;
-        }
-        out << ')';
-    }
-    return out.str();
-}
-
-// The data list of the entity with `handle`, with the extended data of every application.
-std::string entityList(AcDbDatabase& db, std::uint64_t handle) {
-    AcDbObjectId id;
-    EXPECT_EQ(db.getAcDbObjectId(id, false, AcDbHandle(handle)), Acad::eOk) << handle;
-    ads_name name;
-    EXPECT_EQ(acdbGetAdsName(name, id), Acad::eOk);
-    resbuf* apps = acutBuildList(RTSTR, L"*", 0);
-    resbuf* list = acdbEntGetX(name, apps);
-    std::string text = listText(list);
-    acutRelRb(list);
-    acutRelRb(apps);
+// The data list of the entity with `handle`, with the extended data of every application;
+// the entity must be there.
+std::string listOf(AcDbDatabase& db, std::uint64_t handle) {
+    std::string text = mdlx::test::entityList(db, handle);
+    EXPECT_FALSE(text.empty()) << std::hex << handle;
     return text;
 }
 
@@ -87,13 +40,13 @@ TEST_F(EntGetCanonical, OneDrawingSavedInTwoReleasesListsAlike) {
     // (proxy graphics), an attribute (lock flag as extended data).
     for (std::uint64_t handle :
          {0x514u, 0x3ECu, 0x3F6u, 0x779u, 0xB1Au, 0xB25u, 0x44Du, 0x8C6u, 0x343u, 0x79Fu}) {
-        std::string a = entityList(*old, handle);
-        std::string b = entityList(*newer, handle);
+        std::string a = listOf(*old, handle);
+        std::string b = listOf(*newer, handle);
         EXPECT_EQ(a, b) << std::hex << handle;
     }
     // A region: its modeller text (one release) or none (the data lies in a binary stream),
     // otherwise alike, its change identifier from extended data or from its group.
-    std::string a = entityList(*old, 0xD69), b = entityList(*newer, 0xD69);
+    std::string a = listOf(*old, 0xD69), b = listOf(*newer, 0xD69);
     EXPECT_EQ(a.substr(0, a.find("(1 ")), b.substr(0, b.find("(1 "))) << a;
     EXPECT_EQ(a.substr(a.find("(2 ")), b.substr(b.find("(2 "))) << a;
     EXPECT_EQ(b.substr(b.find("(1 ")), "(1 )(2 {3b0eb882-65ed-5e47-8593-6a36b15e7945})");
@@ -106,8 +59,8 @@ TEST_F(EntGetCanonical, ViewportListsTheSettingsLaterReleasesAdded) {
     auto old = readDrawing(corpusFile("dxf/sample_AC1018_ascii.dxf"));
     auto newer = readDrawing(corpusFile("dxf/sample_AC1032_ascii.dxf"));
     ASSERT_TRUE(old && newer);
-    const std::string a = entityList(*old, 0x240);
-    std::string b = entityList(*newer, 0x240);
+    const std::string a = listOf(*old, 0x240);
+    std::string b = listOf(*newer, 0x240);
     const std::size_t style = b.find("(348 ");
     ASSERT_NE(style, std::string::npos) << b;
     b.erase(style, b.find(')', style) + 1 - style);
@@ -120,18 +73,18 @@ TEST_F(EntGetCanonical, ListsHoldWhatTheHostLists) {
     auto db = readDrawing(corpusFile("dxf/sample_AC1018_ascii.dxf"));
     ASSERT_TRUE(db);
     // The image's proxy graphics are gone, its clip mode is there.
-    const std::string image = entityList(*db, 0x8C6);
+    const std::string image = listOf(*db, 0x8C6);
     EXPECT_EQ(image.find("(92 "), std::string::npos) << image;
     EXPECT_EQ(image.find("(310 "), std::string::npos) << image;
     EXPECT_NE(image.find("(283 0)(290 0)(360 "), std::string::npos) << image;
     // The MText's columns are groups at the end of its section, not extended data.
-    const std::string mtext = entityList(*db, 0x3EC);
+    const std::string mtext = listOf(*db, 0x3EC);
     EXPECT_NE(mtext.find("(75 2)(79 0)(76 1)(78 0)(48 15.7414)(49 110.223)(50 0)"),
               std::string::npos)
         << mtext;
     EXPECT_EQ(mtext.find("ACAD_MTEXT_COLUMN_INFO"), std::string::npos) << mtext;
     // The dimension has the groups of release 2010 with their defaults.
-    const std::string dim = entityList(*db, 0x514);
+    const std::string dim = listOf(*db, 0x514);
     EXPECT_NE(dim.find("(100 AcDbDimension)(280 0)(2 *D3)"), std::string::npos) << dim;
     EXPECT_NE(dim.find("(73 0)(74 0)(75 0)"), std::string::npos) << dim;
 }
