@@ -170,7 +170,7 @@ std::string modeler(const std::string& type, const std::string& sense,
                     const std::string& extra = "") {
     const char* lines[] = {
         "400 0 1 0",
-        "16 Autodesk AutoCAD 19 ASM 7.0.0 NT 24 Sun Dec 13 10:00:00 2026",
+        "16 Mdlx fixture kit 12 modeller 7.0 24 Sun Dec 13 10:00:00 2026",
         "1 9.9999999999999995e-07 1e-10",
         "body $-1 $-1 $-1 $-1 #",
         "point $-1 10 10 0 #",
