@@ -14,42 +14,11 @@
 #include "arx/entities/entity.h"
 #include "arx/tables/block_table.h"
 #include "core/text.h"
+#include "host/json_text.h"
 #include "win/paths.h"
 
 namespace mdlx::hostapp {
 namespace {
-
-std::string quote(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
 
 std::string readText(const std::string& path, bool* ok) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -166,9 +135,9 @@ std::vector<EntityFact> entitiesOf(const std::wstring& drawing) {
 std::string entityList(const std::vector<EntityFact>& facts) {
     std::string out = "[";
     for (std::size_t i = 0; i < facts.size(); ++i)
-        out += std::string(i ? "," : "") + "\n    {\"handle\": " + quote(facts[i].handle) +
-               ", \"type\": " + quote(facts[i].type) + ", \"layer\": " + quote(facts[i].layer) +
-               "}";
+        out += std::string(i ? "," : "") + "\n    {\"handle\": " + jsonString(facts[i].handle) +
+               ", \"type\": " + jsonString(facts[i].type) +
+               ", \"layer\": " + jsonString(facts[i].layer) + "}";
     return out + (facts.empty() ? "]" : "\n  ]");
 }
 
@@ -202,8 +171,8 @@ bool comparisonJson(const ComparisonFacts& facts, std::string* json, std::string
         xdata = line.find("Xdata was compared") != std::string::npos;
     }
     std::string out = "{\n";
-    out += "  \"old\": {\"path\": " + quote(nativeAbsolute(facts.oldFile)) + "},\n";
-    out += "  \"new\": {\"path\": " + quote(nativeAbsolute(facts.newFile)) + "},\n";
+    out += "  \"old\": {\"path\": " + jsonString(nativeAbsolute(facts.oldFile)) + "},\n";
+    out += "  \"new\": {\"path\": " + jsonString(nativeAbsolute(facts.newFile)) + "},\n";
     char number[64];
     std::snprintf(number, sizeof number, "%.15g", precision);
     out += "  \"precision\": " + std::string(number) + ",\n";
@@ -213,14 +182,14 @@ bool comparisonJson(const ComparisonFacts& facts, std::string* json, std::string
     std::vector<CountRow> rows = countTable(summary, "Entities in Modelspace", &total);
     out += "  \"entities\": [";
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out += std::string(i ? "," : "") + "\n    {\"type\": " + quote(rows[i].name) + ", " +
+        out += std::string(i ? "," : "") + "\n    {\"type\": " + jsonString(rows[i].name) + ", " +
                countsJson(rows[i], kEntityColumns) + "}";
     out += rows.empty() ? "],\n" : "\n  ],\n";
     out += "  \"entity_totals\": {" + countsJson(total, kEntityColumns) + "},\n";
     rows = countTable(summary, "Tables ", nullptr);
     out += "  \"tables\": [";
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out += std::string(i ? "," : "") + "\n    {\"table\": " + quote(rows[i].name) + ", " +
+        out += std::string(i ? "," : "") + "\n    {\"table\": " + jsonString(rows[i].name) + ", " +
                countsJson(rows[i], kTableColumns) + "}";
     out += rows.empty() ? "],\n" : "\n  ],\n";
 
@@ -235,9 +204,10 @@ bool comparisonJson(const ComparisonFacts& facts, std::string* json, std::string
         if (section.empty() || section == "GENERAL" || line.empty() || line[0] == ';' ||
             eq == std::string::npos)
             continue;
-        changes += std::string(changes.empty() ? "" : ",") + "\n    {\"table\": " + quote(section) +
-                   ", \"name\": " + quote(line.substr(0, eq)) +
-                   ", \"change\": " + quote(line.substr(eq + 1)) + "}";
+        changes += std::string(changes.empty() ? "" : ",") +
+                   "\n    {\"table\": " + jsonString(section) +
+                   ", \"name\": " + jsonString(line.substr(0, eq)) +
+                   ", \"change\": " + jsonString(line.substr(eq + 1)) + "}";
     }
     out += "  \"table_changes\": [" + changes + (changes.empty() ? "],\n" : "\n  ],\n");
 
@@ -247,10 +217,10 @@ bool comparisonJson(const ComparisonFacts& facts, std::string* json, std::string
 
     std::string warnings;
     for (const std::string& line : lines(utf8(facts.warnings)))
-        if (!line.empty()) warnings += std::string(warnings.empty() ? "" : ", ") + quote(line);
+        if (!line.empty()) warnings += std::string(warnings.empty() ? "" : ", ") + jsonString(line);
     out += "  \"warnings\": [" + warnings + "],\n";
-    out += "  \"job_directory\": " + quote(job) + ",\n";
-    out += "  \"results_folder\": " + quote(nativeAbsolute(facts.resultsFolder)) + "\n}\n";
+    out += "  \"job_directory\": " + jsonString(job) + ",\n";
+    out += "  \"results_folder\": " + jsonString(nativeAbsolute(facts.resultsFolder)) + "\n}\n";
     *json = out;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/fault.h"
+#include "host/json_text.h"
 #include "render/palette.h"
 #include "render/svg_canvas.h"
 
@@ -49,7 +50,11 @@ bool readText(const fs::path& path, std::string& text) {
 bool isUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        std::size_t len = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
         if (len == 0 || i + len > text.size()) return false;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -77,32 +82,6 @@ std::string plainLines(const std::string& text) {
     return out;
 }
 
-std::string json(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        // Inside a <script> element "</" must not appear.
-        case '<': out += "\\u003c"; break;
-        case '>': out += "\\u003e"; break;
-        case '&': out += "\\u0026"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::string colourOf(int index) {
     // As the pictures draw it.
     render::Rgb c = render::legibleOnWhite(render::aciOnLight(index));
@@ -115,18 +94,21 @@ std::string colourOf(int index) {
 // The data the script works from.
 std::string pageData(const PageInput& in) {
     const Pictures& p = in.pictures;
-    std::string d = "{\"width\":" + std::to_string(p.width) + ",\"height\":" +
-                    std::to_string(p.height) + ",\"pictures\":[";
-    for (std::size_t i = 0; i < p.svgs.size(); ++i) d += (i ? "," : "") + json(p.svgs[i]);
+    std::string d = "{\"width\":" + std::to_string(p.width) +
+                    ",\"height\":" + std::to_string(p.height) + ",\"pictures\":[";
+    for (std::size_t i = 0; i < p.svgs.size(); ++i)
+        d += (i ? "," : "") + jsonString(p.svgs[i], true);
     d += "],\"colours\":{";
     for (std::size_t i = 0; i < in.colours.size(); ++i)
-        d += (i ? "," : "") + json(in.colours[i].first) + ":" + json(colourOf(in.colours[i].second));
+        d += (i ? "," : "") + jsonString(in.colours[i].first, true) + ":" +
+             jsonString(colourOf(in.colours[i].second), true);
     d += "},\"differences\":[";
     for (std::size_t i = 0; i < p.differences.size(); ++i) {
         const Difference& x = p.differences[i];
-        d += (i ? ",\n" : "") + std::string("{\"picture\":") + json(x.picture) +
-             ",\"kind\":" + json(x.kind) + ",\"handle\":" + json(x.handle) +
-             ",\"type\":" + json(x.type) + ",\"layer\":" + json(x.layer) + "}";
+        d += (i ? ",\n" : "") + std::string("{\"picture\":") + jsonString(x.picture, true) +
+             ",\"kind\":" + jsonString(x.kind, true) + ",\"handle\":" + jsonString(x.handle, true) +
+             ",\"type\":" + jsonString(x.type, true) + ",\"layer\":" + jsonString(x.layer, true) +
+             "}";
     }
     d += "]}";
     return d;
@@ -154,8 +136,7 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
             render::xmlEscape(title) + " - comparison results</title>\n<style>\n";
     html += kPageStyle;
     html += "</style>\n</head>\n<body>\n<header>\n<h1>" + render::xmlEscape(in.oldName) +
-            " <span class=\"vs\">compared with</span> " + render::xmlEscape(in.newName) +
-            "</h1>\n";
+            " <span class=\"vs\">compared with</span> " + render::xmlEscape(in.newName) + "</h1>\n";
     html +=
         "<div id=\"toolbar\" role=\"toolbar\">"
         "<span class=\"modes\" role=\"group\" aria-label=\"Pictures\">"
@@ -190,9 +171,11 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
     html += "</section>\n<section id=\"files\"><h2>Files</h2><ul>";
     for (const char* f :
          {"old.dxf", "new.dxf", "combined.dxf", "basic.dxf", "summary.txt", "tables.txt"})
-        if (fs::exists(dir / f)) html += std::string("<li><a href=\"") + f + "\">" + f + "</a></li>";
+        if (fs::exists(dir / f))
+            html += std::string("<li><a href=\"") + f + "\">" + f + "</a></li>";
     for (const std::string& f : in.pictures.written)
-        html += "<li><a href=\"" + render::xmlEscape(f) + "\">" + render::xmlEscape(f) + "</a></li>";
+        html +=
+            "<li><a href=\"" + render::xmlEscape(f) + "\">" + render::xmlEscape(f) + "</a></li>";
     html += "</ul></section>\n</aside>\n<div id=\"views\">\n";
     // Each pane: the picture it is named after, its label, and the picture it shows.
     const std::string panes[3][3] = {{"combined", in.combinedLabel, in.combinedPicture},
@@ -215,10 +198,11 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         for (const std::string& s : in.pictures.svgs) made = made || s == picture;
         const std::string file = picture + ".svg";
         if (made && combinedOnly && name != "combined") {
-            html += "<p class=\"missing\">The pictures are too large to show all at once: "
-                    "the combined drawing holds every difference; the " +
-                    render::xmlEscape(label) + " is in <a href=\"" + render::xmlEscape(file) + "\">" +
-                    render::xmlEscape(file) + "</a>.</p></div>\n";
+            html +=
+                "<p class=\"missing\">The pictures are too large to show all at once: "
+                "the combined drawing holds every difference; the " +
+                render::xmlEscape(label) + " is in <a href=\"" + render::xmlEscape(file) + "\">" +
+                render::xmlEscape(file) + "</a>.</p></div>\n";
             continue;
         }
         flush();

@@ -10,6 +10,12 @@ namespace mdlx {
 // UTF-8 encoding of a wide text; characters that cannot be encoded become U+FFFD.
 std::string utf8(const std::wstring& text);
 std::string utf8(const wchar_t* text);
+// Appends the UTF-8 encoding of the code point `c` to `out` (U+FFFD for a surrogate or a value
+// beyond U+10FFFF).
+void appendUtf8(std::string& out, unsigned long c);
+
+// The value of the hexadecimal digit `c` (either case), or -1.
+int hexDigit(wchar_t c);
 
 // Wide text from UTF-8; invalid bytes are taken one by one as Latin-1 characters, so any
 // byte string converts and converts back when it was valid.

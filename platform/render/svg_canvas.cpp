@@ -55,12 +55,23 @@ std::string xmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -130,8 +141,8 @@ void SvgCanvas::pathData(const std::vector<DevicePoint>& pts, bool closed) {
     body_ += '"';
 }
 
-void SvgCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
-                       double width) {
+void SvgCanvas::strokedPath(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                            double width) {
     pathData(pts, closed);
     body_ += " stroke=\"";
     appendColour(body_, colour);
@@ -141,21 +152,17 @@ void SvgCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const R
         appendNumber(body_, width);
         body_ += '"';
     }
+}
+
+void SvgCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                       double width) {
+    strokedPath(pts, closed, colour, width);
     body_ += "/>\n";
 }
 
-void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
-                             const Rgb& colour, double width,
-                             const std::vector<double>& dashes) {
-    pathData(pts, closed);
-    body_ += " stroke=\"";
-    appendColour(body_, colour);
-    body_ += '"';
-    if (width != 1.0) {
-        body_ += " stroke-width=\"";
-        appendNumber(body_, width);
-        body_ += '"';
-    }
+void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                             double width, const std::vector<double>& dashes) {
+    strokedPath(pts, closed, colour, width);
     body_ += " stroke-dasharray=\"";
     for (std::size_t i = 0; i < dashes.size(); ++i) {
         if (i > 0) body_ += ' ';
@@ -164,8 +171,7 @@ void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
     body_ += "\"/>\n";
 }
 
-void SvgCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
-                          const Rgb& colour) {
+void SvgCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings, const Rgb& colour) {
     content();
     body_ += "<path d=\"";
     for (const auto& ring : rings) {
@@ -241,8 +247,7 @@ void SvgCanvas::endGroup() {
 
 void SvgCanvas::beginEntity(const EntityTag& tag) {
     entities_.push_back("<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
-                        xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) +
-                        "\">\n");
+                        xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n");
 }
 
 void SvgCanvas::endEntity() {

@@ -36,8 +36,7 @@ public:
     void strokeDashed(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
                       double width, const std::vector<double>& dashes) override;
     void fill(const std::vector<DevicePoint>& pts, const Rgb& colour) override;
-    void fillRings(const std::vector<std::vector<DevicePoint>>& rings,
-                   const Rgb& colour) override;
+    void fillRings(const std::vector<std::vector<DevicePoint>>& rings, const Rgb& colour) override;
     void dot(const DevicePoint& at, double radius, const Rgb& colour) override;
     void text(const TextFrame& frame, double dx, double dy, double size, double advance,
               const std::string& utf8, const Rgb& colour) override;
@@ -52,6 +51,9 @@ private:
     // written yet.
     void content();
     void pathData(const std::vector<DevicePoint>& pts, bool closed);
+    // A path element with its points, stroke colour and width, left open for more attributes.
+    void strokedPath(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                     double width);
     // Hands what is buffered to the file once there is enough of it (all with `all`).
     void drain(bool all = false);
 
@@ -59,7 +61,7 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;  // a write failed; the error is in error_
     int error_ = 0;
-    std::string body_;     // written, not yet handed to the file
+    std::string body_;  // written, not yet handed to the file
     // The open entities' opening tags; those from `written_` on are not in the file yet.
     std::vector<std::string> entities_;
     std::size_t written_ = 0;

@@ -357,7 +357,9 @@ TEST_F(UiFastTest, AFailedHostCallLeavesTheDocumentUnlockedAndRestoresTheRest) {
             AcApDocument* doc = arx::docs::at(1);
             EXPECT_EQ(doc->lockMode(true), AcAp::kNotLocked) << c.point;
             EXPECT_TRUE(doc->database()->undoRecording()) << c.point;
-            if (c.unmodified) EXPECT_EQ(doc->dbmod(), 0) << c.point;
+            if (c.unmodified) {
+                EXPECT_EQ(doc->dbmod(), 0) << c.point;
+            }
         }
         // No legend for a document whose building failed.
         EXPECT_EQ(arx::commandLine::printed().find(L"basic legend"), std::wstring::npos) << c.point;

@@ -3,16 +3,7 @@
 
 #include <cstdio>
 
-namespace {
-
-int hexDigit(wchar_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "core/text.h"
 
 bool AcDbHandle::parse(std::string_view text, std::uint64_t& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -20,7 +11,7 @@ bool AcDbHandle::parse(std::string_view text, std::uint64_t& value) {
     if (text.empty() || text.size() > 16) return false;
     std::uint64_t v = 0;
     for (char c : text) {
-        int d = hexDigit(static_cast<unsigned char>(c));
+        int d = mdlx::hexDigit(static_cast<unsigned char>(c));
         if (d < 0) return false;
         v = (v << 4) | static_cast<std::uint64_t>(d);
     }

@@ -3,16 +3,10 @@
 
 #include "arx/dxf/group_types.h"
 #include "arx/objects/canonical_entity.h"
+#include "core/text.h"
 
 namespace mdlx::arx {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // The code point of the escape at `text[i]` ("\U+" and four hex digits), or 0.
 unsigned escapeAt(std::string_view text, std::size_t i) {
@@ -26,19 +20,6 @@ unsigned escapeAt(std::string_view text, std::size_t i) {
         cp = cp * 16 + static_cast<unsigned>(d);
     }
     return cp >= 0xD800 && cp <= 0xDFFF ? 0 : cp;
-}
-
-void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace

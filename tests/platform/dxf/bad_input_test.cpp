@@ -12,6 +12,7 @@
 #include "arx/dxf/byte_source.h"
 #include "core/host_state.h"
 #include "drawing_objects.h"
+#include "failing_source.h"
 #include "test_files.h"
 
 namespace mdlx::test {
@@ -113,23 +114,6 @@ TEST(BadInput, WellFormedBaseOfTheCasesReads) {
     db::FileError error;
     EXPECT_NE(db::readDrawing(source, nullptr, error), nullptr) << error.reason;
 }
-
-// A source that stops answering after its first bytes: the file is there but cannot be read
-// to its end.
-class FailingSource : public dxf::ByteSource {
-public:
-    explicit FailingSource(std::string_view bytes) : bytes_(bytes) {}
-    long read(char* buf, std::size_t size) override {
-        if (bytes_.empty()) return -1;
-        std::size_t n = size < bytes_.size() ? size : bytes_.size();
-        std::memcpy(buf, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return static_cast<long>(n);
-    }
-
-private:
-    std::string_view bytes_;
-};
 
 // The fault found by a stage reaches the caller as one error: its status, its line and a
 // reason naming the line.

@@ -12,25 +12,10 @@
 
 #include "arx/dxf/tagger.h"
 #include "drawing_objects.h"
+#include "failing_source.h"
 
 namespace mdlx::test {
 namespace {
-
-// A source that gives its bytes and then fails instead of ending.
-class FailingSource : public dxf::ByteSource {
-public:
-    explicit FailingSource(std::string_view bytes) : bytes_(bytes) {}
-    long read(char* buf, std::size_t size) override {
-        if (bytes_.empty()) return -1;
-        std::size_t n = size < bytes_.size() ? size : bytes_.size();
-        std::memcpy(buf, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return static_cast<long>(n);
-    }
-
-private:
-    std::string_view bytes_;
-};
 
 // Everything a stream gives, in order, and how it ended.
 struct Trace {

@@ -43,7 +43,7 @@ int boxesOfHeight(const std::string& svgPath, double height) {
     return boxes;
 }
 
-TEST(RenderSpecialKinds, ToleranceFramesABoxPerFilledCompartmentAndDrawsItsSymbols) {
+TEST(RenderRareKinds, ToleranceFramesABoxPerFilledCompartmentAndDrawsItsSymbols) {
     Fixture f;
     // Text 5 high: rows 10 high, the first around y = 60 from x = 10. Row 1: position,
     // a value, an empty compartment, a datum; row 2: straightness and a value.
@@ -66,7 +66,7 @@ TEST(RenderSpecialKinds, ToleranceFramesABoxPerFilledCompartmentAndDrawsItsSymbo
     EXPECT_EQ(boxesOfHeight(svg.path, 10), 5) << "three boxes in the first row, two in the second";
 }
 
-TEST(RenderSpecialKinds, ShapesWithoutTheirShapeFileShowAsACountedMarker) {
+TEST(RenderRareKinds, ShapesWithoutTheirShapeFileShowAsACountedMarker) {
     Fixture f;
     f.entities = "0\nSHAPE\n8\n0\n62\n1\n" + pt(10, 20, 20) + "40\n20\n2\nMY-SHAPE\n50\n0\n";
     mdlx::render::RenderResult r;
@@ -79,7 +79,7 @@ TEST(RenderSpecialKinds, ShapesWithoutTheirShapeFileShowAsACountedMarker) {
     EXPECT_EQ(r.skipped["SHAPE (marker)"], 1);
 }
 
-TEST(RenderSpecialKinds, SubdivisionMeshesDrawTheirCageFaces) {
+TEST(RenderRareKinds, SubdivisionMeshesDrawTheirCageFaces) {
     Fixture f;
     // A square face and a triangle sharing its right side; a face naming vertex 9 is
     // dropped. Proxy graphics before the mesh's subclass are not mesh data.
@@ -136,7 +136,7 @@ std::string data(std::initializer_list<double> reals, std::int32_t lead = -1) {
     return g.bytes;
 }
 
-TEST(RenderSpecialKinds, ProxyEntitiesDrawTheirGraphics) {
+TEST(RenderRareKinds, ProxyEntitiesDrawTheirGraphics) {
     Graphics g;
     g.record(6, data({10, 10, 0, 90, 10, 0}, 2));  // a polyline in the entity's colour
     g.record(14, data({}, 1));                      // then colour 1
@@ -197,7 +197,7 @@ std::string modeler(const std::string& type, const std::string& sense,
     return out + extra;
 }
 
-TEST(RenderSpecialKinds, ModelerTextDrawsStraightAndCircularEdges) {
+TEST(RenderRareKinds, ModelerTextDrawsStraightAndCircularEdges) {
     struct Case {
         const char* sense;
         bool shortWay;
@@ -232,7 +232,7 @@ TEST(RenderSpecialKinds, ModelerTextDrawsStraightAndCircularEdges) {
     EXPECT_EQ(r.skipped["3DSOLID (partly)"], 1);
 }
 
-TEST(RenderSpecialKinds, DimensionsWithoutABlockFromTheirPoints) {
+TEST(RenderRareKinds, DimensionsWithoutABlockFromTheirPoints) {
     Fixture f;
     f.header = "9\n$DIMTXT\n40\n3\n9\n$DIMASZ\n40\n2\n";
     f.entities =
@@ -265,7 +265,7 @@ TEST(RenderSpecialKinds, DimensionsWithoutABlockFromTheirPoints) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
-TEST(RenderSpecialKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {
+TEST(RenderRareKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {
     Fixture f;
     // The clamped quadratic over (10,10) (50,90) (90,10), then the helix's axis point,
     // radius (less than the last knot) and turns, which would spoil its knots and control
@@ -282,7 +282,7 @@ TEST(RenderSpecialKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {
                  {{50, 50, true, "the curve's middle"}, {50, 88, false, "not the control frame"}});
 }
 
-TEST(RenderSpecialKinds, MultilineTextKeepsItsEmbeddedColumnsApart) {
+TEST(RenderRareKinds, MultilineTextKeepsItsEmbeddedColumnsApart) {
     Fixture f;
     // Text 5 high from its top left (10, 50); the embedded object after it gives a point
     // (1, 0) and a direction point (40, 40) that are not the text's own.
@@ -297,7 +297,7 @@ TEST(RenderSpecialKinds, MultilineTextKeepsItsEmbeddedColumnsApart) {
     EXPECT_EQ(readAll(svg.path).find("matrix(0.7"), std::string::npos) << "not turned";
 }
 
-TEST(RenderSpecialKinds, TrueWhiteDrawsAsColourSevenOnTheLightBackground) {
+TEST(RenderRareKinds, TrueWhiteDrawsAsColourSevenOnTheLightBackground) {
     Fixture f;
     f.layers = "0\nLAYER\n2\nW\n70\n0\n62\n7\n420\n16777215\n6\nCONTINUOUS\n";
     f.entities = "0\nLINE\n8\nW\n" + pt(10, 10, 50) + pt(11, 90, 50) + "0\nLINE\n8\n0\n62\n1\n420\n16777215\n" +
