@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n="${1:-200000}"
-tools/install_packages.sh cmake make g++ libdxflib-dev libcairo2-dev time
+tools/install_packages.sh cmake make g++ libdxflib-dev libcairo2-dev libpng-dev time
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMDLX_BENCH=ON -DMDLX_TESTS=OFF >/dev/null
 cmake --build build-bench --target mdlx mdlx_bench_generate mdlx_bench_compare \
   mdlx_bench_render mdlx2018_calc -j"$(nproc)"
