@@ -39,6 +39,9 @@ struct RenderOptions {
     // their hue (render/palette.h legibleOnWhite): for pictures of results, whose markup
     // colours must show; a drawing's own picture keeps its colours.
     bool legibleColours = false;
+    // A PNG is scan-converted on a thread of its own beside the walk (the pixels are the
+    // same either way).
+    bool rasterThread = true;
 };
 
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points
