@@ -1,4 +1,4 @@
-// Model space extents from the entities' groups.
+// Model space extents from the entities' groups, remembered per store until it is edited.
 #include "arx/view/extents.h"
 
 #include <algorithm>
@@ -37,8 +37,26 @@ struct Box {
     }
 };
 
+// What the walk needs to know of an entity's type, found once per entity instead of
+// comparing its name at every group.
+enum class Kind { Other, NoExtents, Insert, Hatch, MText, Ellipse, Dimension, Circle, Text };
+
+Kind kindOf(std::string_view type) {
+    if (type == "XLINE" || type == "RAY" || type == "SEQEND" || type == "BLOCK" ||
+        type == "ENDBLK" || type == "VIEWPORT")
+        return Kind::NoExtents;
+    if (type == "INSERT") return Kind::Insert;
+    if (type == "HATCH") return Kind::Hatch;
+    if (type == "MTEXT") return Kind::MText;
+    if (type == "ELLIPSE") return Kind::Ellipse;
+    if (type == "DIMENSION") return Kind::Dimension;
+    if (type == "CIRCLE" || type == "ARC") return Kind::Circle;
+    if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF") return Kind::Text;
+    return Kind::Other;
+}
+
 // Entities whose points are given in the coordinate system of their extrusion direction.
-bool planar(const std::string& type) {
+bool planar(std::string_view type) {
     static const char* const kinds[] = {"CIRCLE", "ARC",      "LWPOLYLINE", "TEXT",  "ATTRIB",
                                         "ATTDEF", "INSERT",   "SOLID",      "TRACE", "SHAPE",
                                         "HATCH",  "POLYLINE", "VERTEX"};
@@ -69,29 +87,28 @@ public:
 
 private:
     Box ofEntity(const db::ObjectRecord& r, int depth) {
-        std::string type(r.type());
+        const std::string_view type = r.type();
+        const Kind kind = kindOf(type);
         Box box;
-        if (type == "XLINE" || type == "RAY" || type == "SEQEND" || type == "BLOCK" ||
-            type == "ENDBLK" || type == "VIEWPORT")
-            return box;
+        if (kind == Kind::NoExtents) return box;
         GroupList g(db_.store().groups(r));
-        if (type == "INSERT") return ofInsert(g, depth);
+        if (kind == Kind::Insert) return ofInsert(g, depth);
         std::size_t end = g.xdataStart();
         const auto& items = g.items();
         Box local;
         double elevation = 0.0;
-        bool hatchElevation = type == "HATCH";
+        bool hatchElevation = kind == Kind::Hatch;
         for (std::size_t i = 0; i < end; ++i) {
             int code = items[i].code;
             if (code == 38) elevation = std::atof(items[i].value.c_str());
             // After "101 Embedded Object" a multiline text describes its columns again,
             // with points relative to nothing of its own.
-            if (type == "MTEXT" && code == 101) break;
+            if (kind == Kind::MText && code == 101) break;
             if (code < 10 || code > 18) continue;
-            if (type == "MTEXT" && code == 11) continue;      // a direction
-            if (type == "ELLIPSE" && code == 11) continue;    // relative; below
-            if (type == "DIMENSION" && code == 12) continue;  // where its block is inserted
-            if (type == "HATCH") {
+            if (kind == Kind::MText && code == 11) continue;      // a direction
+            if (kind == Kind::Ellipse && code == 11) continue;    // relative; below
+            if (kind == Kind::Dimension && code == 12) continue;  // where its block is inserted
+            if (kind == Kind::Hatch) {
                 // The first point is the elevation (0, 0, z); edges other than lines
                 // give their ends as 10 and 11 too.
                 if (code != 10) continue;
@@ -113,17 +130,17 @@ private:
         }
         if (local.empty()) return box;
         double radius = 0.0;
-        if (type == "CIRCLE" || type == "ARC") radius = g.real(40);
-        if (type == "ELLIPSE") radius = g.point(11).asVector().length();
-        if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
+        if (kind == Kind::Circle) radius = g.real(40);
+        if (kind == Kind::Ellipse) radius = g.point(11).asVector().length();
+        if (kind == Kind::Text || kind == Kind::MText) {
             double h = g.real(40, {}, 0.0);
             std::size_t chars = g.text(1).size();
-            double w = type == "MTEXT" ? g.real(41, {}, 0.0) : 0.0;
+            double w = kind == Kind::MText ? g.real(41, {}, 0.0) : 0.0;
             if (w <= 0) w = h * 0.7 * static_cast<double>(chars);
             // The box of the text turned by its rotation about its first point (single-line
             // text keeps it in degrees, multiline text in radians).
             double rot = g.real(50, {}, 0.0);
-            if (type != "MTEXT") rot *= 3.14159265358979323846 / 180.0;
+            if (kind != Kind::MText) rot *= 3.14159265358979323846 / 180.0;
             const double c = std::cos(rot), s = std::sin(rot);
             const AcGePoint3d o = local.min;
             for (double x : {0.0, w})
@@ -183,14 +200,49 @@ private:
     std::unordered_map<const db::ObjectRecord*, Box> blocks_;
 };
 
+// The last extents found of a store, valid while the store is the same one, holds as many
+// records and has had no edit since.
+struct Remembered {
+    std::uint64_t serial = 0, edits = 0;
+    std::size_t size = 0;
+    bool found = false;
+    Box box;
+};
+
+std::unordered_map<const db::ObjectStore*, Remembered>& remembered() {
+    static std::unordered_map<const db::ObjectStore*, Remembered> stores;
+    return stores;
+}
+
 }  // namespace
 
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
-    StoreIndex& index = StoreIndex::of(db.store());
+    db::ObjectStore& store = db.store();
+    auto& stores = remembered();
+    auto known = stores.find(&store);
+    if (known != stores.end() && known->second.serial == store.serial() &&
+        known->second.edits == store.edits() && known->second.size == store.size()) {
+        if (!known->second.found) return false;
+        min = known->second.box.min;
+        max = known->second.box.max;
+        return true;
+    }
+    // The state walked: taken before the walk, so that anything the walk itself would change
+    // makes the next call walk again rather than trust it.
+    const std::uint64_t edits = store.edits();
+    StoreIndex& index = StoreIndex::of(store);
     db::ObjectRecord* ms = index.modelSpace();
-    if (ms == nullptr) return false;
-    Extents extents(db);
-    Box box = extents.ofBlock(*ms, 0);
+    Box box;
+    if (ms != nullptr) box = Extents(db).ofBlock(*ms, 0);
+    // Stores of databases gone are forgotten now and then; a new store at the address of an
+    // old one has another serial number.
+    if (stores.size() > 64) stores.clear();
+    Remembered& r = stores[&store];
+    r.serial = store.serial();
+    r.edits = edits;
+    r.size = store.size();
+    r.found = !box.empty();
+    r.box = box;
     if (box.empty()) return false;
     min = box.min;
     max = box.max;
