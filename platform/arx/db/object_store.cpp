@@ -48,7 +48,8 @@ void ObjectStore::setGroups(ObjectRecord& record, const std::vector<dxf::Group>&
 }
 
 void ObjectStore::setRun(ObjectRecord& record, std::string_view run) {
-    ++edits_;
+    const std::string_view type = record.type();
+    if (type != "VPORT" && type != "VIEW") ++edits_;
     record.groups = arena_.store(run);
     record.flags |= ObjectRecord::kModified;
     record.flags &= ~ObjectRecord::kPlaceholder;

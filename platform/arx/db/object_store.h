@@ -39,6 +39,8 @@ public:
     // A count that changes whenever a record is added, given new groups, erased or
     // unerased, or the arena is reached for writing (a record's run replaced in place):
     // what is worked out from the store's contents (extents) holds while it stays the same.
+    // New groups of a view record (VPORT, VIEW) and header variables do not count: they say
+    // how the drawing is seen, not what it holds, and every zoom writes them.
     std::uint64_t edits() const { return edits_; }
     // Marks `record` erased or not.
     void setErased(ObjectRecord& record, bool erased) {

@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/view_geometry.h"
@@ -36,6 +37,14 @@ struct Box {
         add(b.max);
     }
 };
+
+// A coordinate as the C library reads it (std::atof), by the quick exact parser where that
+// takes the whole text and the value is finite, which is nearly always.
+double realOf(const std::string& text) {
+    double v = 0;
+    if (dxf::parseReal(text, v) && std::isfinite(v)) return v;
+    return std::atof(text.c_str());
+}
 
 // What the walk needs to know of an entity's type, found once per entity instead of
 // comparing its name at every group.
@@ -100,7 +109,7 @@ private:
         bool hatchElevation = kind == Kind::Hatch;
         for (std::size_t i = 0; i < end; ++i) {
             int code = items[i].code;
-            if (code == 38) elevation = std::atof(items[i].value.c_str());
+            if (code == 38) elevation = realOf(items[i].value);
             // After "101 Embedded Object" a multiline text describes its columns again,
             // with points relative to nothing of its own.
             if (kind == Kind::MText && code == 101) break;
@@ -117,12 +126,12 @@ private:
                     continue;
                 }
             }
-            double x = std::atof(items[i].value.c_str()), y = 0, z = 0;
+            double x = realOf(items[i].value), y = 0, z = 0;
             bool hasZ = false;
             for (std::size_t j = i + 1; j < end && j <= i + 2; ++j) {
-                if (items[j].code == code + 10) y = std::atof(items[j].value.c_str());
+                if (items[j].code == code + 10) y = realOf(items[j].value);
                 if (items[j].code == code + 20) {
-                    z = std::atof(items[j].value.c_str());
+                    z = realOf(items[j].value);
                     hasZ = true;
                 }
             }

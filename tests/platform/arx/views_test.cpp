@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arx/db/database.h"
+#include "arx/db/object_store.h"
 #include "arx/documents/command_queue.h"
 #include "arx/documents/documents_internal.h"
 #include "arx/editor/sysvars.h"
@@ -295,6 +296,12 @@ TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     }
     ASSERT_EQ(db->readDwgFile(L"C:\\e\\e.dxf"), Acad::eOk);
     EXPECT_EQ(maxX(), 5.0) << "another drawing";
+    // What is remembered outlives a zoom, which writes the view and not the drawing.
+    const std::uint64_t edits = db->store().edits();
+    std::wstring error;
+    ASSERT_TRUE(arx::commandQueue::execute(L"_zoom _extents\n", &error)) << error;
+    EXPECT_EQ(db->store().edits(), edits);
+    EXPECT_EQ(maxX(), 5.0);
 }
 
 TEST_F(ViewsTest, TheDisplayRedrawsAreCountedUntilTheHostIsReset) {
