@@ -13,7 +13,8 @@
 //
 // On a raster surface cairo's work (scan conversion above all) is handed, in order, to a
 // thread of its own (task_thread.h), so that it runs beside the walk over the drawing; the
-// calls cairo receives, and so the pixels, are the same as when it runs inline.
+// calls cairo receives, and so the pixels, are the same as when it runs inline. Pixels are
+// scan-converted with cairo's quicker antialiasing, which looks the same on lines of a pixel.
 #pragma once
 
 #include <functional>
