@@ -6,6 +6,7 @@
 #include "arx/db/object_store.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
@@ -16,6 +17,10 @@ MDLX_RX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 MDLX_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
 MDLX_DB_REGISTER(AcDbEntity);
 MDLX_DB_REGISTER(AcDbCurve);
+
+// Out of line: the pending subentities' type is the platform's own.
+AcDbEntity::AcDbEntity() = default;
+AcDbEntity::~AcDbEntity() = default;
 
 namespace {
 constexpr const char* kEnt = "AcDbEntity";

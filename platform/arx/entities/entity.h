@@ -14,7 +14,8 @@
 class AcDbEntity : public AcDbObject {
     MDLX_RX_DECLARE_MEMBERS(AcDbEntity)
 public:
-    AcDbEntity() = default;
+    AcDbEntity();
+    ~AcDbEntity() override;
 
     // The block table record that holds this entity (null when not in a database).
     AcDbObjectId blockId() const;

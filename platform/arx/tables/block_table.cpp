@@ -8,6 +8,7 @@
 #include "arx/db/object_store.h"
 #include "arx/entities/entity.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
