@@ -18,9 +18,20 @@ MDLX_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
 MDLX_DB_REGISTER(AcDbEntity);
 MDLX_DB_REGISTER(AcDbCurve);
 
-// Out of line: the pending subentities' type is the platform's own.
-AcDbEntity::AcDbEntity() = default;
-AcDbEntity::~AcDbEntity() = default;
+void AcDbEntity::PendingDelete::operator()(std::vector<mdlx::arx::GroupList>* pending) const {
+    delete pending;
+}
+
+std::vector<mdlx::arx::GroupList>& AcDbEntity::pendingSubentities() {
+    if (!pending_) pending_.reset(new std::vector<mdlx::arx::GroupList>());
+    return *pending_;
+}
+
+std::vector<mdlx::arx::GroupList> AcDbEntity::takePendingSubentities() {
+    std::vector<mdlx::arx::GroupList> taken;
+    if (pending_) taken.swap(*pending_);
+    return taken;
+}
 
 namespace {
 constexpr const char* kEnt = "AcDbEntity";

@@ -154,8 +154,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     ObjectRecord* r = addObject(store, groups, record());
     index.placeEntity(r, record());
     std::string type = groups.type();
-    std::vector<mdlx::arx::GroupList> subs = std::move(entity->pendingSubentities());
-    entity->pendingSubentities().clear();
+    std::vector<mdlx::arx::GroupList> subs = entity->takePendingSubentities();
     ObjectRecord* last = r;
     for (mdlx::arx::GroupList& g : subs) {
         ObjectRecord* sub = addObject(store, g, r);
