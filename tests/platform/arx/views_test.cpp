@@ -13,6 +13,7 @@
 #include "arx/editor/sysvars.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "arx/view/extents.h"
