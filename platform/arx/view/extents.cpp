@@ -67,6 +67,27 @@ public:
         return box;
     }
 
+    // The box of entity `e` with its attributes or vertices.
+    Box withSubentities(const db::ObjectRecord& e) {
+        Box box = ofEntity(e, 1);
+        for (db::ObjectRecord* sub : index_.childrenOf(e))
+            if (!sub->erased()) box.add(ofEntity(*sub, 1));
+        return box;
+    }
+
+    // The box of each entity of block `btr` as the reference `g` places it, added to `out`.
+    void eachPlaced(const db::ObjectRecord& btr, const GroupList& g,
+                    std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& out) {
+        AcGePoint3d base;
+        if (db::ObjectRecord* begin = index_.blockBegin(btr))
+            base = GroupList(db_.store().groups(*begin)).point(10);
+        for (db::ObjectRecord* e : index_.childrenOf(btr)) {
+            if (e->erased()) continue;
+            Box box = placed(g, withSubentities(*e), base);
+            if (!box.empty()) out.emplace_back(box.min, box.max);
+        }
+    }
+
 private:
     Box ofEntity(const db::ObjectRecord& r, int depth) {
         std::string type(r.type());
@@ -146,14 +167,20 @@ private:
     }
 
     Box ofInsert(const GroupList& g, int depth) {
-        Box box;
         db::ObjectRecord* btr = index_.blockRecord(g.text(2));
-        if (btr == nullptr) return box;
+        if (btr == nullptr) return Box();
         Box inner = ofBlock(*btr, depth + 1);
-        if (inner.empty()) return box;
         AcGePoint3d base;
         if (db::ObjectRecord* begin = index_.blockBegin(*btr))
             base = GroupList(db_.store().groups(*begin)).point(10);
+        return placed(g, inner, base);
+    }
+
+    // The box `inner` of a block whose base point is `base` as the reference `g` places it
+    // (every copy of an array).
+    static Box placed(const GroupList& g, const Box& inner, const AcGePoint3d& base) {
+        Box box;
+        if (inner.empty()) return box;
         AcGePoint3d pos = g.point(10);
         double sx = g.real(41, {}, 1.0), sy = g.real(42, {}, 1.0), sz = g.real(43, {}, 1.0);
         double rot = g.real(50, {}, 0.0) * kPi / 180.0;
@@ -195,6 +222,29 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     min = box.min;
     max = box.max;
     return true;
+}
+
+void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes) {
+    boxes.clear();
+    StoreIndex& index = StoreIndex::of(db.store());
+    db::ObjectRecord* ms = index.modelSpace();
+    if (ms == nullptr) return;
+    Extents extents(db);
+    for (db::ObjectRecord* e : index.childrenOf(*ms)) {
+        if (e->erased()) continue;
+        if (e->type() == "INSERT") {
+            GroupList g(db.store().groups(*e));
+            const std::string name = upperName(g.text(2));
+            db::ObjectRecord* btr = index.blockRecord(name);
+            if (btr != nullptr && std::find(opened.begin(), opened.end(), name) != opened.end()) {
+                extents.eachPlaced(*btr, g, boxes);
+                continue;
+            }
+        }
+        Box box = extents.withSubentities(*e);
+        if (!box.empty()) boxes.emplace_back(box.min, box.max);
+    }
 }
 
 }  // namespace mdlx::arx::view
