@@ -67,7 +67,8 @@ void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
         const double w = standInAdvance(text) * h / kCapHeight * std::fabs(g.real(41, {}, 1.0));
         const AcGePoint3d p = g.point(10);
         const AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
-        const bool plain = g.real(50, {}, 0.0) == 0 && g.integer(72, {}, 0) == 0 &&
+        const bool plain = g.real(50, {}, 0.0) == 0 && g.integer(71, {}, 0) == 0 &&
+                           g.integer(72, {}, 0) == 0 &&
                            g.integer(73, {}, 0) == 0 && n.x == 0 && n.y == 0 && n.z > 0;
         if (plain) {
             // Left on the baseline, as legends are written: its box exactly.
