@@ -219,8 +219,13 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
                 failed = failed || f.rfind(picture + ".svg:", 0) == 0;
+            // No result drawing at all: the comparison found no differences, or kept none
+            // (the warnings say which).
+            const bool none = in.pictures.svgs.empty() && in.pictures.failures.empty();
             html += "<p class=\"missing\">" +
                     render::xmlEscape(failed ? "The picture of the " + label + " could not be made."
+                                      : none ? "The comparison made no result drawings (see "
+                                               "Warnings)."
                                              : "The results hold no " + label + ".") +
                     "</p>";
         }
