@@ -44,6 +44,9 @@ g[data-kind="MDLX_OCH"] path:not([fill]), g[data-kind="MDLX_NCH"] path:not([fill
 g[data-kind="MDLX_ODL"] path:not([fill]) { stroke-dasharray: 2 3; }
 g[data-kind="MDLX_NAD"] path:not([fill]) { stroke-width: 2; }
 g.markup.hidden { display: none; }
+/* A filled area of one kind (a solid hatch added) would hide what another kind draws under it
+   (the text it was changed around, the hatch it replaced): markup fills are see-through. */
+g.markup path[fill]:not([fill="none"]) { fill-opacity: .45; }
 g.selected path { stroke-width: 3; }
 .mark { pointer-events: none; }
 .mark rect { fill: none; vector-effect: non-scaling-stroke; }

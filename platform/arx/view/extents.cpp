@@ -97,6 +97,7 @@ private:
             return box;
         GroupList g(db_.store().groups(r));
         if (type == "INSERT") return ofInsert(g, depth);
+        if (type == "IMAGE" || type == "WIPEOUT") return ofImage(g);
         std::size_t end = g.xdataStart();
         const auto& items = g.items();
         Box local;
@@ -163,6 +164,20 @@ private:
             box.add(toWorld(
                 f, AcGePoint3d(c & 1 ? local.max.x : local.min.x, c & 2 ? local.max.y : local.min.y,
                                c & 4 ? local.max.z : local.min.z)));
+        return box;
+    }
+
+    // An image's frame: its corner (10) and the vectors of one pixel along its width (11)
+    // and its height (12), times its size in pixels (13). Its other points are vectors and
+    // pixel coordinates, not places in the drawing.
+    Box ofImage(const GroupList& g) {
+        Box box;
+        if (!g.has(10) || !g.has(11) || !g.has(12) || !g.has(13)) return box;
+        const AcGePoint3d p = g.point(10), u = g.point(11), v = g.point(12), size = g.point(13);
+        for (double a : {0.0, size.x})
+            for (double b : {0.0, size.y})
+                box.add(AcGePoint3d(p.x + u.x * a + v.x * b, p.y + u.y * a + v.y * b,
+                                    p.z + u.z * a + v.z * b));
         return box;
     }
 
