@@ -99,14 +99,15 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     pictures.height = heightFor(options.min, options.max);
     pictures.pngHeight = pictures.height;
     // Where the entities of all the drawings mostly lie (the markup blocks' entities each
-    // on its own): the PNG pictures frame it, the page opens on it.
+    // on its own; the legend, which the driver places beside the extents, left out): the
+    // PNG pictures frame it, the page opens on it.
     render::RenderOptions pngOptions = options;
     if (options.framed) {
         std::vector<std::string> opened;
         for (const char* b : kMarkupBlocks) opened.emplace_back(b);
         std::vector<render::EntityBox> boxes, more;
         for (const PictureSource& source : sources) {
-            arx::view::modelSpaceEntityExtents(*source.db, opened, more);
+            arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more);
             boxes.insert(boxes.end(), more.begin(), more.end());
         }
         AcGePoint3d min, max;

@@ -240,6 +240,7 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
 }
 
 void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& ignored,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes) {
     boxes.clear();
     StoreIndex& index = StoreIndex::of(db.store());
@@ -248,8 +249,11 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
     Extents extents(db);
     for (db::ObjectRecord* e : index.childrenOf(*ms)) {
         if (e->erased()) continue;
+        GroupList g(db.store().groups(*e));
+        if (!ignored.empty() &&
+            std::find(ignored.begin(), ignored.end(), upperName(g.text(8))) != ignored.end())
+            continue;
         if (e->type() == "INSERT") {
-            GroupList g(db.store().groups(*e));
             const std::string name = upperName(g.text(2));
             db::ObjectRecord* btr = index.blockRecord(name);
             if (btr != nullptr && std::find(opened.begin(), opened.end(), name) != opened.end()) {

@@ -20,8 +20,10 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
 // The extents of each entity of model space that has any, one (min, max) per entity in
 // `boxes` (replacing what it held), in the order of model space; a reference to one of the
 // blocks named in `opened` (upper case) gives the box of each entity of its block instead, as
-// it places them. Where a drawing's entities lie, rather than the one box of them all.
+// it places them. Entities of model space on a layer named in `ignored` (upper case) are
+// left out. Where a drawing's entities lie, rather than the one box of them all.
 void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& ignored,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes);
 
 }  // namespace mdlx::arx::view

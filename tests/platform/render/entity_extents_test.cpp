@@ -1,6 +1,7 @@
 // The extents the pictures are framed to: an image spans its frame (not its size in pixels
 // or its clip boundary, which are no places in the drawing), and the extents of each entity
-// open the blocks named (the markup blocks of a result drawing) into their entities.
+// open the blocks named (the markup blocks of a result drawing) into their entities and
+// leave out the layers named (the legend).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,11 +59,12 @@ TEST(EntityExtents, EachEntityOnItsOwnWithTheNamedBlocksOpened) {
                groups({{0, "ENDBLK"}, {8, "0"}});
     f.entities = groups({{0, "INSERT"}, {8, "0"}, {2, "MDLX_NAD"}}) + pt(10, 100, 0) +
                  groups({{0, "INSERT"}, {8, "0"}, {2, "OTHER"}}) + pt(10, 200, 0) +
-                 groups({{0, "CIRCLE"}, {8, "0"}}) + pt(10, 0, 0) + groups({{40, "2"}});
+                 groups({{0, "CIRCLE"}, {8, "0"}}) + pt(10, 0, 0) + groups({{40, "2"}}) +
+                 groups({{0, "CIRCLE"}, {8, "Legend"}}) + pt(10, 1e6, 0) + groups({{40, "2"}});
     AcDbDatabase db(false, true);
     read(db, f.text(), temp);
     std::vector<std::pair<AcGePoint3d, AcGePoint3d>> boxes;
-    arx::view::modelSpaceEntityExtents(db, {"MDLX_NAD"}, boxes);
+    arx::view::modelSpaceEntityExtents(db, {"MDLX_NAD"}, {"LEGEND"}, boxes);
     ASSERT_EQ(boxes.size(), 4u);
     const double expected[4][4] = {
         {100, 0, 101, 0}, {105, 5, 106, 7}, {200, 0, 206, 7}, {-2, -2, 2, 2}};
