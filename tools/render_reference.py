@@ -380,10 +380,13 @@ def result_drawings(mdlx, pairs, work, timeout):
                               "comparison timed out" if r is None else
                               f"comparison failed (status {r[0]}): {said}"))
                 continue
-        for kind in ("old", "new", "combined"):
-            p = os.path.join(results, kind + ".dxf")
-            if os.path.exists(p):
-                out.append((p, f"results/{name}/{kind}.dxf"))
+        kept = [k for k in ("old", "new", "combined")
+                if os.path.exists(os.path.join(results, k + ".dxf"))]
+        if not kept:
+            notes.append((f"results/{name}", None, None,
+                          "no result drawings (the comparison found no differences)"))
+        for kind in kept:
+            out.append((os.path.join(results, kind + ".dxf"), f"results/{name}/{kind}.dxf"))
     return out, notes
 
 
