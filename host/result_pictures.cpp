@@ -82,10 +82,27 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     render::RenderOptions options;
     options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
     options.legibleColours = true;
-    // One frame for all: the union of the extents.
+    // One frame for all: the union of the extents, from the box of each entity (the markup
+    // blocks' entities each on its own), which also tells where the entities mostly lie
+    // (below). The legend, which the driver places beside the extents, is kept apart.
+    std::vector<std::string> opened;
+    for (const char* b : kMarkupBlocks) opened.emplace_back(b);
+    std::vector<render::EntityBox> boxes, more, legend;
     for (const PictureSource& source : sources) {
+        arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more, &legend);
+        boxes.insert(boxes.end(), more.begin(), more.end());
         AcGePoint3d min, max;
-        render::defaultFrame(*source.db, min, max);
+        more.insert(more.end(), legend.begin(), legend.end());
+        if (more.empty()) {
+            render::defaultFrame(*source.db, min, max);
+        } else {
+            min = more.front().first;
+            max = more.front().second;
+            for (const render::EntityBox& b : more) {
+                min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
+                max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
+            }
+        }
         render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {
             options.min = min;
@@ -98,18 +115,10 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     }
     pictures.height = heightFor(options.min, options.max);
     pictures.pngHeight = pictures.height;
-    // Where the entities of all the drawings mostly lie (the markup blocks' entities each
-    // on its own; the legend, which the driver places beside the extents, left out): the
-    // PNG pictures frame it, the page opens on it.
+    // Where the entities of all the drawings mostly lie, the legend left out: the PNG
+    // pictures frame it, the page opens on it.
     render::RenderOptions pngOptions = options;
     if (options.framed) {
-        std::vector<std::string> opened;
-        for (const char* b : kMarkupBlocks) opened.emplace_back(b);
-        std::vector<render::EntityBox> boxes, more;
-        for (const PictureSource& source : sources) {
-            arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more);
-            boxes.insert(boxes.end(), more.begin(), more.end());
-        }
         AcGePoint3d min, max;
         if (render::drawnArea(boxes, min, max)) {
             double x0, y0, x1, y1;

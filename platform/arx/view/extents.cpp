@@ -240,9 +240,11 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
 }
 
 void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
-                             const std::vector<std::string>& ignored,
-                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes) {
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
     boxes.clear();
+    if (aside != nullptr) aside->clear();
     StoreIndex& index = StoreIndex::of(db.store());
     db::ObjectRecord* ms = index.modelSpace();
     if (ms == nullptr) return;
@@ -250,19 +252,22 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
     for (db::ObjectRecord* e : index.childrenOf(*ms)) {
         if (e->erased()) continue;
         GroupList g(db.store().groups(*e));
-        if (!ignored.empty() &&
-            std::find(ignored.begin(), ignored.end(), upperName(g.text(8))) != ignored.end())
-            continue;
+        std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* out = &boxes;
+        if (!set.empty() &&
+            std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
+            if (aside == nullptr) continue;
+            out = aside;
+        }
         if (e->type() == "INSERT") {
             const std::string name = upperName(g.text(2));
             db::ObjectRecord* btr = index.blockRecord(name);
             if (btr != nullptr && std::find(opened.begin(), opened.end(), name) != opened.end()) {
-                extents.eachPlaced(*btr, g, boxes);
+                extents.eachPlaced(*btr, g, *out);
                 continue;
             }
         }
         Box box = extents.withSubentities(*e);
-        if (!box.empty()) boxes.emplace_back(box.min, box.max);
+        if (!box.empty()) out->emplace_back(box.min, box.max);
     }
 }
 

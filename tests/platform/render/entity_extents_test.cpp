@@ -4,6 +4,7 @@
 // leave out the layers named (the legend).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +76,23 @@ TEST(EntityExtents, EachEntityOnItsOwnWithTheNamedBlocksOpened) {
         EXPECT_NEAR(boxes[i].second.x, expected[i][2], 1e-9);
         EXPECT_NEAR(boxes[i].second.y, expected[i][3], 1e-9);
     }
+    // Asked for, the entities on the layers set apart come apart; all together they are
+    // the extents.
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> aside;
+    arx::view::modelSpaceEntityExtents(db, {"MDLX_NAD"}, {"LEGEND"}, boxes, &aside);
+    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NEAR(aside[0].first.x, 1e6 - 2, 1e-9);
+    AcGePoint3d min, max, lo = aside[0].first, hi = aside[0].second;
+    for (const auto& b : boxes) {
+        lo = AcGePoint3d(std::min(lo.x, b.first.x), std::min(lo.y, b.first.y), 0);
+        hi = AcGePoint3d(std::max(hi.x, b.second.x), std::max(hi.y, b.second.y), 0);
+    }
+    ASSERT_TRUE(arx::view::modelSpaceExtents(db, min, max));
+    EXPECT_NEAR(min.x, lo.x, 1e-9);
+    EXPECT_NEAR(min.y, lo.y, 1e-9);
+    EXPECT_NEAR(max.x, hi.x, 1e-9);
+    EXPECT_NEAR(max.y, hi.y, 1e-9);
 }
 
 }  // namespace
