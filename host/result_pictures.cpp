@@ -45,7 +45,8 @@ std::string boundLayerName(const std::string& layer, const std::string& block) {
         layer[block.size()] != '$')
         return layer;
     std::size_t digits = block.size() + 1;
-    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits]))) ++digits;
+    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits])))
+        ++digits;
     if (digits == block.size() + 1 || digits >= layer.size() || layer[digits] != '$') return layer;
     return layer.substr(digits + 1);
 }
@@ -110,8 +111,10 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             options.framed = true;
             continue;
         }
-        options.min = AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
-        options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
+        options.min =
+            AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
+        options.max =
+            AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
     }
     pictures.height = heightFor(options.min, options.max);
     pictures.pngHeight = pictures.height;
@@ -126,9 +129,9 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             render::pictureOf(options.min, options.max, kWidth, pictures.height, max, x1, y0);
             // The SVG pictures are drawn larger than they show, so that the drawn area,
             // zoomed to, holds as much detail as a picture of it alone would.
-            const double larger = std::clamp(
-                std::min(kWidth / std::max(x1 - x0, 1e-9), pictures.height / std::max(y1 - y0, 1e-9)),
-                1.0, kMaxEnlargement);
+            const double larger = std::clamp(std::min(kWidth / std::max(x1 - x0, 1e-9),
+                                                      pictures.height / std::max(y1 - y0, 1e-9)),
+                                             1.0, kMaxEnlargement);
             options.displayWidth = kWidth;
             options.displayHeight = pictures.height;
             pictures.width = static_cast<int>(std::lround(kWidth * larger));

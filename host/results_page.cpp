@@ -94,8 +94,8 @@ std::string colourOf(int index) {
 // The data the script works from.
 std::string pageData(const PageInput& in) {
     const Pictures& p = in.pictures;
-    std::string d = "{\"width\":" + std::to_string(p.width) +
-                    ",\"height\":" + std::to_string(p.height);
+    std::string d =
+        "{\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height);
     if (p.home) {
         char box[128];
         std::snprintf(box, sizeof box, ",\"home\":[%.3f,%.3f,%.3f,%.3f]", p.homeX, p.homeY,

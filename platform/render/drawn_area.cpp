@@ -35,8 +35,8 @@ bool drawnArea(const std::vector<EntityBox>& boxes, AcGePoint3d& min, AcGePoint3
         ys[i] = (finite[i].first.y + finite[i].second.y) / 2;
     }
     const double mx = quantile(xs, 0.5), my = quantile(ys, 0.5);
-    const double spread = std::max(quantile(xs, 0.75) - quantile(xs, 0.25),
-                                   quantile(ys, 0.75) - quantile(ys, 0.25));
+    const double spread =
+        std::max(quantile(xs, 0.75) - quantile(xs, 0.25), quantile(ys, 0.75) - quantile(ys, 0.25));
     // The drawn area: the entities that lie wholly within kReach spreads of the middle.
     // Every entity of a drawing in one piece, or in several near one another, lies there.
     constexpr double kReach = 4;

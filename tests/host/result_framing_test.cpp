@@ -63,8 +63,10 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         TempDir temp;
         std::ofstream(temp.path() + "/d.dxf") << drawing(far);
         AcDbDatabase db(false, true);
-        ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/d.dxf").c_str()), Acad::eOk);
-        hostapp::Pictures pictures = hostapp::writeResultPictures(temp.path(), {{"combined", &db, {}}});
+        ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/d.dxf").c_str()),
+                  Acad::eOk);
+        hostapp::Pictures pictures =
+            hostapp::writeResultPictures(temp.path(), {{"combined", &db, {}}});
         ASSERT_TRUE(pictures.failures.empty()) << pictures.failures[0];
         EXPECT_EQ(pictures.home, far);
         // The PNG: the lines span most of its width either way (framed to extents, the far
@@ -77,7 +79,10 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         // The SVG shows 1600 wide; its units are the picture's, many more when enlarged.
         const std::string svg = readAll(temp.path() + "/combined.svg");
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(svg, m, std::regex("<svg [^>]*width=\"(\\d+)\" height=\"(\\d+)\" viewBox=\"0 0 (\\d+) (\\d+)\"")));
+        ASSERT_TRUE(std::regex_search(
+            svg, m,
+            std::regex(
+                "<svg [^>]*width=\"(\\d+)\" height=\"(\\d+)\" viewBox=\"0 0 (\\d+) (\\d+)\"")));
         EXPECT_EQ(m[1], "1600");
         EXPECT_EQ(std::stoi(m[3]), pictures.width);
         EXPECT_EQ(std::stoi(m[4]), pictures.height);
@@ -101,7 +106,8 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         // x, 0 and 95) with its room, a small part of the picture.
         EXPECT_GT(pictures.width, 1600 * 50);
         EXPECT_LT(pictures.homeWidth, pictures.width / 50.0);
-        ASSERT_TRUE(std::regex_search(html, m, std::regex("\"home\":\\[([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)\\]")));
+        ASSERT_TRUE(std::regex_search(
+            html, m, std::regex("\"home\":\\[([-0-9.]+),([-0-9.]+),([-0-9.]+),([-0-9.]+)\\]")));
         EXPECT_NEAR(std::stod(m[3]), pictures.homeWidth, 0.01);
         // The lines' first point lies in it, in the SVG's own coordinates.
         ASSERT_TRUE(std::regex_search(svg, m, std::regex("<path d=\"M([-0-9.]+) ([-0-9.]+)L")));

@@ -1,10 +1,10 @@
 // The drawn area: where most of a drawing's entities lie when a few far from the rest would
 // leave the drawing a speck in its extents, and no area when the extents are the drawing.
+#include "render/drawn_area.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "render/drawn_area.h"
 
 namespace mdlx::test::render {
 namespace {

@@ -64,10 +64,11 @@ bool hasElement(const std::string& svg, const std::string& handle) {
 // A block of two red lines, at 520..560 x 540..560 from its base point (0, 0): a reference
 // at (-500, -500) shows them in the view at 20..60 x 40..60.
 std::string farContentBlock() {
-    return groups({{0, "BLOCK"}, {8, "0"}, {2, "FAR"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
-           groups({{0, "LINE"}, {5, "B1"}, {8, "0"}, {62, "1"}}) + pt(10, 520, 550) + pt(11, 560, 550) +
-           groups({{0, "LINE"}, {5, "B2"}, {8, "0"}, {62, "1"}}) + pt(10, 540, 540) + pt(11, 540, 560) +
-           groups({{0, "ENDBLK"}, {8, "0"}});
+    return groups(
+               {{0, "BLOCK"}, {8, "0"}, {2, "FAR"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+           groups({{0, "LINE"}, {5, "B1"}, {8, "0"}, {62, "1"}}) + pt(10, 520, 550) +
+           pt(11, 560, 550) + groups({{0, "LINE"}, {5, "B2"}, {8, "0"}, {62, "1"}}) +
+           pt(10, 540, 540) + pt(11, 540, 560) + groups({{0, "ENDBLK"}, {8, "0"}});
 }
 
 TEST(RenderCulling, EntitiesReachingIntoTheViewFromOutsideAreDrawn) {
@@ -78,7 +79,8 @@ TEST(RenderCulling, EntitiesReachingIntoTheViewFromOutsideAreDrawn) {
     };
     const Case cases[] = {
         {"a line crossing the view with both ends outside",
-         groups({{0, "LINE"}, {5, "A1"}, {8, "0"}, {62, "1"}}) + pt(10, -1000, 50) + pt(11, 1000, 50),
+         groups({{0, "LINE"}, {5, "A1"}, {8, "0"}, {62, "1"}}) + pt(10, -1000, 50) +
+             pt(11, 1000, 50),
          50, 50},
         {"a circle round the view whose curve crosses it",
          groups({{0, "CIRCLE"}, {5, "A1"}, {8, "0"}, {62, "1"}}) + pt(10, 50, 50) +
@@ -99,8 +101,7 @@ TEST(RenderCulling, EntitiesReachingIntoTheViewFromOutsideAreDrawn) {
         {"a reference placed outside whose block draws inside",
          groups({{0, "INSERT"}, {5, "A1"}, {8, "0"}, {2, "FAR"}}) + pt(10, -500, -500), 40, 50},
         {"a turned reference placed outside whose block draws inside",
-         groups({{0, "INSERT"}, {5, "A1"}, {8, "0"}, {2, "FAR"}, {50, "180"}}) +
-             pt(10, 580, 600),
+         groups({{0, "INSERT"}, {5, "A1"}, {8, "0"}, {2, "FAR"}, {50, "180"}}) + pt(10, 580, 600),
          40, 50},
         {"a scaled reference placed outside whose block draws inside",
          groups({{0, "INSERT"}, {5, "A1"}, {8, "0"}, {2, "FAR"}, {41, "0.5"}, {42, "0.5"}}) +
@@ -126,16 +127,17 @@ TEST(RenderCulling, EntitiesWhollyOutsideAreCountedButNeverDrawn) {
     f.blocks = farContentBlock();
     // One entity in view, so that the picture is not empty; the rest outside on every side,
     // each just beyond the view or far from it.
-    f.entities =
-        groups({{0, "LINE"}, {5, "10"}, {8, "0"}, {62, "1"}}) + pt(10, 10, 10) + pt(11, 90, 10) +
-        groups({{0, "LINE"}, {5, "20"}, {8, "0"}, {62, "1"}}) + pt(10, 200, 200) + pt(11, 300, 300) +
-        groups({{0, "LINE"}, {5, "21"}, {8, "0"}, {62, "1"}}) + pt(10, -30, -1000) + pt(11, -30, 1000) +
-        groups({{0, "CIRCLE"}, {5, "22"}, {8, "0"}, {62, "1"}}) + pt(10, 50, 150) + groups({{40, "20"}}) +
-        groups({{0, "ARC"}, {5, "23"}, {8, "0"}, {62, "1"}}) + pt(10, 50, -1000) +
-            groups({{40, "900"}, {50, "80"}, {51, "100"}}) +
-        groups({{0, "LWPOLYLINE"}, {5, "24"}, {8, "0"}, {62, "1"}, {90, "2"}, {70, "0"}}) +
-            pt(10, 200, 10) + groups({{42, "1"}}) + pt(10, 200, 90) +
-        groups({{0, "INSERT"}, {5, "25"}, {8, "0"}, {2, "FAR"}}) + pt(10, 0, 0);
+    f.entities = groups({{0, "LINE"}, {5, "10"}, {8, "0"}, {62, "1"}}) + pt(10, 10, 10) +
+                 pt(11, 90, 10) + groups({{0, "LINE"}, {5, "20"}, {8, "0"}, {62, "1"}}) +
+                 pt(10, 200, 200) + pt(11, 300, 300) +
+                 groups({{0, "LINE"}, {5, "21"}, {8, "0"}, {62, "1"}}) + pt(10, -30, -1000) +
+                 pt(11, -30, 1000) + groups({{0, "CIRCLE"}, {5, "22"}, {8, "0"}, {62, "1"}}) +
+                 pt(10, 50, 150) + groups({{40, "20"}}) +
+                 groups({{0, "ARC"}, {5, "23"}, {8, "0"}, {62, "1"}}) + pt(10, 50, -1000) +
+                 groups({{40, "900"}, {50, "80"}, {51, "100"}}) +
+                 groups({{0, "LWPOLYLINE"}, {5, "24"}, {8, "0"}, {62, "1"}, {90, "2"}, {70, "0"}}) +
+                 pt(10, 200, 10) + groups({{42, "1"}}) + pt(10, 200, 90) +
+                 groups({{0, "INSERT"}, {5, "25"}, {8, "0"}, {2, "FAR"}}) + pt(10, 0, 0);
     Framed pic = renderFramed(f);
     EXPECT_TRUE(hasElement(pic.svg, "10"));
     EXPECT_TRUE(inkAt(pic.png, 50, 10, kRed, 2));

@@ -14,17 +14,20 @@ int redInk(const Pixels& px, double x0, double y0, double x1, double y1) {
     device(x0, y0, kSize, dx0, dy0);
     device(x1, y1, kSize, dx1, dy1);
     int n = 0;
-    for (int y = static_cast<int>(std::min(dy0, dy1)); y <= static_cast<int>(std::max(dy0, dy1)); ++y)
-        for (int x = static_cast<int>(std::min(dx0, dx1)); x <= static_cast<int>(std::max(dx0, dx1)); ++x)
+    for (int y = static_cast<int>(std::min(dy0, dy1)); y <= static_cast<int>(std::max(dy0, dy1));
+         ++y)
+        for (int x = static_cast<int>(std::min(dx0, dx1));
+             x <= static_cast<int>(std::max(dx0, dx1)); ++x)
             if (px.near(x, y, kRed, 0)) ++n;
     return n;
 }
 
 Pixels text(std::initializer_list<std::pair<int, std::string>> extra) {
     Fixture f;
-    f.entities = groups({{0, "TEXT"}, {8, "0"}, {62, "1"}, {10, "50"}, {20, "50"}, {40, "10"},
-                         {1, "HHHH"}}) +
-                 groups(extra);
+    f.entities =
+        groups(
+            {{0, "TEXT"}, {8, "0"}, {62, "1"}, {10, "50"}, {20, "50"}, {40, "10"}, {1, "HHHH"}}) +
+        groups(extra);
     return render(f);
 }
 
