@@ -17,6 +17,8 @@ constexpr std::size_t kGatherColours = 32;
 // Points handed to the raster thread and not drawn yet, at most: a bound on the memory held
 // while cairo is behind the walk.
 constexpr std::size_t kPendingPoints = 1 << 20;
+// Device units: larger letters are not drawn (CairoCanvas::text).
+constexpr double kMaxLetterSize = 50000;
 
 }  // namespace
 
@@ -214,6 +216,9 @@ void CairoCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
 void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, double,
                        const std::string& utf8, const Rgb& colour) {
     flush();
+    // Letters larger than the largest picture (text far beyond a picture framed to part of
+    // a drawing) would put the font engine, and with it the whole picture, in error.
+    if (!(size * std::sqrt(std::fabs(f.xx * f.yy - f.xy * f.yx)) < kMaxLetterSize)) return;
     draw(
         [f, dx, dy, size, utf8, colour](cairo_t* c) {
             cairo_matrix_t m;
