@@ -85,7 +85,9 @@ void CairoCanvas::flush() {
     gatheredPoints_ = 0;
 }
 
-void CairoCanvas::setColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+void CairoCanvas::setColour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
 
 void CairoCanvas::path(cairo_t* cr, const std::vector<DevicePoint>& pts) {
     cairo_new_path(cr);
@@ -144,9 +146,8 @@ void CairoCanvas::stroke(const std::vector<DevicePoint>& pts, bool closed, const
     gatheredPoints_ += pts.size();
 }
 
-void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
-                               const Rgb& colour, double width,
-                               const std::vector<double>& dashes) {
+void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed, const Rgb& colour,
+                               double width, const std::vector<double>& dashes) {
     flush();
     draw(
         [pts, closed, colour, width, dashes](cairo_t* c) {
@@ -161,8 +162,7 @@ void CairoCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed,
         pts.size());
 }
 
-void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings,
-                            const Rgb& colour) {
+void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings, const Rgb& colour) {
     flush();
     std::size_t points = 0;
     for (const auto& ring : rings) points += ring.size();

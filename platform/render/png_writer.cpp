@@ -95,11 +95,10 @@ std::string writePng(cairo_surface_t* surface, const std::string& path) {
          cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32))
         return "the picture is not an image of 8-bit colour channels";
     if (fault::shouldFail("png_write")) return std::string("error while writing to output stream");
-    const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
-                       !opaque(cairo_image_surface_get_data(surface),
-                               cairo_image_surface_get_width(surface),
-                               cairo_image_surface_get_height(surface),
-                               cairo_image_surface_get_stride(surface));
+    const bool alpha =
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
+        !opaque(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return "cannot open " + path + ": " + std::strerror(errno);
     std::string reason;

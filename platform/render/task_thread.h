@@ -39,7 +39,7 @@ private:
     std::deque<std::pair<std::function<void()>, std::size_t>> tasks_;
     std::size_t pending_ = 0;  // weight of the tasks posted and not yet finished
     std::size_t limit_;
-    bool running_ = false;     // a task is being run
+    bool running_ = false;  // a task is being run
     bool stop_ = false;
     std::thread thread_;
 };

@@ -315,8 +315,7 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
         if (e->erased()) continue;
         GroupList g(db.store().groups(*e));
         std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* out = &boxes;
-        if (!set.empty() &&
-            std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
+        if (!set.empty() && std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
             if (aside == nullptr) continue;
             out = aside;
         }

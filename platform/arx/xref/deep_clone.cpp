@@ -175,14 +175,14 @@ namespace {
 // of comparing its name at every group.
 enum class CopyKind {
     Other,
-    Symbol,       // a symbol table record: its own name is its first 2 group
-    Block,        // BLOCK: its name is its first 2 and 3 groups
-    Dimension,    // DIMENSION: a block by name (2), a dimension style by name (3)
-    DimStyle,     // DIMSTYLE: arrow blocks by name (5, 6, 7)
-    Insert,       // INSERT: a block by name (2)
-    Mline,        // MLINE: a multiline style by name (2)
-    TextStyled,   // TEXT, ATTRIB, ATTDEF, MTEXT: a text style by name (7)
-    DimStyled,    // LEADER, TOLERANCE: a dimension style by name (3)
+    Symbol,      // a symbol table record: its own name is its first 2 group
+    Block,       // BLOCK: its name is its first 2 and 3 groups
+    Dimension,   // DIMENSION: a block by name (2), a dimension style by name (3)
+    DimStyle,    // DIMSTYLE: arrow blocks by name (5, 6, 7)
+    Insert,      // INSERT: a block by name (2)
+    Mline,       // MLINE: a multiline style by name (2)
+    TextStyled,  // TEXT, ATTRIB, ATTDEF, MTEXT: a text style by name (7)
+    DimStyled,   // LEADER, TOLERANCE: a dimension style by name (3)
 };
 
 CopyKind copyKindOf(std::string_view t) {
@@ -211,12 +211,12 @@ std::string Cloner::copyGroups(const Plan& p) {
     const std::string_view type = g.value;
     const CopyKind kind = copyKindOf(type);
     const bool symbol = kind == CopyKind::Symbol || kind == CopyKind::DimStyle;
-    const bool symbolFlags = (symbol && type != "BLOCK_RECORD" && type != "MLINESTYLE") ||
-                             kind == CopyKind::Block;
+    const bool symbolFlags =
+        (symbol && type != "BLOCK_RECORD" && type != "MLINESTYLE") || kind == CopyKind::Block;
     bool ownHandle = false, owner = false, inXdata = false, flagsDone = false;
     bool ownName = false, ownName3 = false;
     bool bracket = false, xdictionary = false;  // inside a 102 block, and which
-    bool marker = false;  // the last subclass marker (100) names one
+    bool marker = false;                        // the last subclass marker (100) names one
     bool skipping = false;
     std::string value;  // a changed value
     do {

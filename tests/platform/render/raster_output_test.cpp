@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "arx/db/database.h"
@@ -16,9 +16,9 @@
 #include "render/png_writer.h"
 #include "render/renderer.h"
 #include "render/task_thread.h"
+#include "render_support.h"
 #include "support/temp_dir.h"
 #include "win/paths.h"
-#include "render_support.h"
 
 namespace mdlx::test::render {
 namespace {
@@ -89,18 +89,41 @@ std::string busyDrawing() {
     std::string e;
     for (int i = 0; i < 400; ++i) {
         const double x = (i % 20) * 5.0, y = (i / 20) * 5.0;
-        e += groups({{0, "LINE"}, {8, "0"}, {62, std::to_string(1 + i % 6)}, {10, num(x)},
-                     {20, num(y)}, {11, num(x + 4.5)}, {21, num(y + 3)}});
-        e += groups({{0, "CIRCLE"}, {8, "0"}, {62, std::to_string(1 + i % 3)}, {10, num(x + 2)},
-                     {20, num(y + 2)}, {40, "1.7"}});
+        e += groups({{0, "LINE"},
+                     {8, "0"},
+                     {62, std::to_string(1 + i % 6)},
+                     {10, num(x)},
+                     {20, num(y)},
+                     {11, num(x + 4.5)},
+                     {21, num(y + 3)}});
+        e += groups({{0, "CIRCLE"},
+                     {8, "0"},
+                     {62, std::to_string(1 + i % 3)},
+                     {10, num(x + 2)},
+                     {20, num(y + 2)},
+                     {40, "1.7"}});
         if (i % 25 == 0)
-            e += groups({{0, "SOLID"}, {8, "0"}, {62, "5"}, {10, num(x)}, {20, num(y)},
-                         {11, num(x + 3)}, {21, num(y)}, {12, num(x)}, {22, num(y + 3)},
-                         {13, num(x + 3)}, {23, num(y + 3)}});
+            e += groups({{0, "SOLID"},
+                         {8, "0"},
+                         {62, "5"},
+                         {10, num(x)},
+                         {20, num(y)},
+                         {11, num(x + 3)},
+                         {21, num(y)},
+                         {12, num(x)},
+                         {22, num(y + 3)},
+                         {13, num(x + 3)},
+                         {23, num(y + 3)}});
         if (i % 40 == 0)
-            e += groups({{0, "TEXT"}, {8, "0"}, {62, "3"}, {10, num(x)}, {20, num(y)},
-                         {40, "2.5"}, {1, "Ab" + std::to_string(i)}});
-        if (i % 50 == 0) e += groups({{0, "POINT"}, {8, "0"}, {62, "4"}, {10, num(x)}, {20, num(y)}});
+            e += groups({{0, "TEXT"},
+                         {8, "0"},
+                         {62, "3"},
+                         {10, num(x)},
+                         {20, num(y)},
+                         {40, "2.5"},
+                         {1, "Ab" + std::to_string(i)}});
+        if (i % 50 == 0)
+            e += groups({{0, "POINT"}, {8, "0"}, {62, "4"}, {10, num(x)}, {20, num(y)}});
     }
     f.entities = e;
     return f.text();
