@@ -12,7 +12,9 @@
 
 namespace mdlx::arx {
 
-GroupValue groupValueOf(int code) {
+namespace {
+
+GroupValue computeGroupValue(int code) {
     if (code >= 5000) {
         switch (code) {
             case RTSTR:
@@ -74,6 +76,25 @@ GroupValue groupValueOf(int code) {
             return GroupValue::Binary;
     }
     return GroupValue::Invalid;
+}
+
+// Drawing codes are looked up in a table made once: every buffer of every entity data list
+// asks, when it is made and when it is released.
+constexpr int kTabled = 1072;
+
+struct GroupValueTable {
+    GroupValue kinds[kTabled];
+    GroupValueTable() {
+        for (int code = 0; code < kTabled; ++code) kinds[code] = computeGroupValue(code);
+    }
+};
+
+}  // namespace
+
+GroupValue groupValueOf(int code) {
+    static const GroupValueTable table;
+    if (code >= 0 && code < kTabled) return table.kinds[code];
+    return computeGroupValue(code);
 }
 
 wchar_t* dupText(const wchar_t* text) {
