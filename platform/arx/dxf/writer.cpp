@@ -10,10 +10,8 @@ namespace mdlx::dxf {
 namespace {
 
 bool needsEscape(std::string_view text) {
-    // Most texts are a few bytes long: one pass, no call per character kind.
-    for (char ch : text)
-        if (ch == '\n' || ch == '\r') return true;
-    return false;
+    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+           std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
 // The code right-aligned in three columns and its line end; the length written (at most 13).
