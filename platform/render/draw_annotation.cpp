@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "arx/db/database.h"
+#include "arx/db/object_store.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "render/angles.h"
@@ -54,14 +55,14 @@ bool drawLinearDimension(Scene& s, const arx::GroupList& g, const Xform& toWorld
     s.painter.polyline({w(p1), w(d1)}, false, colour);
     s.painter.polyline({w(p2), w(d2)}, false, colour);
     s.painter.polyline({w(d1), w(d2)}, false, colour);
-    double arrow = std::min(measured / 4, arrowSize(s));
+    double arrow = std::min(measured / 4, arrowSize(s, g));
     arrowhead(s, w(d1), w(d2), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
     arrowhead(s, w(d2), w(d1), arrow * toWorld.applyVector(AcGeVector3d(1, 0, 0)).length(), colour);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4g", measured);
     AcGePoint3d mid =
         g.has(11) ? g.point(11) : AcGePoint3d((d1.x + d2.x) / 2, (d1.y + d2.y) / 2, d1.z);
-    dimensionLabel(s, dimensionText(g, buf), mid, ux, uy, toWorld, colour);
+    dimensionLabel(s, g, dimensionText(g, buf), mid, ux, uy, toWorld, colour);
     return true;
 }
 
@@ -80,9 +81,47 @@ bool arrowhead(Scene& s, const AcGePoint3d& tip, const AcGePoint3d& from, double
                           colour);
 }
 
-double arrowSize(Scene& s) {
-    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
-    return s.db.dimasz() * dimscale;
+double dimensionVariable(Scene& s, const arx::GroupList& g, int code, double fallback) {
+    // The entity's own overrides: pairs of a 1070 naming the variable and its value, between
+    // braces after "DSTYLE" in the ACAD application's extended data.
+    const auto& items = g.items();
+    bool acad = false;
+    for (std::size_t i = g.xdataStart(); i < items.size(); ++i) {
+        if (items[i].code == 1001) {
+            acad = items[i].value == "ACAD";
+            continue;
+        }
+        if (!acad || items[i].code != 1000 || items[i].value != "DSTYLE") continue;
+        std::size_t j = i + 1;
+        if (j < items.size() && items[j].code == 1002 && items[j].value == "{") ++j;
+        for (; j + 1 < items.size() && items[j].code == 1070; j += 2)
+            if (std::atoi(items[j].value.c_str()) == code) {
+                double v = std::atof(items[j + 1].value.c_str());
+                if (std::isfinite(v)) return v;
+            }
+        break;
+    }
+    if (db::ObjectRecord* table = s.index.table("DIMSTYLE"))
+        if (db::ObjectRecord* style = s.index.tableRecord(*table, g.text(3))) {
+            arx::GroupList st(s.db.store().groups(*style));
+            double v = st.real(code, {}, fallback);
+            if (std::isfinite(v)) return v;
+        }
+    return fallback;
+}
+
+namespace {
+
+// The overall scale of a dimension's sizes (DIMSCALE); 0 or less counts as 1.
+double dimensionScale(Scene& s, const arx::GroupList& g) {
+    double scale = dimensionVariable(s, g, 40, s.db.dimscale());
+    return scale > 0 ? scale : 1.0;
+}
+
+}  // namespace
+
+double arrowSize(Scene& s, const arx::GroupList& g) {
+    return dimensionVariable(s, g, 41, s.db.dimasz()) * dimensionScale(s, g);
 }
 
 std::string dimensionText(const arx::GroupList& g, const std::string& measured) {
@@ -95,11 +134,11 @@ std::string dimensionText(const arx::GroupList& g, const std::string& measured) 
     return text;
 }
 
-bool dimensionLabel(Scene& s, const std::string& text, const AcGePoint3d& at, double ux,
-                    double uy, const Xform& toWorld, const Rgb& colour) {
+bool dimensionLabel(Scene& s, const arx::GroupList& g, const std::string& text,
+                    const AcGePoint3d& at, double ux, double uy, const Xform& toWorld,
+                    const Rgb& colour) {
     std::vector<std::string> lines = plainMTextLines(text);
-    double dimscale = s.db.dimscale() > 0 ? s.db.dimscale() : 1.0;
-    double height = s.db.dimtxt() * dimscale;
+    double height = dimensionVariable(s, g, 140, s.db.dimtxt()) * dimensionScale(s, g);
     if (!(height > 0) || lines.empty()) return false;
     if (ux < -1e-9 || (std::fabs(ux) <= 1e-9 && uy < 0)) {  // text reads left to right
         ux = -ux;

@@ -26,9 +26,9 @@ std::string number(double v, const char* prefix = "", const char* suffix = "") {
 double dist(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // The arrow size for a dimension `length` long: the drawing's, but at most a quarter of it.
-double arrowFor(Scene& s, double length, const Xform& toWorld) {
+double arrowFor(Scene& s, const arx::GroupList& g, double length, const Xform& toWorld) {
     double scale = toWorld.applyVector(AcGeVector3d(1, 0, 0)).length();
-    return std::min(length / 4, arrowSize(s)) * scale;
+    return std::min(length / 4, arrowSize(s, g)) * scale;
 }
 
 void line(Scene& s, const Xform& toWorld, const AcGePoint3d& a, const AcGePoint3d& b,
@@ -54,7 +54,7 @@ bool radial(Scene& s, const arx::GroupList& g, const Xform& toWorld, const Rgb& 
     AcGePoint3d from = diameter ? a : centre;
     line(s, toWorld, from, chord, colour);
     if (dist(centre, text) > r) line(s, toWorld, chord, text, colour);
-    double arrow = arrowFor(s, r, toWorld);
+    double arrow = arrowFor(s, g, r, toWorld);
     arrowhead(s, toWorld.apply(chord), toWorld.apply(centre), arrow, colour);
     if (diameter) arrowhead(s, toWorld.apply(a), toWorld.apply(centre), arrow, colour);
     double ux = (chord.x - centre.x) / r, uy = (chord.y - centre.y) / r;
@@ -62,7 +62,7 @@ bool radial(Scene& s, const arx::GroupList& g, const Xform& toWorld, const Rgb& 
     // its own.
     std::string shown = g.text(1).empty() ? (diameter ? number(2 * r, "%%c") : number(r, "R"))
                                           : dimensionText(g, number(diameter ? 2 * r : r));
-    dimensionLabel(s, plainText(shown), text, ux, uy, toWorld, colour);
+    dimensionLabel(s, g, plainText(shown), text, ux, uy, toWorld, colour);
     return true;
 }
 
@@ -103,7 +103,7 @@ bool angleArc(Scene& s, const arx::GroupList& g, const Xform& toWorld, const Rgb
         if (dist(c, onRay) < r) line(s, toWorld, onRay, p, colour);
     }
     // The arrowheads lie along the arc: each points away from a point a little way in.
-    double arrow = arrowFor(s, r * sweep, toWorld);
+    double arrow = arrowFor(s, g, r * sweep, toWorld);
     double step = std::min(sweep / 2, arrow / std::max(r, 1e-300));
     auto at = [&](double a) { return toWorld.apply(AcGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), c.z)); };
     arrowhead(s, at(a0), at(a0 + step), arrow, colour);
@@ -111,7 +111,7 @@ bool angleArc(Scene& s, const arx::GroupList& g, const Xform& toWorld, const Rgb
     double mid = a0 + sweep / 2;
     AcGePoint3d text = textPoint(g, AcGePoint3d(c.x + r * std::cos(mid), c.y + r * std::sin(mid), c.z));
     std::string shown = dimensionText(g, number(sweep * 180 / kPi, "", "%%d"));
-    dimensionLabel(s, plainText(shown), text, -std::sin(mid), std::cos(mid), toWorld, colour);
+    dimensionLabel(s, g, plainText(shown), text, -std::sin(mid), std::cos(mid), toWorld, colour);
     return true;
 }
 
@@ -179,7 +179,7 @@ bool ordinate(Scene& s, const arx::GroupList& g, const Xform& toWorld, const Rgb
     s.painter.polyline(path, false, colour);
     double measured = std::fabs(xType ? feature.x - origin.x : feature.y - origin.y);
     double ux = xType ? 0 : 1, uy = xType ? 1 : 0;
-    dimensionLabel(s, plainText(dimensionText(g, number(measured))), textPoint(g, end), ux, uy,
+    dimensionLabel(s, g, plainText(dimensionText(g, number(measured))), textPoint(g, end), ux, uy,
                    toWorld, colour);
     return true;
 }

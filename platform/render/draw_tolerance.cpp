@@ -16,6 +16,7 @@
 #include "arx/view/view_geometry.h"
 #include "render/angles.h"
 #include "render/curve_points.h"
+#include "render/dimension_marks.h"
 #include "render/scene.h"
 #include "render/text_codes.h"
 
@@ -128,16 +129,10 @@ bool drawTolerance(Scene& s, const arx::GroupList& g, const std::vector<arx::Gro
                    const Xform& toWorld, const Rgb& colour) {
     std::string content = g.text(1);
     if (content.empty()) return false;
-    // The dimension style's text height (140), gap (147) and scale (40).
-    double height = s.db.dimtxt(), gap = 0.09, scale = s.db.dimscale();
-    arx::StoreIndex& index = s.index;
-    if (db::ObjectRecord* table = index.table("DIMSTYLE"))
-        if (db::ObjectRecord* style = index.tableRecord(*table, g.text(3))) {
-            arx::GroupList st(s.db.store().groups(*style));
-            height = st.real(140, {}, height);
-            gap = st.real(147, {}, gap);
-            scale = st.real(40, {}, scale);
-        }
+    // The text height (140), gap (147) and scale (40) of its overrides or dimension style.
+    double height = dimensionVariable(s, g, 140, s.db.dimtxt());
+    double gap = dimensionVariable(s, g, 147, 0.09);
+    double scale = dimensionVariable(s, g, 40, s.db.dimscale());
     if (!(scale > 0)) scale = 1;
     height *= scale;
     gap = std::fabs(gap) * scale;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -263,6 +264,43 @@ TEST(RenderRareKinds, DimensionsWithoutABlockFromTheirPoints) {
     std::string text = readAll(svg.path);
     for (const char* shown : {">R10<", ">\xE2\x8C\x80" "20<", ">90\xC2\xB0<", ">85<"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
+}
+
+// The font size of the SVG text element that shows `label`, or 0 when there is none.
+double fontSizeOf(const std::string& svg, const std::string& label) {
+    std::size_t end = svg.find(">" + label + "</text>");
+    if (end == std::string::npos) return 0;
+    std::size_t at = svg.rfind("font-size=\"", end);
+    return at == std::string::npos ? 0 : std::atof(svg.c_str() + at + 11);
+}
+
+TEST(RenderRareKinds, DimensionsWithoutABlockTakeTheirStylesSizes) {
+    Fixture f;
+    f.header = "9\n$DIMTXT\n40\n2\n9\n$DIMASZ\n40\n1\n";
+    f.dimstyles = "0\nDIMSTYLE\n2\nBIG\n70\n0\n40\n1\n41\n5\n140\n8\n"
+                  "0\nDIMSTYLE\n2\nScaled\n70\n0\n40\n3\n140\n2\n";
+    auto dimension = [](const std::string& label, double y, const std::string& style,
+                        const std::string& overrides) {
+        return "0\nDIMENSION\n8\n0\n62\n5\n" + pt(10, 80, y) + pt(11, 50, y + 2) +
+               "70\n32\n1\n" + label + "\n3\n" + style + "\n" + pt(13, 20, y + 5) +
+               pt(14, 80, y + 5) + "50\n0\n" + overrides;
+    };
+    f.entities =
+        dimension("A", 10, "BIG", "") +
+        // The entity's own override of the text height (140) wins over its style's.
+        dimension("B", 30, "BIG",
+                  "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n176\n1070\n140\n"
+                  "1070\n140\n1040\n4\n1002\n}\n") +
+        dimension("C", 50, "NOSUCHSTYLE", "") +  // the drawing's text height
+        dimension("D", 70, "SCALED", "");        // the style's height by its scale
+    Picture svg = renderText(f.text(), Format::StructuredSvg, kSize);
+    EXPECT_TRUE(svg.result.skipped.empty());
+    std::string text = readAll(svg.path);
+    double plain = fontSizeOf(text, "C");
+    ASSERT_GT(plain, 0);
+    EXPECT_NEAR(fontSizeOf(text, "A") / plain, 4, 1e-3) << "the style's DIMTXT";
+    EXPECT_NEAR(fontSizeOf(text, "B") / plain, 2, 1e-3) << "the entity's override";
+    EXPECT_NEAR(fontSizeOf(text, "D") / plain, 3, 1e-3) << "the style's DIMSCALE";
 }
 
 TEST(RenderRareKinds, HelixCurvesKeepTheirOwnGroupsOutOfTheSpline) {

@@ -37,7 +37,11 @@ std::string Fixture::text() const {
     s += groups({{0, "TABLE"}, {2, "LAYER"}, {70, "5"}});
     s += groups({{0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
     s += layers;
-    s += groups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    s += groups({{0, "ENDTAB"}});
+    if (!dimstyles.empty())
+        s += groups({{0, "TABLE"}, {2, "DIMSTYLE"}, {70, "2"}}) + dimstyles +
+             groups({{0, "ENDTAB"}});
+    s += groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
     s += blocks;
     s += groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
     if (frame)

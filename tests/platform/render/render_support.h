@@ -18,6 +18,7 @@ struct Fixture {
     std::string ltypes;    // LTYPE records
     std::string vports;    // VPORT records
     std::string layers;    // LAYER records
+    std::string dimstyles; // DIMSTYLE records
     std::string blocks;    // BLOCK ... ENDBLK
     std::string entities;  // model space
     bool frame = true;
