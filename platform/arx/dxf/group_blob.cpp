@@ -58,8 +58,8 @@ GroupArena::~GroupArena() {
 }
 
 char* GroupArena::newChunk(std::size_t size) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                   -1, 0);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     chunks_.push_back({static_cast<char*>(p), size});
     capacity_ += size;

@@ -21,7 +21,8 @@ AcDbObject* objectNumber(std::size_t n) {
     return reinterpret_cast<AcDbObject*>(static_cast<std::uintptr_t>(8 * (n + 1)));
 }
 
-void expectSame(const arx::OpenTable& table, const std::unordered_map<const Record*, AcDbObject*>& ref,
+void expectSame(const arx::OpenTable& table,
+                const std::unordered_map<const Record*, AcDbObject*>& ref,
                 const std::vector<Record>& records, const char* when) {
     ASSERT_EQ(table.size(), ref.size()) << when;
     for (const Record& r : records) {
