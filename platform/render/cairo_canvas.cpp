@@ -14,6 +14,8 @@ namespace {
 // and on cairo's path, large enough that the per-stroke cost no longer counts.
 constexpr std::size_t kGatherPoints = 1 << 16;
 constexpr std::size_t kGatherColours = 32;
+// Device units: larger letters are not drawn (CairoCanvas::text).
+constexpr double kMaxLetterSize = 50000;
 
 }  // namespace
 
@@ -156,6 +158,9 @@ void CairoCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
 void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, double,
                        const std::string& utf8, const Rgb& colour) {
     flush();
+    // Letters larger than the largest picture (text far beyond a picture framed to part of
+    // a drawing) would put the font engine, and with it the whole picture, in error.
+    if (!(size * std::sqrt(std::fabs(f.xx * f.yy - f.xy * f.yx)) < kMaxLetterSize)) return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
     cairo_save(cr_);

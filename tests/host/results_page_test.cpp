@@ -178,6 +178,22 @@ TEST_F(LargePictures, OnlyTheCombinedPictureIsInlineWhenAllWouldBeTooLarge) {
     }
 }
 
+// A comparison that found no differences keeps no result drawing: the page says so once for
+// every pane, rather than that each drawing in turn is missing.
+TEST_F(PictureFailures, APageWithoutResultDrawingsSaysTheComparisonMadeNone) {
+    hostapp::PageInput input;
+    input.warnings = "No differences were detected.\n";
+    std::string error;
+    ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
+    const std::string html = readAll(temp.path() + "/index.html");
+    std::size_t panes = 0;
+    for (std::size_t at = html.find("The comparison made no result drawings (see Warnings).");
+         at != std::string::npos; at = html.find("The comparison made no result drawings", at + 1))
+        ++panes;
+    EXPECT_EQ(panes, 3u);
+    EXPECT_EQ(html.find("The results hold no"), std::string::npos);
+}
+
 TEST_F(PictureFailures, APageThatCannotBeWrittenIsAnError) {
     hostapp::PageInput input;
     std::string error;

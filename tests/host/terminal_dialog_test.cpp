@@ -4,6 +4,7 @@
 // or answers the dialog is cancelled as before.
 #include <gtest/gtest.h>
 
+#include "arx/objects/db_object_internal.h"
 #include "support/dxf_text.h"
 #include "support/run_in_terminal.h"
 #include "support/run_program.h"

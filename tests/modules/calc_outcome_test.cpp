@@ -10,6 +10,7 @@
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/tables/block_table.h"
 #include "core/fault.h"
 #include "modules/calc_fixture.h"

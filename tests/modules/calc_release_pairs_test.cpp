@@ -11,6 +11,7 @@
 #include <map>
 
 #include "arx/editor/support_path_internal.h"
+#include "arx/objects/db_object_internal.h"
 #include "modules/calc_fixture.h"
 
 namespace mdlx::test {

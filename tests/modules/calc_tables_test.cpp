@@ -8,6 +8,7 @@
 #include "Shared/SH_registry.h"
 #include "arx/editor/support_path_internal.h"
 #include "arx/entities/entity_kinds.h"
+#include "arx/objects/db_object_internal.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "support/host_fixture.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "arx/objects/db_object_internal.h"
 #include "core/text.h"
 #include "support/dxf_text.h"
 

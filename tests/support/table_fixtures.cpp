@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "core/text.h"
 #include "support/temp_dir.h"

@@ -7,6 +7,7 @@
 #include "arx/entities/polylines_internal.h"
 #include "arx/entities/text.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"

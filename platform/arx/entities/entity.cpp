@@ -6,6 +6,7 @@
 #include "arx/db/object_store.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
@@ -16,6 +17,21 @@ MDLX_RX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 MDLX_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
 MDLX_DB_REGISTER(AcDbEntity);
 MDLX_DB_REGISTER(AcDbCurve);
+
+void AcDbEntity::PendingDelete::operator()(std::vector<mdlx::arx::GroupList>* pending) const {
+    delete pending;
+}
+
+std::vector<mdlx::arx::GroupList>& AcDbEntity::pendingSubentities() {
+    if (!pending_) pending_.reset(new std::vector<mdlx::arx::GroupList>());
+    return *pending_;
+}
+
+std::vector<mdlx::arx::GroupList> AcDbEntity::takePendingSubentities() {
+    std::vector<mdlx::arx::GroupList> taken;
+    if (pending_) taken.swap(*pending_);
+    return taken;
+}
 
 namespace {
 constexpr const char* kEnt = "AcDbEntity";

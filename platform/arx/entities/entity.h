@@ -5,6 +5,7 @@
 // "0", linetype and colour by layer.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "arx/ge/geometry.h"
@@ -44,8 +45,9 @@ public:
     Acad::ErrorStatus draw();
 
     // Ours: the groups of vertices or attributes a new entity brings along; appending the
-    // entity to a block puts them into the database right after it.
-    std::vector<mdlx::arx::GroupList>& pendingSubentities() { return pending_; }
+    // entity to a block takes them and puts them into the database right after it.
+    std::vector<mdlx::arx::GroupList>& pendingSubentities();
+    std::vector<mdlx::arx::GroupList> takePendingSubentities();
 
 protected:
     // The groups of a new entity of DXF type `dxfType` with its class markers.
@@ -55,7 +57,12 @@ private:
     // Applies `change` to the groups of each vertex or attribute this entity owns.
     void changeSubents(void (*change)(mdlx::arx::GroupList&, long long), long long value);
     bool graphicsModified_ = true;
-    std::vector<mdlx::arx::GroupList> pending_;
+    // Made only for the few new entities that bring subentities; its type is the platform's
+    // own, so it is deleted out of line.
+    struct PendingDelete {
+        void operator()(std::vector<mdlx::arx::GroupList>* pending) const;
+    };
+    std::unique_ptr<std::vector<mdlx::arx::GroupList>, PendingDelete> pending_;
 };
 
 class AcDbCurve : public AcDbEntity {

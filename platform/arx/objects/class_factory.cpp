@@ -9,6 +9,7 @@
 #include "arx/dxf/number_text.h"
 #include "arx/entities/entity.h"
 #include "arx/objects/canonical_entity.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "core/text.h"
 

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "arx/objects/db_object.h"
+#include "arx/dxf/group_blob.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/runtime/rx_object.h"
 
 namespace mdlx::db {

@@ -38,12 +38,20 @@ const bool registered = [] {
 MDLX_RX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 MDLX_DB_REGISTER(AcDbObject);
 
-AcDbObject::AcDbObject() = default;
-AcDbObject::~AcDbObject() = default;
+AcDbObject::AcDbObject() {
+    static_assert(sizeof(mdlx::arx::GroupList) <= sizeof(groups_) &&
+                      alignof(mdlx::arx::GroupList) <= alignof(std::vector<char>),
+                  "an object's room for its groups holds a GroupList");
+    new (groups_) mdlx::arx::GroupList();
+}
+
+AcDbObject::~AcDbObject() {
+    storedGroups().~GroupList();
+}
 
 void AcDbObject::initGroups(const char* dxfType, std::initializer_list<const char*> markers) {
     if (mdlx::arx::bareConstruction()) return;
-    auto& g = groups_.items();
+    auto& g = storedGroups().items();
     g.clear();
     g.push_back({0, dxfType});
     for (const char* m : markers) g.push_back({100, m});
@@ -99,7 +107,7 @@ Acad::ErrorStatus AcDbObject::close() {
     if (record_ == nullptr) return Acad::eNotInDatabase;
     if (mdlx::fault::shouldFail("AcDbObject::close")) return Acad::eInvalidOpenState;
     if (mode_ == AcDb::kForWrite && dirty_ && decoded_) {
-        record_->database->store().setGroups(*record_, groups_.items());
+        record_->database->store().setGroups(*record_, storedGroups().items());
         run_ = record_->groups.data();
         dirty_ = false;
     }
@@ -120,7 +128,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
     if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
     if (dirty_ && decoded_ && record_ != nullptr) {
-        record_->database->store().setGroups(*record_, groups_.items());
+        record_->database->store().setGroups(*record_, storedGroups().items());
         run_ = record_->groups.data();
         dirty_ = false;
     }
@@ -157,7 +165,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 }
 
 void AcDbObject::decode() const {
-    groups_ = mdlx::arx::GroupList(record_->database->store().groups(*record_));
+    storedGroups() = mdlx::arx::GroupList(record_->database->store().groups(*record_));
     decoded_ = true;
 }
 

@@ -12,12 +12,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "arx/db/handle.h"
 #include "arx/db/object_id.h"
 #include "arx/lisp/resbuf.h"
 #include "arx/objects/acdb_enums.h"
-#include "arx/objects/group_list.h"
 #include "arx/runtime/rx_object.h"
 #include "arx/runtime/status.h"
 
@@ -25,6 +25,9 @@ class AcDbDatabase;
 
 namespace mdlx::db {
 struct ObjectRecord;
+}
+namespace mdlx::arx {
+class GroupList;
 }
 
 class AcDbObject : public AcRxObject {
@@ -72,15 +75,10 @@ public:
 
     // Ours: the working copy of the groups, and access for the layer that opens objects.
     // An object opened from its record decodes the groups on first use only: many opens
-    // (to erase, to test a class) never look at them.
-    mdlx::arx::GroupList& groups() {
-        if (!decoded_) decode();
-        return groups_;
-    }
-    const mdlx::arx::GroupList& groups() const {
-        if (!decoded_) decode();
-        return groups_;
-    }
+    // (to erase, to test a class) never look at them. GroupList is the platform's own type:
+    // these are defined in db_object_internal.h, which platform sources include.
+    inline mdlx::arx::GroupList& groups();
+    inline const mdlx::arx::GroupList& groups() const;
     mdlx::db::ObjectRecord* record() const { return record_; }
     // Whether groups() has a working copy; until then the record's run is the object's
     // groups, and readers may read the run in place.
@@ -103,6 +101,10 @@ private:
     // whose record no longer has it belongs to a database that is gone.
     const char* run_ = nullptr;
     void decode() const;
+    inline mdlx::arx::GroupList& storedGroups() const;
     mutable bool decoded_ = true;
-    mutable mdlx::arx::GroupList groups_;
+    // Room for the working copy, a GroupList (one vector) made and destroyed with the object
+    // (db_object.cpp checks that it fits): held in place, so that reaching the groups costs
+    // neither an allocation nor an indirection, while its type stays out of the module API.
+    alignas(std::vector<char>) mutable unsigned char groups_[sizeof(std::vector<char>)];
 };

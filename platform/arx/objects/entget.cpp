@@ -13,6 +13,7 @@
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/entity_layouts.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"

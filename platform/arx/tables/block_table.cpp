@@ -8,6 +8,7 @@
 #include "arx/db/object_store.h"
 #include "arx/entities/entity.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
@@ -153,8 +154,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     ObjectRecord* r = addObject(store, groups, record());
     index.placeEntity(r, record());
     std::string type = groups.type();
-    std::vector<mdlx::arx::GroupList> subs = std::move(entity->pendingSubentities());
-    entity->pendingSubentities().clear();
+    std::vector<mdlx::arx::GroupList> subs = entity->takePendingSubentities();
     ObjectRecord* last = r;
     for (mdlx::arx::GroupList& g : subs) {
         ObjectRecord* sub = addObject(store, g, r);

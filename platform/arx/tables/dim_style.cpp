@@ -9,6 +9,7 @@
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "arx/tables/symbol_table_internal.h"
 #include "core/text.h"

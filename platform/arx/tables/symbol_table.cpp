@@ -6,6 +6,7 @@
 #include "arx/db/object_store.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"

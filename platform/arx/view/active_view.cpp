@@ -5,6 +5,7 @@
 
 #include "arx/db/database.h"
 #include "arx/db/object_store.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"

@@ -67,6 +67,27 @@ public:
         return box;
     }
 
+    // The box of entity `e` with its attributes or vertices.
+    Box withSubentities(const db::ObjectRecord& e) {
+        Box box = ofEntity(e, 1);
+        for (db::ObjectRecord* sub : index_.childrenOf(e))
+            if (!sub->erased()) box.add(ofEntity(*sub, 1));
+        return box;
+    }
+
+    // The box of each entity of block `btr` as the reference `g` places it, added to `out`.
+    void eachPlaced(const db::ObjectRecord& btr, const GroupList& g,
+                    std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& out) {
+        AcGePoint3d base;
+        if (db::ObjectRecord* begin = index_.blockBegin(btr))
+            base = GroupList(db_.store().groups(*begin)).point(10);
+        for (db::ObjectRecord* e : index_.childrenOf(btr)) {
+            if (e->erased()) continue;
+            Box box = placed(g, withSubentities(*e), base);
+            if (!box.empty()) out.emplace_back(box.min, box.max);
+        }
+    }
+
 private:
     Box ofEntity(const db::ObjectRecord& r, int depth) {
         std::string type(r.type());
@@ -76,6 +97,7 @@ private:
             return box;
         GroupList g(db_.store().groups(r));
         if (type == "INSERT") return ofInsert(g, depth);
+        if (type == "IMAGE" || type == "WIPEOUT") return ofImage(g);
         std::size_t end = g.xdataStart();
         const auto& items = g.items();
         Box local;
@@ -145,15 +167,35 @@ private:
         return box;
     }
 
-    Box ofInsert(const GroupList& g, int depth) {
+    // An image's frame: its corner (10) and the vectors of one pixel along its width (11)
+    // and its height (12), times its size in pixels (13). Its other points are vectors and
+    // pixel coordinates, not places in the drawing.
+    Box ofImage(const GroupList& g) {
         Box box;
+        if (!g.has(10) || !g.has(11) || !g.has(12) || !g.has(13)) return box;
+        const AcGePoint3d p = g.point(10), u = g.point(11), v = g.point(12), size = g.point(13);
+        for (double a : {0.0, size.x})
+            for (double b : {0.0, size.y})
+                box.add(AcGePoint3d(p.x + u.x * a + v.x * b, p.y + u.y * a + v.y * b,
+                                    p.z + u.z * a + v.z * b));
+        return box;
+    }
+
+    Box ofInsert(const GroupList& g, int depth) {
         db::ObjectRecord* btr = index_.blockRecord(g.text(2));
-        if (btr == nullptr) return box;
+        if (btr == nullptr) return Box();
         Box inner = ofBlock(*btr, depth + 1);
-        if (inner.empty()) return box;
         AcGePoint3d base;
         if (db::ObjectRecord* begin = index_.blockBegin(*btr))
             base = GroupList(db_.store().groups(*begin)).point(10);
+        return placed(g, inner, base);
+    }
+
+    // The box `inner` of a block whose base point is `base` as the reference `g` places it
+    // (every copy of an array).
+    static Box placed(const GroupList& g, const Box& inner, const AcGePoint3d& base) {
+        Box box;
+        if (inner.empty()) return box;
         AcGePoint3d pos = g.point(10);
         double sx = g.real(41, {}, 1.0), sy = g.real(42, {}, 1.0), sz = g.real(43, {}, 1.0);
         double rot = g.real(50, {}, 0.0) * kPi / 180.0;
@@ -195,6 +237,38 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     min = box.min;
     max = box.max;
     return true;
+}
+
+void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
+    boxes.clear();
+    if (aside != nullptr) aside->clear();
+    StoreIndex& index = StoreIndex::of(db.store());
+    db::ObjectRecord* ms = index.modelSpace();
+    if (ms == nullptr) return;
+    Extents extents(db);
+    for (db::ObjectRecord* e : index.childrenOf(*ms)) {
+        if (e->erased()) continue;
+        GroupList g(db.store().groups(*e));
+        std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* out = &boxes;
+        if (!set.empty() &&
+            std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
+            if (aside == nullptr) continue;
+            out = aside;
+        }
+        if (e->type() == "INSERT") {
+            const std::string name = upperName(g.text(2));
+            db::ObjectRecord* btr = index.blockRecord(name);
+            if (btr != nullptr && std::find(opened.begin(), opened.end(), name) != opened.end()) {
+                extents.eachPlaced(*btr, g, *out);
+                continue;
+            }
+        }
+        Box box = extents.withSubentities(*e);
+        if (!box.empty()) out->emplace_back(box.min, box.max);
+    }
 }
 
 }  // namespace mdlx::arx::view

@@ -4,6 +4,10 @@
 // (XLINE, RAY) do not count.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "arx/ge/geometry.h"
 
 class AcDbDatabase;
@@ -12,5 +16,16 @@ namespace mdlx::arx::view {
 
 // False when the model space holds nothing with a position.
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
+
+// The extents of each entity of model space that has any, one (min, max) per entity in
+// `boxes` (replacing what it held), in the order of model space; a reference to one of the
+// blocks named in `opened` (upper case) gives the box of each entity of its block instead, as
+// it places them. Entities of model space on a layer named in `set` (upper case) go to
+// `aside` instead (replacing what it held), when given, else nowhere. Where a drawing's
+// entities lie, rather than the one box of them all; the boxes together are its extents.
+void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside = nullptr);
 
 }  // namespace mdlx::arx::view

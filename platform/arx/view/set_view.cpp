@@ -4,6 +4,7 @@
 #include "arx/db/database.h"
 #include "arx/documents/documents.h"
 #include "arx/entities/entity_kinds.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/tables/records.h"
 #include "arx/view/active_view.h"
 #include "arx/view/view.h"

@@ -1,6 +1,8 @@
 // The view direction, target, lens, twist, clipping and perspective of a view record.
 #include <cmath>
 
+#include "arx/objects/db_object_internal.h"
+
 #include "arx/tables/records.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "arx/db/object_store.h"
 #include "arx/documents/host_services.h"
 #include "arx/entities/block_reference.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/tables/block_table.h"

@@ -11,6 +11,7 @@
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
 #include "arx/objects/class_factory.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/entget.h"
 #include "core/text.h"
 #include "dbapi_support.h"

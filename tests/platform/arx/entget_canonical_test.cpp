@@ -8,6 +8,7 @@
 
 #include "arx/db/object_record.h"
 #include "arx/lisp/resbuf_internal.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/entget.h"
 #include "arx/objects/open_object.h"
 #include "core/text.h"

@@ -12,6 +12,7 @@
 #include "arx/editor/sysvars.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/tables/records.h"
 #include "arx/view/header_points.h"
 #include "arx/view/view_internal.h"

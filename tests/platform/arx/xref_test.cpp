@@ -17,6 +17,7 @@
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/polylines.h"
 #include "arx/entities/text.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"

@@ -12,6 +12,7 @@
 #include "arx/documents/documents_internal.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/polylines.h"
+#include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/tables/block_table.h"
 #include "arx/xref/xref.h"

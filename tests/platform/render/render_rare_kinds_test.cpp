@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "arx/objects/db_object_internal.h"
+
 #include "render_support.h"
 
 namespace mdlx::test::render {
