@@ -9,6 +9,8 @@
 #include "arx/db/database.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
+#include "arx/view/extents.h"
+#include "render/drawn_area.h"
 #include "render/renderer.h"
 
 namespace mdlx::hostapp {
@@ -22,6 +24,11 @@ namespace {
 // picture of a long, low drawing is not mostly empty paper), 1200 when it has none.
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1200, kMinHeight = 400, kMaxHeight = 2400;
+// How much larger than they show the SVG pictures are drawn at most when a few entities far
+// from the rest would leave the drawing a speck (the page opens zoomed in on the drawing):
+// at most 960000 units a side (render/renderer.h), where a browser's single-precision
+// coordinates are still exact to a tenth of a unit.
+constexpr double kMaxEnlargement = 400;
 
 // Markup blocks whose entities are differences, not the unchanged rest.
 const char* const kDifferenceBlocks[] = {"MDLX_OCH", "MDLX_ODL", "MDLX_NCH", "MDLX_NAD"};
@@ -38,9 +45,18 @@ std::string boundLayerName(const std::string& layer, const std::string& block) {
         layer[block.size()] != '$')
         return layer;
     std::size_t digits = block.size() + 1;
-    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits]))) ++digits;
+    while (digits < layer.size() && std::isdigit(static_cast<unsigned char>(layer[digits])))
+        ++digits;
     if (digits == block.size() + 1 || digits >= layer.size() || layer[digits] != '$') return layer;
     return layer.substr(digits + 1);
+}
+
+// A picture's height for the world box [min, max] at kWidth wide: its shape within bounds.
+int heightFor(const AcGePoint3d& min, const AcGePoint3d& max) {
+    const double w = max.x - min.x, h = max.y - min.y;
+    if (!(w > 0 && h > 0 && std::isfinite(h / w))) return kHeight;
+    return static_cast<int>(
+        std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
 }
 
 }  // namespace
@@ -67,10 +83,27 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     render::RenderOptions options;
     options.groupBlocks.assign(std::begin(kMarkupBlocks), std::end(kMarkupBlocks));
     options.legibleColours = true;
-    // One frame for all: the union of the extents.
+    // One frame for all: the union of the extents, from the box of each entity (the markup
+    // blocks' entities each on its own), which also tells where the entities mostly lie
+    // (below). The legend, which the driver places beside the extents, is kept apart.
+    std::vector<std::string> opened;
+    for (const char* b : kMarkupBlocks) opened.emplace_back(b);
+    std::vector<render::EntityBox> boxes, more, legend;
     for (const PictureSource& source : sources) {
+        arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more, &legend);
+        boxes.insert(boxes.end(), more.begin(), more.end());
         AcGePoint3d min, max;
-        render::defaultFrame(*source.db, min, max);
+        more.insert(more.end(), legend.begin(), legend.end());
+        if (more.empty()) {
+            render::defaultFrame(*source.db, min, max);
+        } else {
+            min = more.front().first;
+            max = more.front().second;
+            for (const render::EntityBox& b : more) {
+                min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
+                max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
+            }
+        }
         render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {
             options.min = min;
@@ -78,22 +111,58 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             options.framed = true;
             continue;
         }
-        options.min = AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
-        options.max = AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
+        options.min =
+            AcGePoint3d(std::min(options.min.x, min.x), std::min(options.min.y, min.y), 0);
+        options.max =
+            AcGePoint3d(std::max(options.max.x, max.x), std::max(options.max.y, max.y), 0);
     }
-    pictures.height = kHeight;
-    const double w = options.max.x - options.min.x, h = options.max.y - options.min.y;
-    if (options.framed && w > 0 && h > 0 && std::isfinite(h / w))
-        pictures.height = static_cast<int>(
-            std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
+    pictures.height = heightFor(options.min, options.max);
+    pictures.pngHeight = pictures.height;
+    // Where the entities of all the drawings mostly lie, the legend left out: the PNG
+    // pictures frame it, the page opens on it.
+    render::RenderOptions pngOptions = options;
+    if (options.framed) {
+        AcGePoint3d min, max;
+        if (render::drawnArea(boxes, min, max)) {
+            double x0, y0, x1, y1;
+            render::pictureOf(options.min, options.max, kWidth, pictures.height, min, x0, y1);
+            render::pictureOf(options.min, options.max, kWidth, pictures.height, max, x1, y0);
+            // The SVG pictures are drawn larger than they show, so that the drawn area,
+            // zoomed to, holds as much detail as a picture of it alone would.
+            const double larger = std::clamp(std::min(kWidth / std::max(x1 - x0, 1e-9),
+                                                      pictures.height / std::max(y1 - y0, 1e-9)),
+                                             1.0, kMaxEnlargement);
+            options.displayWidth = kWidth;
+            options.displayHeight = pictures.height;
+            pictures.width = static_cast<int>(std::lround(kWidth * larger));
+            pictures.height = static_cast<int>(std::lround(pictures.height * larger));
+            pictures.home = true;
+            pictures.homeX = x0 * larger;
+            pictures.homeY = y0 * larger;
+            pictures.homeWidth = (x1 - x0) * larger;
+            pictures.homeHeight = (y1 - y0) * larger;
+            pngOptions.min = min;
+            pngOptions.max = max;
+            pictures.pngHeight = heightFor(min, max);
+        }
+    }
     for (const PictureSource& source : sources) {
-        // Both pictures in one walk over the drawing.
+        // Both pictures in one walk over the drawing, when they are framed alike.
         const std::string svg = source.name + ".svg", png = source.name + ".png";
         const std::vector<render::RenderTarget> targets = {
             {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
             {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
-        std::vector<render::RenderResult> results =
-            render::renderModelSpaceTo(*source.db, targets, kWidth, pictures.height, options);
+        std::vector<render::RenderResult> results;
+        if (pictures.home) {
+            results = render::renderModelSpaceTo(*source.db, {targets[0]}, pictures.width,
+                                                 pictures.height, options);
+            results.push_back(render::renderModelSpaceTo(*source.db, {targets[1]}, kWidth,
+                                                         pictures.pngHeight, pngOptions)
+                                  .front());
+        } else {
+            results =
+                render::renderModelSpaceTo(*source.db, targets, kWidth, pictures.height, options);
+        }
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const std::string& file = i == 0 ? svg : png;
             if (!results[i].ok) {

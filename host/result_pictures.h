@@ -32,7 +32,13 @@ struct Pictures {
     std::vector<std::string> failures;  // "old.png: why", one for each picture not made
     std::vector<std::string> svgs;      // the names of the sources whose SVG was written
     std::vector<Difference> differences;
-    int width = 0, height = 0;          // the size of every picture
+    int width = 0, height = 0;          // the size of every SVG picture
+    // Where most of the drawings' entities lie, in the SVG pictures' units, when a few far
+    // from the rest make the drawings specks in pictures framed to all of them (render/
+    // drawn_area.h): the page opens on it, and the PNG pictures (pngHeight high) frame it.
+    bool home = false;
+    double homeX = 0, homeY = 0, homeWidth = 0, homeHeight = 0;
+    int pngHeight = 0;
 };
 
 // The six markup blocks, in the order the pages and legends list them.
@@ -40,7 +46,8 @@ extern const char* const kMarkupBlocks[6];
 
 // Draws each source as <name>.svg (structured: a group per markup block, an element per
 // entity with its handle) and <name>.png in `folder`, all framed alike (the union of the
-// sources' extents) so that one view shows the same place in each. A picture that cannot be
+// sources' extents) so that one view shows the same place in each; when a few entities lie
+// far from the rest, the PNG pictures frame where the rest lie (Pictures::home). A picture that cannot be
 // made is recorded in failures, never a failure of the whole. The differences come from the
 // combined drawing when it is a source, else from the old and the new one.
 Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources);

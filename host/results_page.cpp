@@ -94,8 +94,15 @@ std::string colourOf(int index) {
 // The data the script works from.
 std::string pageData(const PageInput& in) {
     const Pictures& p = in.pictures;
-    std::string d = "{\"width\":" + std::to_string(p.width) +
-                    ",\"height\":" + std::to_string(p.height) + ",\"pictures\":[";
+    std::string d =
+        "{\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height);
+    if (p.home) {
+        char box[128];
+        std::snprintf(box, sizeof box, ",\"home\":[%.3f,%.3f,%.3f,%.3f]", p.homeX, p.homeY,
+                      p.homeWidth, p.homeHeight);
+        d += box;
+    }
+    d += ",\"pictures\":[";
     for (std::size_t i = 0; i < p.svgs.size(); ++i)
         d += (i ? "," : "") + jsonString(p.svgs[i], true);
     d += "],\"colours\":{";
@@ -146,9 +153,11 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
         "<span role=\"group\" aria-label=\"Zoom\">"
         "<button type=\"button\" id=\"zoom-in\" title=\"Zoom in (+)\">+</button>"
         "<button type=\"button\" id=\"zoom-out\" title=\"Zoom out (-)\">&#8722;</button>"
-        "<button type=\"button\" id=\"zoom-fit\" title=\"Whole drawing (0)\">Fit</button></span>"
+        "<button type=\"button\" id=\"zoom-fit\" title=\"The drawing (0)\">Fit</button>"
+        "<button type=\"button\" id=\"zoom-extents\" title=\"Everything, as far as the "
+        "farthest entity (e)\">Extents</button></span>"
         "<label><input type=\"checkbox\" id=\"safe-colours\"> Colour-blind-safe colours</label>"
-        "<span class=\"hint\">Drag to pan, wheel to zoom; keys: arrows, + - 0, n p</span>"
+        "<span class=\"hint\">Drag to pan, wheel to zoom; keys: arrows, + - 0 e, n p</span>"
         "</div>\n</header>\n<div id=\"main\">\n<aside id=\"side\">\n"
         "<section id=\"legend\"><h2>Legend and visibility</h2><div id=\"kinds\"></div></section>\n"
         "<section id=\"differences\"><h2>Differences <span id=\"count\"></span></h2>"
@@ -210,8 +219,13 @@ bool writeResultsPage(const std::string& folder, const PageInput& in, std::strin
             bool failed = false;
             for (const std::string& f : in.pictures.failures)
                 failed = failed || f.rfind(picture + ".svg:", 0) == 0;
+            // No result drawing at all: the comparison found no differences, or kept none
+            // (the warnings say which).
+            const bool none = in.pictures.svgs.empty() && in.pictures.failures.empty();
             html += "<p class=\"missing\">" +
                     render::xmlEscape(failed ? "The picture of the " + label + " could not be made."
+                                      : none ? "The comparison made no result drawings (see "
+                                               "Warnings)."
                                              : "The results hold no " + label + ".") +
                     "</p>";
         }

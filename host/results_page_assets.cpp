@@ -44,6 +44,9 @@ g[data-kind="MDLX_OCH"] path:not([fill]), g[data-kind="MDLX_NCH"] path:not([fill
 g[data-kind="MDLX_ODL"] path:not([fill]) { stroke-dasharray: 2 3; }
 g[data-kind="MDLX_NAD"] path:not([fill]) { stroke-width: 2; }
 g.markup.hidden { display: none; }
+/* A filled area of one kind (a solid hatch added) would hide what another kind draws under it
+   (the text it was changed around, the hatch it replaced): markup fills are see-through. */
+g.markup path[fill]:not([fill="none"]) { fill-opacity: .45; }
 g.selected path { stroke-width: 3; }
 .mark { pointer-events: none; }
 .mark rect { fill: none; vector-effect: non-scaling-stroke; }
@@ -109,14 +112,18 @@ const char* const kPageScript = R"JS(
   const svgOf = name => document.querySelector('.pane > svg[data-picture="' + name + '"]');
   const allSvgs = () => Array.from(document.querySelectorAll(".pane > svg"));
 
-  // The one view every picture shows, in picture units.
-  let view = { x: 0, y: 0, w: W, h: H };
+  // The one view every picture shows, in picture units. The page opens on the drawing: where
+  // most of its entities lie when a few far from the rest would leave it a speck in the
+  // extents (data.home), else the whole picture.
+  const HOME = data.home ? { x: data.home[0], y: data.home[1], w: data.home[2], h: data.home[3] }
+                         : { x: 0, y: 0, w: W, h: H };
+  let view = Object.assign({}, HOME);
   function show() {
     const box = view.x + " " + view.y + " " + view.w + " " + view.h;
     allSvgs().forEach(s => s.setAttribute("viewBox", box));
   }
   function clampView() {
-    const minW = W / 4000, maxW = W * 8;
+    const minW = HOME.w / 4000, maxW = W * 8;
     if (view.w < minW) { view.h *= minW / view.w; view.w = minW; }
     if (view.w > maxW) { view.h *= maxW / view.w; view.w = maxW; }
   }
@@ -127,7 +134,8 @@ const char* const kPageScript = R"JS(
     show();
   }
   function zoomCentre(f) { zoomAt(f, view.x + view.w / 2, view.y + view.h / 2); }
-  function fit() { view = { x: 0, y: 0, w: W, h: H }; show(); }
+  function fit() { view = Object.assign({}, HOME); show(); }
+  function extents() { view = { x: 0, y: 0, w: W, h: H }; show(); }
   // Device pixels per picture unit in `svg` (the view box fits the element, centred).
   function scaleOf(svg) {
     const r = svg.getBoundingClientRect();
@@ -304,7 +312,7 @@ const char* const kPageScript = R"JS(
     pane.hidden = false;
     const b = el.getBBox();
     pane.hidden = hidden;
-    const pad = Math.max(b.width, b.height) * 0.6 + W / 100;
+    const pad = Math.max(b.width, b.height) * 0.6 + HOME.w / 100;
     const w = b.width + 2 * pad, h = b.height + 2 * pad;
     view = { x: b.x + b.width / 2 - w / 2, y: b.y + b.height / 2 - h / 2, w: w, h: h };
     clampView();
@@ -313,7 +321,7 @@ const char* const kPageScript = R"JS(
       g.setAttribute("class", "mark");
       ["outer", "inner"].forEach(c => {
         const r = document.createElementNS(NS, "rect");
-        const m = W / 400;
+        const m = HOME.w / 400;
         r.setAttribute("class", c);
         r.setAttribute("x", b.x - m); r.setAttribute("y", b.y - m);
         r.setAttribute("width", b.width + 2 * m); r.setAttribute("height", b.height + 2 * m);
@@ -333,6 +341,7 @@ const char* const kPageScript = R"JS(
   document.getElementById("zoom-in").addEventListener("click", () => zoomCentre(1.5));
   document.getElementById("zoom-out").addEventListener("click", () => zoomCentre(1 / 1.5));
   document.getElementById("zoom-fit").addEventListener("click", fit);
+  document.getElementById("zoom-extents").addEventListener("click", extents);
 
   document.addEventListener("keydown", e => {
     if (e.target.closest && e.target.closest("input, textarea") || e.ctrlKey || e.metaKey || e.altKey) return;
@@ -341,6 +350,7 @@ const char* const kPageScript = R"JS(
     if (k === "+" || k === "=") zoomCentre(1.25);
     else if (k === "-" || k === "_") zoomCentre(0.8);
     else if (k === "0") fit();
+    else if (k === "e") extents();
     else if (k === "ArrowLeft" && svg) panBy(stepPx, 0, svg);
     else if (k === "ArrowRight" && svg) panBy(-stepPx, 0, svg);
     else if (k === "ArrowUp" && svg) panBy(0, stepPx, svg);
@@ -370,6 +380,7 @@ const char* const kPageScript = R"JS(
       else if (name === "show") arg.split(",").forEach(k => setKind(k, true));
       else if (name === "zoom") zoomCentre(parseFloat(arg) || 1);
       else if (name === "fit") fit();
+      else if (name === "extents") extents();
       else if (name === "drag") { const [p, dx, dy] = arg.split(","); drag(p, +dx, +dy); }
       else if (name === "select") { const i = diffs.findIndex(d => d.handle === arg); if (buttons[i]) buttons[i].click(); }
       else if (name === "next") step(1);
@@ -378,6 +389,7 @@ const char* const kPageScript = R"JS(
       else if (name === "safe") { safeBox.checked = true; safeBox.dispatchEvent(new Event("change")); }
     });
   }
+  document.getElementById("zoom-extents").hidden = !data.home;
   setMode("combined");
   run(location.hash);
   window.addEventListener("hashchange", () => run(location.hash));

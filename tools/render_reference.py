@@ -14,6 +14,10 @@ usage: tools/render_reference.py MDLX [options] DRAWING.dxf...
   --corpus DIR   every drawing of DIR/dxf, DIR/dxf-binary and DIR/pairs, and the result
                  drawings (old, new, combined) of `mdlx compare` on the first two files of
                  each pair that DIR/pairs/PAIRS.tsv lists
+  --results-only with --corpus, only the result drawings of the pairs (not the corpus's own)
+  --pair OLD NEW  also the result drawings of `mdlx compare OLD NEW` (results/OLD_vs_NEW/...);
+                 may be given more than once (the sample comparison: examples/plan-old.dxf
+                 examples/plan-new.dxf)
   --jobs N       drawings compared at once (default 2)
   --timeout S    time limit of each program on one drawing, in seconds (default 240); a
                  drawing whose picture is not made in time is reported and the run goes on
@@ -28,6 +32,7 @@ import concurrent.futures
 import csv
 import hashlib
 import os
+import re
 import shutil
 import signal
 import struct
@@ -73,6 +78,41 @@ def model_space_only(data):
     flush()
     out.extend(lines[len(lines) - len(lines) % 2:])
     return "".join(out).encode("latin-1") if dropped else data
+
+
+def a4_landscape_in_mm(data):
+    """The text of an ASCII DXF whose header sets the paper to 297 x 210 millimetres: the
+    reference takes its page from $PLIMMIN/$PLIMMAX in the drawing's units ($INSUNITS), or
+    an A4 sheet in those units when they are missing (210 x 297 inches for a drawing in
+    inches, 12 x 9 metres for one in metres), and its `-p` takes no value. The units change
+    no geometry; the picture is fitted to the page (`-a`). Binary drawings unchanged."""
+    if data.startswith(b"AutoCAD Binary DXF"):
+        return data
+    lines = data.decode("latin-1").splitlines(keepends=True)
+    nl = "\r\n" if lines and lines[0].endswith("\r\n") else "\n"
+    wanted = {"$INSUNITS": [("70", "4")], "$PLIMMIN": [("10", "0.0"), ("20", "0.0")],
+              "$PLIMMAX": [("10", "297.0"), ("20", "210.0")]}
+    out, i, in_header, seen = [], 0, False, set()
+    while i + 1 < len(lines):
+        code, value = lines[i].strip(), lines[i + 1].strip()
+        if code == "2" and value == "HEADER":
+            in_header = True
+        elif in_header and code == "0" and value == "ENDSEC":
+            for name in wanted.keys() - seen:
+                out += [f"  9{nl}", name + nl] + [f"{c:>3}{nl}{v}{nl}" for c, v in wanted[name]]
+            in_header = False
+        elif in_header and code == "9" and value in wanted:
+            seen.add(value)
+            out += [lines[i], lines[i + 1]] + [f"{c:>3}{nl}{v}{nl}" for c, v in wanted[value]]
+            i += 2
+            # The variable's own values are replaced: skip up to the next variable.
+            while i + 1 < len(lines) and lines[i].strip() not in ("9", "0"):
+                i += 2
+            continue
+        out += [lines[i], lines[i + 1]]
+        i += 2
+    out.extend(lines[i:])
+    return "".join(out).encode("latin-1")
 
 
 # The reference sometimes ignores the page size it is given and sets a page the size of the
@@ -210,7 +250,7 @@ def to_pgm(pdf, stem, dpi, timeout):
 def reference_pgm(drawing, tmp, opts):
     """The reference picture of `drawing` as a grey picture, or a reason it has none."""
     with open(drawing, "rb") as f:
-        data = model_space_only(f.read())
+        data = a4_landscape_in_mm(model_space_only(f.read()))
     digest = None
     if opts["cache"]:
         digest = hashlib.sha256(data).hexdigest()
@@ -229,8 +269,8 @@ def reference_pgm(drawing, tmp, opts):
                     return None, "reference timed out"
     with open(os.path.join(tmp, "ref.dxf"), "wb") as f:
         f.write(data)
-    r = run_limited(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-p", "297x210", "-f",
-                     "0,0,0,0", "ref.dxf"], opts["timeout"], cwd=tmp)
+    r = run_limited(["xvfb-run", "-a", "librecad", "dxf2pdf", "-a", "-f", "0,0,0,0", "ref.dxf"],
+                    opts["timeout"], cwd=tmp)
     # It writes the PDF beside the drawing, named after it.
     pdf = os.path.join(tmp, "ref.pdf")
     why = None
@@ -298,25 +338,55 @@ def corpus_drawings(corpus):
     return sorted(out, key=lambda t: t[1])
 
 
-def result_drawings(mdlx, corpus, work, timeout):
-    """The result drawings of `mdlx compare` on the first two files of each pair, made in
-    `work`: (path, name) of each, and the notes of the comparisons that failed."""
-    out, notes = [], []
+def corpus_pairs(corpus):
+    """(name, old, new) of the first two files of each pair that PAIRS.tsv lists."""
     with open(os.path.join(corpus, "pairs", "PAIRS.tsv"), newline="") as f:
         rows = list(csv.DictReader(f, delimiter="\t"))
+    out = []
     for row in rows:
         files = [os.path.join(corpus, p) for p in row["files"].split(";")]
-        results = os.path.join(work, row["pair"])
+        out.append((row["pair"], files[0], files[1]))
+    return out
+
+
+def shape_stand_ins(drawings, folder):
+    """Empty files in `folder` named after every shape file (.shx) the drawings name: the
+    comparison stops on a shape file it cannot find, and the corpus does not hold them (a
+    stand-in holds no shapes; only the entities that use one draw differently)."""
+    os.makedirs(folder, exist_ok=True)
+    for d in drawings:
+        with open(d, "rb") as f:
+            data = f.read()
+        for m in re.finditer(rb"[^\s\\/:\x00]+\.shx", data, re.IGNORECASE):
+            open(os.path.join(folder, m.group(0).decode("latin-1")), "wb").close()
+
+
+def result_drawings(mdlx, pairs, work, timeout):
+    """The result drawings of `mdlx compare` on each (name, old, new) of `pairs`, made in
+    `work`: (path, name) of each, and the notes of the comparisons that failed (with the
+    first line of what the comparison said)."""
+    out, notes = [], []
+    for name, old, new in pairs:
+        results = os.path.join(work, name)
         if not os.path.isdir(results):
-            r = run_limited([mdlx, "compare", files[0], files[1], "-o", results], timeout)
+            support = os.path.join(work, name + ".support")
+            shape_stand_ins([old, new], support)
+            r = run_limited([mdlx, "--support", support, "compare", old, new, "-o", results],
+                            timeout)
             if r is None or r[0] != 0:
-                notes.append((f"results/{row['pair']}", None, None,
-                              "comparison timed out" if r is None else "comparison failed"))
+                said = "" if r is None else (r[2] or r[1]).decode(errors="replace").strip()
+                said = said.splitlines()[-1] if said else ""
+                notes.append((f"results/{name}", None, None,
+                              "comparison timed out" if r is None else
+                              f"comparison failed (status {r[0]}): {said}"))
                 continue
-        for kind in ("old", "new", "combined"):
-            p = os.path.join(results, kind + ".dxf")
-            if os.path.exists(p):
-                out.append((p, f"results/{row['pair']}/{kind}.dxf"))
+        kept = [k for k in ("old", "new", "combined")
+                if os.path.exists(os.path.join(results, k + ".dxf"))]
+        if not kept:
+            notes.append((f"results/{name}", None, None,
+                          "no result drawings (the comparison found no differences)"))
+        for kind in kept:
+            out.append((os.path.join(results, kind + ".dxf"), f"results/{name}/{kind}.dxf"))
     return out, notes
 
 
@@ -326,7 +396,7 @@ def fmt(v):
 
 def main(argv):
     opts = {"grid": 400, "near": 4, "jobs": 2, "timeout": 240, "cache": None, "keep": None}
-    markdown, corpus, args = None, None, []
+    markdown, corpus, args, pairs, results_only = None, None, [], [], False
     valued = {"--grid": int, "--near": int, "--jobs": int, "--timeout": int, "--cache": str,
               "--keep": str}
     i = 0
@@ -338,13 +408,21 @@ def main(argv):
         elif a == "--markdown" and i + 1 < len(argv):
             markdown = argv[i + 1]
             i += 2
+        elif a == "--results-only":
+            results_only = True
+            i += 1
+        elif a == "--pair" and i + 2 < len(argv):
+            old, new = argv[i + 1], argv[i + 2]
+            stem = lambda p: os.path.splitext(os.path.basename(p))[0]
+            pairs.append((f"{stem(old)}_vs_{stem(new)}", old, new))
+            i += 3
         elif a == "--corpus" and i + 1 < len(argv):
             corpus = argv[i + 1]
             i += 2
         else:
             args.append(a)
             i += 1
-    if not args or (len(args) < 2 and corpus is None):
+    if not args or (len(args) < 2 and corpus is None and not pairs):
         print(__doc__, file=sys.stderr)
         return 2
     mdlx = os.path.abspath(args[0])
@@ -357,8 +435,11 @@ def main(argv):
     rows = []
     with tempfile.TemporaryDirectory() as work:
         if corpus:
-            drawings += corpus_drawings(corpus)
-            made, failed = result_drawings(mdlx, corpus, work, opts["timeout"])
+            if not results_only:
+                drawings += corpus_drawings(corpus)
+            pairs = corpus_pairs(corpus) + pairs
+        if pairs:
+            made, failed = result_drawings(mdlx, pairs, work, opts["timeout"])
             drawings += made
             rows += failed
         print(f"{'drawing':60} {'ours near ref':>13} {'ref near ours':>13}", flush=True)

@@ -48,8 +48,17 @@ bool drawText(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupLis
     double wf = g.real(41, {}, 1.0);
     if (!(wf > 0)) wf = 1.0;
     Xform f = entityFrame(g, toWorld);
-    AcGeVector3d xdir = f.applyVector(AcGeVector3d(std::cos(rot) * wf, std::sin(rot) * wf, 0));
-    AcGeVector3d ydir = f.applyVector(AcGeVector3d(-std::sin(rot), std::cos(rot), 0));
+    // Backwards (71 bit 2) mirrors the text along its line, upside down (bit 4) across it; the
+    // oblique angle (51) leans the letters' upright strokes towards the text's direction.
+    const long long generation = g.integer(71, {}, 0);
+    const double along = generation & 2 ? -1.0 : 1.0, across = generation & 4 ? -1.0 : 1.0;
+    double lean = std::tan(g.real(51, {}, 0.0) * kPi / 180);
+    if (!std::isfinite(lean) || std::fabs(lean) > 10) lean = 0;
+    AcGeVector3d xdir =
+        f.applyVector(AcGeVector3d(std::cos(rot) * wf * along, std::sin(rot) * wf * along, 0));
+    AcGeVector3d ydir =
+        f.applyVector(AcGeVector3d(-std::sin(rot) * across + std::cos(rot) * lean * along,
+                                   std::cos(rot) * across + std::sin(rot) * lean * along, 0));
     return s.painter.text(f.apply(at), xdir, ydir, plainText(g.text(1)), height, align, colour);
 }
 

@@ -41,6 +41,12 @@ void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     }
 }
 
+void pictureOf(const AcGePoint3d& min, const AcGePoint3d& max, int width, int height,
+               const AcGePoint3d& p, double& x, double& y) {
+    TeeCanvas none({});
+    Painter(none, width, height, min, max).toDevice(p, x, y);
+}
+
 void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     arx::StoreIndex& index = arx::StoreIndex::of(db.store());
     db::ObjectRecord* ms = index.modelSpace();
@@ -61,7 +67,8 @@ void growFrameForTexts(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
         const double w = standInAdvance(text) * h / kCapHeight * std::fabs(g.real(41, {}, 1.0));
         const AcGePoint3d p = g.point(10);
         const AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
-        const bool plain = g.real(50, {}, 0.0) == 0 && g.integer(72, {}, 0) == 0 &&
+        const bool plain = g.real(50, {}, 0.0) == 0 && g.integer(71, {}, 0) == 0 &&
+                           g.integer(72, {}, 0) == 0 &&
                            g.integer(73, {}, 0) == 0 && n.x == 0 && n.y == 0 && n.z > 0;
         if (plain) {
             // Left on the baseline, as legends are written: its box exactly.
@@ -103,8 +110,14 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
                                              int width, int height,
                                              const RenderOptions& options) {
     std::vector<RenderResult> results(targets.size());
-    if (width <= 0 || height <= 0 || width > 20000 || height > 20000) {
-        for (RenderResult& r : results) r.error = "the picture size must be 1 to 20000 on each side";
+    // A raster or page that large is beyond cairo; our SVG writes numbers only.
+    const bool onlyStructured =
+        std::all_of(targets.begin(), targets.end(),
+                    [](const RenderTarget& t) { return t.format == Format::StructuredSvg; });
+    const int limit = onlyStructured ? 1000000 : 20000;
+    if (width <= 0 || height <= 0 || width > limit || height > limit) {
+        for (RenderResult& r : results)
+            r.error = "the picture size must be 1 to " + std::to_string(limit) + " on each side";
         return results;
     }
     // Each target's output: our SVG writer, or a cairo surface with its context.
@@ -119,7 +132,8 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
     for (std::size_t i = 0; i < targets.size(); ++i) {
         Output& o = outputs[i];
         if (targets[i].format == Format::StructuredSvg) {
-            o.svg = std::make_unique<SvgCanvas>(width, height);
+            o.svg = std::make_unique<SvgCanvas>(width, height, options.displayWidth,
+                                                options.displayHeight);
             results[i].error = o.svg->open(targets[i].path);
             if (!results[i].error.empty()) {
                 o.svg.reset();
@@ -136,7 +150,7 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
             continue;
         }
         o.cr = cairo_create(o.surface);
-        o.cairo = std::make_unique<CairoCanvas>(o.cr);
+        o.cairo = std::make_unique<CairoCanvas>(o.cr, options.rasterThread);
         canvases.push_back(o.cairo.get());
     }
     RenderResult drawn;

@@ -39,10 +39,16 @@ struct RenderOptions {
     // their hue (render/palette.h legibleOnWhite): for pictures of results, whose markup
     // colours must show; a drawing's own picture keeps its colours.
     bool legibleColours = false;
+    // The size the structured SVG shows at (its width and height), when not the picture's
+    // own: a picture drawn larger than it is shown keeps detail to zoom into.
+    int displayWidth = 0, displayHeight = 0;
+    // A PNG is scan-converted on a thread of its own beside the walk (the pixels are the
+    // same either way).
+    bool rasterThread = true;
 };
 
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points
-// for SVG and PDF) written to the native path `path` in `format`. An entity that cannot be
+// for SVG and PDF; at most 20000 a side, a structured SVG 1000000) written to the native path `path` in `format`. An entity that cannot be
 // drawn is counted, never a failure; only a picture that cannot be made or written is.
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,
                               int width, int height, const RenderOptions& options = {});
@@ -64,6 +70,11 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
 // The world box of model space that a picture frames by default: the drawing's extents,
 // or the unit square of an empty drawing.
 void defaultFrame(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
+
+// Where the world point `p` lands, in pixels from the top left corner, on a `width` x
+// `height` picture that frames the world box [min, max] as the pictures do.
+void pictureOf(const AcGePoint3d& min, const AcGePoint3d& max, int width, int height,
+               const AcGePoint3d& p, double& x, double& y);
 
 // Grows the box [min, max] to hold the texts (TEXT) of model space itself as the pictures
 // draw them: the drawing's extents estimate a text's width from its length, and the

@@ -16,6 +16,8 @@ namespace {
 
 // Buffered bytes handed to the file at a time.
 constexpr std::size_t kDrainBytes = 1 << 20;
+// The largest font size written; one browser draws none above 10000.
+constexpr double kMaxFontSize = 1000;
 
 void appendNumber(std::string& out, double v) {
     long long hundredths = std::llround(v * 100);
@@ -77,7 +79,11 @@ std::string xmlEscape(const std::string& text) {
     return out;
 }
 
-SvgCanvas::SvgCanvas(int width, int height) : width_(width), height_(height) {}
+SvgCanvas::SvgCanvas(int width, int height, int displayWidth, int displayHeight)
+    : width_(width),
+      height_(height),
+      displayWidth_(displayWidth > 0 ? displayWidth : width),
+      displayHeight_(displayHeight > 0 ? displayHeight : height) {}
 
 SvgCanvas::~SvgCanvas() {
     if (file_ != nullptr) std::fclose(file_);
@@ -210,10 +216,21 @@ void SvgCanvas::dot(const DevicePoint& at, double radius, const Rgb& colour) {
     body_ += "\"/>\n";
 }
 
-void SvgCanvas::text(const TextFrame& f, double dx, double dy, double size, double advance,
+void SvgCanvas::text(const TextFrame& frame, double dx, double dy, double size, double advance,
                      const std::string& utf8, const Rgb& colour) {
     // The matrix keeps more digits than coordinates: it scales a font of size `size`.
     content();
+    TextFrame f = frame;
+    // Browsers draw no font larger than some thousands of units (text 250000 units high
+    // in a drawing's own units vanishes): a large size moves into the matrix.
+    if (size > kMaxFontSize) {
+        const double k = size / kMaxFontSize;
+        size = kMaxFontSize;
+        dx /= k;
+        dy /= k;
+        advance /= k;
+        f = TextFrame{f.xx * k, f.yx * k, f.xy * k, f.yy * k, f.x0, f.y0};
+    }
     char buf[256];
     std::snprintf(buf, sizeof buf, "<text transform=\"matrix(%.6g %.6g %.6g %.6g %.6g %.6g)\"",
                   f.xx, f.yx, f.xy, f.yy, f.x0, f.y0);
@@ -267,7 +284,7 @@ std::string SvgCanvas::head() const {
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
                   "viewBox=\"0 0 %d %d\" fill=\"none\" stroke-width=\"1\" "
                   "stroke-linecap=\"round\" stroke-linejoin=\"round\" font-family=\"%s\">\n",
-                  width_, height_, width_, height_, kStandInFont);
+                  displayWidth_, displayHeight_, width_, height_, kStandInFont);
     return buf;
 }
 

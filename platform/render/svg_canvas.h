@@ -17,8 +17,9 @@ namespace mdlx::render {
 
 class SvgCanvas : public Canvas {
 public:
-    // A `width` x `height` picture (user units = device units).
-    SvgCanvas(int width, int height);
+    // A `width` x `height` picture (user units = device units), shown `displayWidth` x
+    // `displayHeight` large (by default as large as it is).
+    SvgCanvas(int width, int height, int displayWidth = 0, int displayHeight = 0);
     ~SvgCanvas() override;
     SvgCanvas(const SvgCanvas&) = delete;
     SvgCanvas& operator=(const SvgCanvas&) = delete;
@@ -57,7 +58,7 @@ private:
     // Hands what is buffered to the file once there is enough of it (all with `all`).
     void drain(bool all = false);
 
-    int width_, height_;
+    int width_, height_, displayWidth_, displayHeight_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;  // a write failed; the error is in error_
     int error_ = 0;

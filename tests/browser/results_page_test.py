@@ -5,7 +5,8 @@ comparison from the file system, and screenshots taken after each state the page
 - zooming changes the scale of the picture;
 - dragging the old drawing side by side with the new one moves both alike;
 - choosing a difference from the list brings it into view and marks it, in the combined
-  drawing and in the old and the new drawing side by side.
+  drawing and in the old and the new drawing side by side;
+- a drawing with a text far from the rest opens on the drawing, not on its extents.
 
 Only the pictures are on the screenshots ('panes' hides the rest), so the pixels of a pane are
 known: the whole window in the combined view, the left and the right half side by side.
@@ -80,6 +81,18 @@ def centre_of(img, rgb, tolerance):
     if not pts:
         return None, 0
     return (sum(x for x, _ in pts) / len(pts), sum(y for _, y in pts) / len(pts)), len(pts)
+
+
+def far_drawing(moved):
+    """A DXF drawing of twenty lines over 0..100 (the last one `moved` to the right) and a
+    text 50000 high a million units away."""
+    out = ["0\nSECTION\n2\nENTITIES\n"]
+    for i in range(20):
+        x = i * 5 + (moved if i == 19 else 0)
+        out.append("0\nLINE\n8\n0\n10\n%d\n20\n0\n11\n%d\n21\n100\n" % (x, x))
+    out.append("0\nTEXT\n8\n0\n10\n1000000\n20\n1000000\n40\n50000\n1\nfar away\n")
+    out.append("0\nENDSEC\n0\nEOF\n")
+    return "".join(out)
 
 
 def main():
@@ -172,6 +185,27 @@ def main():
                   % (name, centre, marked))
         check(count(chosen, ADDED, right) > 50 and count(chosen, ADDED, left) == 0,
               "the added entity shows in the new drawing only")
+
+        # A drawing with a text a million units away: the page opens on the drawing, which
+        # fills the view, and Extents shows it all, the drawing then a speck.
+        far_results = os.path.join(work, "far")
+        for name, moved in (("far-old.dxf", 0), ("far-new.dxf", 30)):
+            with open(os.path.join(work, name), "w") as f:
+                f.write(far_drawing(moved))
+        run = subprocess.run([mdlx, "--registry", os.path.join(work, "registry.ini"), "compare",
+                              os.path.join(work, "far-old.dxf"), os.path.join(work, "far-new.dxf"),
+                              "-o", far_results], env=env, capture_output=True, text=True, timeout=300)
+        check(run.returncode == 0, "the comparison of the drawing with a far text")
+        if run.returncode == 0:
+            far = Page(chromium, os.path.join(far_results, "index.html"), work)
+            # The changed line alone ('safe' hides the legend drawn into the drawing).
+            only = "safe&hide=MDLX_OUN,MDLX_NUN"
+            opened = inked_box(far.shot(only), whole)
+            everything = inked_box(far.shot("extents&" + only), whole)
+            check(opened is not None and opened[3] - opened[1] > SIZE[1] * 0.6,
+                  "the page opens on the drawing, which fills the view (%s)" % (opened,))
+            check(everything is not None and everything[3] - everything[1] < SIZE[1] * 0.05,
+                  "at the extents the drawing is a speck (%s)" % (everything,))
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

@@ -118,7 +118,7 @@ TEST_F(PictureFailures, APictureThatCannotBeMadeIsReportedAndThePageSaysSo) {
         const char* onThePage;
     };
     const Case cases[] = {
-        {"cairo_surface_write_to_png", "old.png", "old.svg", "Could not make the picture old.png: "},
+        {"png_write", "old.png", "old.svg", "Could not make the picture old.png: "},
         {"SvgCanvas::save", "old.svg", "old.png", "The picture of the Old drawing could not be made."},
     };
     for (const Case& c : cases) {
@@ -176,6 +176,22 @@ TEST_F(LargePictures, OnlyTheCombinedPictureIsInlineWhenAllWouldBeTooLarge) {
                       !small)
                 << file;
     }
+}
+
+// A comparison that found no differences keeps no result drawing: the page says so once for
+// every pane, rather than that each drawing in turn is missing.
+TEST_F(PictureFailures, APageWithoutResultDrawingsSaysTheComparisonMadeNone) {
+    hostapp::PageInput input;
+    input.warnings = "No differences were detected.\n";
+    std::string error;
+    ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
+    const std::string html = readAll(temp.path() + "/index.html");
+    std::size_t panes = 0;
+    for (std::size_t at = html.find("The comparison made no result drawings (see Warnings).");
+         at != std::string::npos; at = html.find("The comparison made no result drawings", at + 1))
+        ++panes;
+    EXPECT_EQ(panes, 3u);
+    EXPECT_EQ(html.find("The results hold no"), std::string::npos);
 }
 
 TEST_F(PictureFailures, APageThatCannotBeWrittenIsAnError) {

@@ -2,7 +2,15 @@
 // every point of every entity (block references by the extents of their blocks, circles
 // and arcs with their radius, text with an estimate of its size). Lines without an end
 // (XLINE, RAY) do not count.
+//
+// Zooms, legends and pictures ask for the extents of one drawing state many times; the
+// answer is remembered per store and worked out again only once the store has been edited
+// (ObjectStore::edits).
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "arx/ge/geometry.h"
 
@@ -12,5 +20,16 @@ namespace mdlx::arx::view {
 
 // False when the model space holds nothing with a position.
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
+
+// The extents of each entity of model space that has any, one (min, max) per entity in
+// `boxes` (replacing what it held), in the order of model space; a reference to one of the
+// blocks named in `opened` (upper case) gives the box of each entity of its block instead, as
+// it places them. Entities of model space on a layer named in `set` (upper case) go to
+// `aside` instead (replacing what it held), when given, else nowhere. Where a drawing's
+// entities lie, rather than the one box of them all; the boxes together are its extents.
+void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside = nullptr);
 
 }  // namespace mdlx::arx::view
