@@ -6,7 +6,6 @@
 
 class CStatic : public CWnd {
 public:
-    HBITMAP SetBitmap(HBITMAP bitmap);
     HBITMAP GetBitmap() const { return bitmap_; }
 
 private:
@@ -15,10 +14,6 @@ private:
 
 class CButton : public CWnd {
 public:
-    int GetCheck() const;
-    void SetCheck(int check);
-    UINT GetState() const;
-    void SetButtonStyle(UINT style, BOOL redraw = TRUE);
     // Owner-drawn buttons whose parent does not paint them paint themselves here.
     virtual void DrawItem(LPDRAWITEMSTRUCT dis) {}
 
@@ -28,21 +23,13 @@ protected:
 
 class CEdit : public CWnd {
 public:
-    void LimitText(int chars = 0);
-    void SetLimitText(UINT chars) { LimitText(static_cast<int>(chars)); }
-    UINT GetLimitText() const;
-    void SetSel(int start, int end, BOOL noScroll = FALSE);
-    void SetReadOnly(BOOL readOnly = TRUE);
 };
 
 class CProgressCtrl : public CWnd {
 public:
-    void SetRange(short low, short high);
     void SetRange32(int low, int high);
     void GetRange(int& low, int& high) const;
     int GetPos() const;
     int SetPos(int pos);
     int OffsetPos(int delta);
-    int SetStep(int step);
-    int StepIt();
 };

@@ -78,19 +78,8 @@ int CString::ReverseFind(wchar_t c) const {
     return p == std::wstring::npos ? -1 : static_cast<int>(p);
 }
 
-int CString::FindOneOf(const wchar_t* set) const {
-    if (!set) return -1;
-    auto p = s_.find_first_of(set);
-    return p == std::wstring::npos ? -1 : static_cast<int>(p);
-}
-
 CString& CString::MakeUpper() {
     for (auto& c : s_) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return *this;
-}
-
-CString& CString::MakeLower() {
-    for (auto& c : s_) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return *this;
 }
 
@@ -108,10 +97,6 @@ CString& CString::TrimLeft() {
 CString& CString::TrimRight() {
     while (!s_.empty() && isSpace(s_.back())) s_.pop_back();
     return *this;
-}
-
-CString& CString::Trim(wchar_t c) {
-    return TrimRight(c).TrimLeft(c);
 }
 
 CString& CString::TrimLeft(wchar_t c) {
@@ -137,40 +122,6 @@ int CString::Replace(const wchar_t* from, const wchar_t* to) {
         ++n;
     }
     return n;
-}
-
-int CString::Replace(wchar_t from, wchar_t to) {
-    int n = 0;
-    for (auto& c : s_)
-        if (c == from) {
-            c = to;
-            ++n;
-        }
-    return n;
-}
-
-int CString::Remove(wchar_t c) {
-    auto before = s_.size();
-    s_.erase(std::remove(s_.begin(), s_.end(), c), s_.end());
-    return static_cast<int>(before - s_.size());
-}
-
-int CString::Insert(int index, const wchar_t* text) {
-    index = std::max(0, std::min(index, GetLength()));
-    if (text) s_.insert(static_cast<std::size_t>(index), text);
-    return GetLength();
-}
-
-int CString::Insert(int index, wchar_t c) {
-    index = std::max(0, std::min(index, GetLength()));
-    s_.insert(s_.begin() + index, c);
-    return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-    if (index >= 0 && index < GetLength() && count > 0)
-        s_.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-    return GetLength();
 }
 
 CString CString::Tokenize(const wchar_t* delimiters, int& start) const {

@@ -68,21 +68,13 @@ public:
     int Find(wchar_t c, int start = 0) const;
     int Find(const wchar_t* sub, int start = 0) const;
     int ReverseFind(wchar_t c) const;
-    int FindOneOf(const wchar_t* set) const;
     CString& MakeUpper();
-    CString& MakeLower();
     CString& Trim();
     CString& TrimLeft();
     CString& TrimRight();
-    CString& Trim(wchar_t c);
     CString& TrimLeft(wchar_t c);
     CString& TrimRight(wchar_t c);
     int Replace(const wchar_t* from, const wchar_t* to);
-    int Replace(wchar_t from, wchar_t to);
-    int Remove(wchar_t c);
-    int Insert(int index, const wchar_t* text);
-    int Insert(int index, wchar_t c);
-    int Delete(int index, int count = 1);
     CString Tokenize(const wchar_t* delimiters, int& start) const;
 
     void Format(const wchar_t* format, ...);

@@ -52,35 +52,10 @@ bool parseDouble(const std::wstring& text, double& out) {
     return true;
 }
 
-bool parseLong(const std::wstring& text, long long& out) {
-    const wchar_t* s = text.c_str();
-    while (*s && std::iswspace(static_cast<wint_t>(*s))) ++s;
-    if (!*s) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    long long v = std::wcstoll(s, &end, 10);
-    if (end == s || errno == ERANGE || !onlySpaceFrom(end)) return false;
-    out = v;
-    return true;
-}
-
 std::wstring formatReal(double v, int digits) {
     wchar_t buf[64];
     std::swprintf(buf, 64, L"%.*g", digits, v);
     return buf;
-}
-
-template <typename T>
-void exchangeInteger(CDataExchange* dx, int id, T& value, long long low, long long high,
-                     const wchar_t* message) {
-    HWND h = dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) {
-        long long v = 0;
-        if (!parseLong(controlText(h), v) || v < low || v > high) refuse(dx, message);
-        value = static_cast<T>(v);
-    } else {
-        setControlText(h, std::to_wstring(value));
-    }
 }
 
 }  // namespace
@@ -124,18 +99,6 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
         setControlText(h, value.str());
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) {
-    exchangeInteger(dx, id, value, INT32_MIN, INT32_MAX, L"Please enter an integer.");
-}
-
-void DDX_Text(CDataExchange* dx, int id, long& value) {
-    exchangeInteger(dx, id, value, INT32_MIN, INT32_MAX, L"Please enter an integer.");
-}
-
-void DDX_Text(CDataExchange* dx, int id, UINT& value) {
-    exchangeInteger(dx, id, value, 0, UINT32_MAX, L"Please enter a positive integer.");
-}
-
 void DDX_Text(CDataExchange* dx, int id, double& value) {
     HWND h = dx->PrepareEditCtrl(id);
     if (dx->m_bSaveAndValidate) {
@@ -144,18 +107,6 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
         value = v;
     } else {
         setControlText(h, formatReal(value, DBL_DIG));
-    }
-}
-
-void DDX_Text(CDataExchange* dx, int id, float& value) {
-    HWND h = dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) {
-        double v = 0;
-        if (!parseDouble(controlText(h), v) || v > FLT_MAX || v < -FLT_MAX)
-            refuse(dx, L"Please enter a number.");
-        value = static_cast<float>(v);
-    } else {
-        setControlText(h, formatReal(value, FLT_DIG));
     }
 }
 
@@ -217,16 +168,4 @@ void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, d
     if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
     refuse(dx, L"Enter a number between " + formatReal(minValue, DBL_DIG) + L" and " +
                    formatReal(maxValue, DBL_DIG) + L".");
-}
-
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-    refuse(dx, L"Enter an integer between " + std::to_wstring(minValue) + L" and " +
-                   std::to_wstring(maxValue) + L".");
-}
-
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue) {
-    if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-    refuse(dx, L"Enter a positive integer between " + std::to_wstring(minValue) + L" and " +
-                   std::to_wstring(maxValue) + L".");
 }

@@ -36,11 +36,7 @@ public:
 };
 
 void DDX_Text(CDataExchange* dx, int id, CString& value);
-void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, UINT& value);
-void DDX_Text(CDataExchange* dx, int id, long& value);
 void DDX_Text(CDataExchange* dx, int id, double& value);
-void DDX_Text(CDataExchange* dx, int id, float& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
 // `id` is the first radio button of its group (the one with WS_GROUP); value is the index
 // of the checked button in the group, -1 when none is checked.
@@ -50,8 +46,6 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue);
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
 
 // The application's message box (caption: the application title), owned by the window
 // the user is working in.

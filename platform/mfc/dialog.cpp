@@ -35,11 +35,6 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pPare
     m_lpszTemplateName = MAKEINTRESOURCE(templateId);
 }
 
-CDialog::CDialog(LPCTSTR templateName, CWnd* parent)
-    : m_nIDHelp(templateIdOf(templateName)),
-      m_lpszTemplateName(templateName),
-      m_pParentWnd(parent) {}
-
 bool CDialog::build(UINT templateId, CWnd* parent, bool modal, const char* faultPoint) {
     if (mdlx::fault::shouldFail(faultPoint)) return false;
     if (m_hWnd) return false;
@@ -101,10 +96,6 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     return TRUE;
 }
 
-BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
-    return Create(templateIdOf(templateName), parent);
-}
-
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
@@ -134,39 +125,6 @@ void CDialog::OnCancel() {
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
     if (control) ::SetFocus(control->m_hWnd);
-}
-
-void CDialog::NextDlgCtrl() {
-    mdlx::win::Window* d = mdlx::win::findWindow(m_hWnd);
-    if (!d) return;
-    HWND focus = ::GetFocus();
-    auto& kids = d->children;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < kids.size(); ++i)
-        if (kids[i] == focus) start = i + 1;
-    for (std::size_t n = 0; n < kids.size(); ++n) {
-        HWND c = kids[(start + n) % kids.size()];
-        mdlx::win::Window* w = mdlx::win::findWindow(c);
-        if (w && (w->style & WS_TABSTOP) && w->enabled && w->visible) {
-            ::SetFocus(c);
-            return;
-        }
-    }
-}
-
-void CDialog::SetDefID(UINT id) {
-    mdlx::win::Window* d = mdlx::win::findWindow(m_hWnd);
-    if (!d) return;
-    for (HWND c : d->children) {
-        mdlx::win::Window* w = mdlx::win::findWindow(c);
-        if (!w || w->kind != mdlx::win::WindowKind::PushButton) continue;
-        w->style &= ~BS_TYPEMASK;
-        w->style |= static_cast<UINT>(w->id) == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    }
-}
-
-DWORD CDialog::GetDefID() {
-    return static_cast<DWORD>(SendMessage(DM_GETDEFID));
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {

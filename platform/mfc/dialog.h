@@ -14,7 +14,6 @@ class CDialog : public CWnd {
 public:
     CDialog() = default;
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
-    explicit CDialog(LPCTSTR templateName, CWnd* parent = nullptr);
 
     // IDOK, IDCANCEL or what EndDialog gave; -1 when the dialog cannot be built (no such
     // template in the current resources, or fault "CDialog::DoModal").
@@ -22,15 +21,11 @@ public:
     // Builds the modeless dialog and shows it when its template is visible. FALSE when it
     // cannot be built (as DoModal, fault "CDialog::Create").
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
-    BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);
     // Ends a modal dialog with `result` (DoModal then returns it); hides a modeless one.
     void EndDialog(int result);
     virtual BOOL OnInitDialog();
 
     void GotoDlgCtrl(CWnd* control);
-    void NextDlgCtrl();
-    void SetDefID(UINT id);
-    DWORD GetDefID();
 
     UINT m_nIDHelp = 0;
     LPCTSTR m_lpszTemplateName = nullptr;

@@ -78,9 +78,6 @@ HINSTANCE AfxGetResourceHandle() {
 void AfxSetResourceHandle(HINSTANCE h) {
     moduleState().m_hCurrentResourceHandle = h;
 }
-HINSTANCE AfxGetInstanceHandle() {
-    return moduleState().m_hCurrentInstanceHandle;
-}
 
 namespace mdlx::mfc {
 

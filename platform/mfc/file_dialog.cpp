@@ -80,8 +80,3 @@ CString CFileDialog::GetFileTitle() const {
     int dot = name.ReverseFind(L'.');
     return dot < 0 ? name : name.Left(dot);
 }
-
-CString CFileDialog::GetFolderPath() const {
-    int slash = path_.ReverseFind(L'\\');
-    return slash < 0 ? CString() : path_.Left(slash);
-}

@@ -54,7 +54,6 @@ public:
     CString GetFileName() const;
     CString GetFileExt() const;
     CString GetFileTitle() const;
-    CString GetFolderPath() const;
 
     OPENFILENAMEW m_ofn{};
 

@@ -95,9 +95,3 @@ CString CFileFind::GetFileTitle() const {
 BOOL CFileFind::IsDirectory() const {
     return pos_ >= 0 && matches_[pos_].directory ? TRUE : FALSE;
 }
-
-BOOL CFileFind::IsDots() const {
-    if (pos_ < 0) return FALSE;
-    const std::wstring& n = matches_[pos_].name;
-    return matches_[pos_].directory && (n == L"." || n == L"..") ? TRUE : FALSE;
-}

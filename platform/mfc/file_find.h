@@ -33,7 +33,6 @@ public:
     CString GetFilePath() const;
     CString GetFileTitle() const;
     BOOL IsDirectory() const;
-    BOOL IsDots() const;
 
 private:
     struct Match {

@@ -14,7 +14,6 @@ public:
     HGDIOBJ m_hObject = nullptr;
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     BOOL Attach(HGDIOBJ object);
-    HGDIOBJ Detach();
     // Deletes the object (FALSE when there is none or GDI refuses).
     BOOL DeleteObject();
 };
@@ -24,14 +23,12 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color);
-    BOOL CreateSysColorBrush(int index);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
 };
 
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONTW* font);
-    int GetLogFont(LOGFONTW* font) const;
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
 };
 
@@ -47,17 +44,11 @@ public:
     static CDC* FromHandle(HDC dc);
 
     CFont* SelectObject(CFont* font);
-    CBrush* SelectObject(CBrush* brush);
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     HGDIOBJ SelectStockObject(int index) { return ::SelectObject(m_hDC, GetStockObject(index)); }
     COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
-    COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     BOOL Rectangle(LPCRECT r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
     BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
     BOOL DrawEdge(LPRECT r, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, r, edge, flags); }
-    void FillSolidRect(LPCRECT r, COLORREF color);
-    BOOL TextOut(int x, int y, LPCWSTR text, int count) {
-        return ::TextOutW(m_hDC, x, y, text, count);
-    }
 };

@@ -123,77 +123,19 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     return Attach(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
 }
 
-HWND CWnd::UnsubclassWindow() {
-    return Detach();
-}
-
 CWnd* CWnd::GetDlgItem(int id) const {
     return FromHandle(::GetDlgItem(m_hWnd, id));
-}
-void CWnd::GetDlgItem(int id, HWND* out) const {
-    if (out) *out = ::GetDlgItem(m_hWnd, id);
-}
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
-CWnd* CWnd::GetParent() const {
-    return FromHandle(::GetParent(m_hWnd));
 }
 BOOL CWnd::EnableWindow(BOOL enable) {
     return ::EnableWindow(m_hWnd, enable);
 }
-BOOL CWnd::IsWindowEnabled() const {
-    return ::IsWindowEnabled(m_hWnd);
-}
 BOOL CWnd::ShowWindow(int command) {
     return ::ShowWindow(m_hWnd, command);
-}
-BOOL CWnd::IsWindowVisible() const {
-    return ::IsWindowVisible(m_hWnd);
-}
-void CWnd::SetWindowText(LPCTSTR text) {
-    ::SetWindowTextW(m_hWnd, text);
-}
-int CWnd::GetWindowText(LPTSTR buffer, int size) const {
-    return ::GetWindowTextW(m_hWnd, buffer, size);
 }
 void CWnd::GetWindowText(CString& text) const {
     int n = ::GetWindowTextLengthW(m_hWnd);
     ::GetWindowTextW(m_hWnd, text.GetBufferSetLength(n), n + 1);
     text.ReleaseBuffer();
-}
-int CWnd::GetWindowTextLength() const {
-    return ::GetWindowTextLengthW(m_hWnd);
-}
-void CWnd::SetDlgItemText(int id, LPCTSTR text) {
-    ::SetDlgItemTextW(m_hWnd, id, text);
-}
-int CWnd::GetDlgItemText(int id, CString& text) const {
-    CWnd* item = GetDlgItem(id);
-    if (!item) {
-        text.Empty();
-        return 0;
-    }
-    item->GetWindowText(text);
-    return text.GetLength();
-}
-void CWnd::CheckDlgButton(int id, UINT check) {
-    ::CheckDlgButton(m_hWnd, id, check);
-}
-UINT CWnd::IsDlgButtonChecked(int id) const {
-    return ::IsDlgButtonChecked(m_hWnd, id);
-}
-
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id)
-        if (HWND h = ::GetDlgItem(m_hWnd, id))
-            ::SendMessageW(h, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
-    for (int id = firstId; id <= lastId; ++id)
-        if (::IsDlgButtonChecked(m_hWnd, id)) return id;
-    return 0;
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
@@ -216,18 +158,12 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 BOOL CWnd::SetForegroundWindow() {
     return ::SetForegroundWindow(m_hWnd);
 }
-CWnd* CWnd::GetForegroundWindow() {
-    return FromHandle(::GetForegroundWindow());
-}
 
 BOOL CWnd::RedrawWindow(LPCRECT update, void* region, UINT flags) {
     return ::RedrawWindow(m_hWnd, update, region, flags);
 }
 void CWnd::Invalidate(BOOL erase) {
     ::InvalidateRect(m_hWnd, nullptr, erase);
-}
-void CWnd::UpdateWindow() {
-    ::UpdateWindow(m_hWnd);
 }
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
     return ::GetWindowPlacement(m_hWnd, placement);
@@ -238,22 +174,11 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
 void CWnd::GetWindowRect(LPRECT rect) const {
     ::GetWindowRect(m_hWnd, rect);
 }
-void CWnd::GetClientRect(LPRECT rect) const {
-    ::GetClientRect(m_hWnd, rect);
-}
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     ::MoveWindow(m_hWnd, x, y, width, height, repaint);
 }
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendMessageW(m_hWnd, message, wParam, lParam);
-}
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::PostMessageW(m_hWnd, message, wParam, lParam);
-}
-
-DWORD CWnd::GetStyle() const {
-    mdlx::win::Window* w = mdlx::win::findWindow(m_hWnd);
-    return w ? w->style : 0;
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
@@ -271,17 +196,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(m_hWnd));
 }
-CWnd* CWnd::GetFocus() {
-    return FromHandle(::GetFocus());
-}
 
-void CWnd::SetFont(CFont* font, BOOL redraw) {
-    font_ = font;
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : nullptr), redraw);
-}
-CFont* CWnd::GetFont() const {
-    return font_;
-}
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     if (!mdlx::win::findWindow(m_hWnd)) return FALSE;
@@ -362,13 +277,4 @@ void CWnd::OnLButtonDown(UINT, CPoint) {
 }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
     return static_cast<BOOL>(Default());
-}
-void CWnd::OnDestroy() {
-    Default();
-}
-void CWnd::OnClose() {
-    Default();
-}
-void CWnd::OnPaint() {
-    Default();
 }

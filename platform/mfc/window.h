@@ -34,46 +34,23 @@ public:
     HWND Detach();
     BOOL SubclassWindow(HWND hwnd);
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
-    HWND UnsubclassWindow();
 
     CWnd* GetDlgItem(int id) const;
-    void GetDlgItem(int id, HWND* out) const;
-    int GetDlgCtrlID() const;
-    CWnd* GetParent() const;
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
     BOOL ShowWindow(int command);
-    BOOL IsWindowVisible() const;
-    void SetWindowText(LPCTSTR text);
-    int GetWindowText(LPTSTR buffer, int size) const;
     void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const;
-    void SetDlgItemText(int id, LPCTSTR text);
-    int GetDlgItemText(int id, CString& text) const;
-    void CheckDlgButton(int id, UINT check);
-    UINT IsDlgButtonChecked(int id) const;
-    void CheckRadioButton(int firstId, int lastId, int checkId);
-    int GetCheckedRadioButton(int firstId, int lastId) const;
     void CenterWindow(CWnd* alternateOwner = nullptr);
     BOOL SetForegroundWindow();
-    static CWnd* GetForegroundWindow();
     BOOL RedrawWindow(LPCRECT update = nullptr, void* region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void Invalidate(BOOL erase = TRUE);
-    void UpdateWindow();
     BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     void GetWindowRect(LPRECT rect) const;
-    void GetClientRect(LPRECT rect) const;
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    DWORD GetStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     CWnd* SetFocus();
-    static CWnd* GetFocus();
-    void SetFont(CFont* font, BOOL redraw = TRUE);
-    CFont* GetFont() const;
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual BOOL DestroyWindow();
 
@@ -97,9 +74,6 @@ protected:
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    afx_msg void OnDestroy();
-    afx_msg void OnClose();
-    afx_msg void OnPaint();
 
 private:
     // The window table's side: messages go to WindowProc; at the window's end m_hWnd is

@@ -4,23 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/text.h"
+
 namespace mdlx::render {
 namespace {
-
-void appendUtf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += '?';
-    }
-}
 
 // \U+XXXX at `i` (the backslash): appends the character and answers the length, else 0.
 std::size_t unicodeEscape(const std::string& s, std::size_t i, std::string& out) {

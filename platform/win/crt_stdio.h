@@ -44,9 +44,6 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 errno_t _wfopen_s(FILE** stream, const wchar_t* path, const wchar_t* mode);
 
 int mdlx_fwprintf(FILE* stream, const wchar_t* format, ...);
-int mdlx_vfwprintf(FILE* stream, const wchar_t* format, va_list args);
-int mdlx_wprintf(const wchar_t* format, ...);
-int mdlx_vwprintf(const wchar_t* format, va_list args);
 int mdlx_swprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
 // The old form without a count: the caller guarantees the room.
 int mdlx_swprintf(wchar_t* buffer, const wchar_t* format, ...);
@@ -61,9 +58,7 @@ int mdlx__vscwprintf(const wchar_t* format, va_list args);
 // conversion. %s, %c and %[...] store wide text (narrow with h or %S/%C); %f stores a float,
 // %lf and %Lf a double; l on an integer stores 32 bits.
 int mdlx_fwscanf(FILE* stream, const wchar_t* format, ...);
-int mdlx_vfwscanf(FILE* stream, const wchar_t* format, va_list args);
 int mdlx_swscanf(const wchar_t* input, const wchar_t* format, ...);
-int mdlx_vswscanf(const wchar_t* input, const wchar_t* format, va_list args);
 
 wint_t mdlx_fgetwc(FILE* stream);
 wint_t mdlx_fputwc(wchar_t c, FILE* stream);
@@ -77,9 +72,6 @@ size_t mdlx_wcsftime(wchar_t* buffer, size_t maxSize, const wchar_t* format, con
 #undef getwc
 #undef putwc
 #define fwprintf mdlx_fwprintf
-#define vfwprintf mdlx_vfwprintf
-#define wprintf mdlx_wprintf
-#define vwprintf mdlx_vwprintf
 #define swprintf mdlx_swprintf
 #define vswprintf mdlx_vswprintf
 #define _snwprintf mdlx__snwprintf
@@ -87,9 +79,7 @@ size_t mdlx_wcsftime(wchar_t* buffer, size_t maxSize, const wchar_t* format, con
 #define _scwprintf mdlx__scwprintf
 #define _vscwprintf mdlx__vscwprintf
 #define fwscanf mdlx_fwscanf
-#define vfwscanf mdlx_vfwscanf
 #define swscanf mdlx_swscanf
-#define vswscanf mdlx_vswscanf
 #define fgetwc mdlx_fgetwc
 #define getwc mdlx_fgetwc
 #define fputwc mdlx_fputwc

@@ -68,10 +68,6 @@ struct tm* _localtime64(const __time64_t* timer) {
     return perThread(timer, true, "_localtime64");
 }
 
-struct tm* _gmtime64(const __time64_t* timer) {
-    return perThread(timer, false, "_gmtime64");
-}
-
 errno_t _localtime64_s(struct tm* tmDest, const __time64_t* timer) {
     return convert(tmDest, timer, true, "_localtime64_s");
 }

@@ -21,7 +21,6 @@ __time64_t _mktime64(struct tm* timeptr);
 // Local calendar time of *timer in a per-thread record; null with errno EINVAL outside the
 // range.
 struct tm* _localtime64(const __time64_t* timer);
-struct tm* _gmtime64(const __time64_t* timer);
 
 // Local (UTC) calendar time of *timer into *tmDest: 0, or EINVAL with every field of *tmDest
 // set to -1 when the time is outside the range or an argument is null.

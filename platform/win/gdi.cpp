@@ -267,38 +267,12 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
     return old;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF color) {
-    Context* c = contextOf(dc);
-    if (!c) return 0xFFFFFFFF;
-    COLORREF old = c->bkColor;
-    c->bkColor = color;
-    return old;
-}
-
 int SetBkMode(HDC dc, int mode) {
     Context* c = contextOf(dc);
     if (!c) return 0;
     int old = c->bkMode;
     c->bkMode = mode;
     return old;
-}
-
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
-    Context* c = contextOf(dc);
-    if (!c || !text) return FALSE;
-    record(*c, L"text " + mdlx::win::colorText(c->textColor) + L" \"" +
-                   std::wstring(text, count < 0 ? std::wcslen(text) : count) + L"\"");
-    return TRUE;
-}
-
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-    if (!rect) return FALSE;
-    *rect = RECT{left, top, right, bottom};
-    return TRUE;
-}
-
-BOOL PtInRect(const RECT* rect, POINT p) {
-    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom;
 }
 
 namespace mdlx::win {

@@ -137,9 +137,5 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 BOOL FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
-BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL PtInRect(const RECT* rect, POINT point);

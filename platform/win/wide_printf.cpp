@@ -40,26 +40,10 @@ int bufferPrint(const char* point, wchar_t* buffer, size_t count, const wchar_t*
 
 }  // namespace
 
-int mdlx_vfwprintf(FILE* stream, const wchar_t* format, va_list args) {
-    return streamPrint("vfwprintf", stream, format, args);
-}
-
 int mdlx_fwprintf(FILE* stream, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     int n = streamPrint("fwprintf", stream, format, args);
-    va_end(args);
-    return n;
-}
-
-int mdlx_vwprintf(const wchar_t* format, va_list args) {
-    return streamPrint("vwprintf", stdout, format, args);
-}
-
-int mdlx_wprintf(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int n = streamPrint("wprintf", stdout, format, args);
     va_end(args);
     return n;
 }

@@ -351,12 +351,6 @@ int scan(Source& in, const wchar_t* format, va_list args) {
 
 }  // namespace
 
-int mdlx_vfwscanf(FILE* stream, const wchar_t* format, va_list args) {
-    if (mdlx::fault::shouldFail("vfwscanf") || !stream || !format) return EOF;
-    StreamSource in(stream);
-    return scan(in, format, args);
-}
-
 int mdlx_fwscanf(FILE* stream, const wchar_t* format, ...) {
     if (mdlx::fault::shouldFail("fwscanf") || !stream || !format) return EOF;
     va_list args;
@@ -365,12 +359,6 @@ int mdlx_fwscanf(FILE* stream, const wchar_t* format, ...) {
     int n = scan(in, format, args);
     va_end(args);
     return n;
-}
-
-int mdlx_vswscanf(const wchar_t* input, const wchar_t* format, va_list args) {
-    if (mdlx::fault::shouldFail("vswscanf") || !input || !format) return EOF;
-    StringSource in(input);
-    return scan(in, format, args);
 }
 
 int mdlx_swscanf(const wchar_t* input, const wchar_t* format, ...) {

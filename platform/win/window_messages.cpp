@@ -155,15 +155,6 @@ BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
     return h ? SetWindowTextW(h, text) : FALSE;
 }
 
-UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size) {
-    HWND h = GetDlgItem(dialog, id);
-    if (!h) {
-        if (buffer && size > 0) buffer[0] = 0;
-        return 0;
-    }
-    return static_cast<UINT>(GetWindowTextW(h, buffer, size));
-}
-
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     HWND h = GetDlgItem(dialog, id);
     if (!h) return FALSE;

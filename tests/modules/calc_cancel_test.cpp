@@ -90,6 +90,36 @@ TEST_F(CalcCancelTest, CancelAtEachPhase) {
     }
 }
 
+// The close box and Esc on the progress window reach OnCancel as the Cancel button does: the
+// job ends at once with the user's abort.
+TEST_F(CalcCancelTest, CloseBoxAndEscCancelAsTheButtonDoes) {
+    struct Case {
+        const char* how;
+        bool (*press)(win::DialogView&);
+    } cases[] = {
+        {"close box", [](win::DialogView& v) { return v.closeBox(); }},
+        {"Esc", [](win::DialogView& v) { return v.pressEsc(); }},
+    };
+    const Case* current = nullptr;
+    bool pressed = false, barShown = false;
+    win::user().onModelessChange(kProgressDialog,
+                                 [&](win::DialogView& v, const std::vector<std::wstring>&) {
+                                     if (pressed || !v.isOpen()) return;
+                                     barShown = v.has(kProgressBar) && !v.has(kProgressBar + 100);
+                                     pressed = current->press(v);
+                                 });
+    for (const Case& c : cases) {
+        current = &c;
+        pressed = barShown = false;
+        fs::remove_all(driveC + "/dwg/old.CMP");
+        EXPECT_EQ(compare("old.dxf", "new.dxf"), L"(nil \"\" \"User requested abort.\")")
+            << c.how;
+        EXPECT_TRUE(pressed) << c.how;
+        EXPECT_TRUE(barShown) << c.how;
+        EXPECT_FALSE(fs::exists(driveC + "/dwg/old.CMP/MDLX_EXT.DAT")) << c.how;
+    }
+}
+
 // A user break (Esc, as Ctrl-C reaches the host) is looked for before each table entry as
 // well: with an empty model space, the first look is at the first block definition.
 TEST_F(CalcCancelTest, UserBreakDuringTheTableComparison) {

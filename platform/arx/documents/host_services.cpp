@@ -20,10 +20,6 @@ AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
     return doc ? doc->database() : nullptr;
 }
 
-void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* db) {
-    chosen = db;
-}
-
 AcDbHostApplicationServices* acdbHostApplicationServices() {
     static AcDbHostApplicationServices services;
     return &services;

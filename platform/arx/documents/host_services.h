@@ -8,7 +8,6 @@ public:
     // The database that calls without a database argument work on: the current
     // document's, unless set otherwise; null without documents.
     AcDbDatabase* workingDatabase() const;
-    void setWorkingDatabase(AcDbDatabase* db);
 };
 
 AcDbHostApplicationServices* acdbHostApplicationServices();

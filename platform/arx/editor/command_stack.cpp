@@ -85,33 +85,12 @@ Acad::ErrorStatus AcEdCommandStack::removeGroup(const wchar_t* groupName) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcEdCommandStack::removeCmd(const wchar_t* cmdGroupName,
-                                              const wchar_t* cmdGlobalName) {
-    for (auto& g : groups_) {
-        if (!cmdGroupName || !mdlx::equalsNoCase(g.name, cmdGroupName)) continue;
-        for (auto it = g.commands.begin(); it != g.commands.end(); ++it) {
-            if (cmdGlobalName && mdlx::equalsNoCase((*it)->global_, cmdGlobalName)) {
-                delete *it;
-                g.commands.erase(it);
-                return Acad::eOk;
-            }
-        }
-    }
-    return Acad::eKeyNotFound;
-}
-
 AcEdCommand* AcEdCommandStack::lookupGlobalCmd(const wchar_t* cmdName) const {
     if (blank(cmdName)) return nullptr;
     for (auto g = groups_.rbegin(); g != groups_.rend(); ++g)
         for (AcEdCommand* c : g->commands)
             if (mdlx::equalsNoCase(c->global_, cmdName)) return c;
     return nullptr;
-}
-
-std::vector<std::wstring> AcEdCommandStack::groupNames() const {
-    std::vector<std::wstring> names;
-    for (auto& g : groups_) names.push_back(g.name);
-    return names;
 }
 
 std::vector<std::wstring> AcEdCommandStack::commandNames(const std::wstring& group) const {

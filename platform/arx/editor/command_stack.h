@@ -91,15 +91,12 @@ public:
     // Removes a group with all its commands. eOk; eKeyNotFound when there is no such group;
     // eInvalidContext under fault "AcEdCommandStack::removeGroup".
     Acad::ErrorStatus removeGroup(const wchar_t* groupName);
-    // Removes one command of a group; eKeyNotFound when it is not there.
-    Acad::ErrorStatus removeCmd(const wchar_t* cmdGroupName, const wchar_t* cmdGlobalName);
 
     // The command of that global name in any group (the most recently added group first),
     // or null.
     AcEdCommand* lookupGlobalCmd(const wchar_t* cmdName) const;
 
     // The host's side.
-    std::vector<std::wstring> groupNames() const;
     std::vector<std::wstring> commandNames(const std::wstring& group) const;
     void clear();
 

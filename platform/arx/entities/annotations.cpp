@@ -86,20 +86,3 @@ Acad::ErrorStatus AcDbMLeader::setLeaderLineColor(const AcCmColor& color) {
     if (flagAt >= 0) groups().items()[flagAt].value = mdlx::dxf::formatInteger(flags | 4);
     return changed();
 }
-
-AcCmColor AcDbMLeader::leaderLineColor() const {
-    int at = lineColorAt(groups());
-    long long v = 0;
-    AcCmColor c;
-    if (at < 0 || !mdlx::dxf::parseInteger(groups().items()[at].value, v)) return c;
-    unsigned method = static_cast<unsigned>((v >> 24) & 0xFF);
-    if (method == AcCmColor::kByColor) {
-        c.setRGB(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                 static_cast<std::uint8_t>(v));
-    } else if (method == AcCmColor::kByACI) {
-        c.setColorIndex(static_cast<std::uint16_t>(v & 0xFFFF));
-    } else if (method == AcCmColor::kByBlock) {
-        c.setColorIndex(0);
-    }
-    return c;
-}

@@ -45,5 +45,4 @@ public:
     // The colour of the leader lines (an override of the multileader style). Needs write.
     // Fault "AcDbMLeader::setLeaderLineColor".
     Acad::ErrorStatus setLeaderLineColor(const AcCmColor& color);
-    AcCmColor leaderLineColor() const;
 };

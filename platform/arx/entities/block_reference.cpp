@@ -69,10 +69,6 @@ Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) {
     return changed();
 }
 
-double AcDbBlockReference::rotation() const {
-    return groups().real(50, kRef) * 3.14159265358979323846 / 180.0;
-}
-
 AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
     if (mdlx::fault::shouldFail("AcDbBlockReference::attributeIterator")) return nullptr;
     AcDbObjectIterator* it = mdlx::arx::subentityIterator(*this);
@@ -123,12 +119,4 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& attrId, AcDb
     mdlx::arx::adoptNewObject(attr, r);
     attrId = AcDbObjectId(r);
     return Acad::eOk;
-}
-
-std::uint16_t AcDbMInsertBlock::columns() const {
-    return static_cast<std::uint16_t>(groups().integer(70, "AcDbMInsertBlock", 1));
-}
-
-std::uint16_t AcDbMInsertBlock::rows() const {
-    return static_cast<std::uint16_t>(groups().integer(71, "AcDbMInsertBlock", 1));
 }

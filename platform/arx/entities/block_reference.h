@@ -25,7 +25,6 @@ public:
     Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
     AcGePoint3d position() const;
     Acad::ErrorStatus setPosition(const AcGePoint3d& p);
-    double rotation() const;
 
     // A new iterator over the attributes (delete it when done); null under fault
     // "AcDbBlockReference::attributeIterator".
@@ -38,8 +37,6 @@ public:
 class AcDbMInsertBlock : public AcDbBlockReference {
     MDLX_RX_DECLARE_MEMBERS(AcDbMInsertBlock)
 public:
-    std::uint16_t columns() const;
-    std::uint16_t rows() const;
 };
 
 MDLX_DB_PLAIN_CLASS(AcDbTable, AcDbBlockReference);

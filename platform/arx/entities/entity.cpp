@@ -83,18 +83,6 @@ Acad::ErrorStatus AcDbEntity::setLayer(const wchar_t* newVal, bool doSubents) {
     return changed();
 }
 
-wchar_t* AcDbEntity::linetype() const {
-    return newText(groups().wtext(6, kEnt, L"ByLayer"));
-}
-
-Acad::ErrorStatus AcDbEntity::setLinetype(const wchar_t* newVal, bool doSubents) {
-    if (newVal == nullptr || *newVal == 0) return Acad::eInvalidInput;
-    Acad::ErrorStatus es = assertWriteEnabled();
-    if (es != Acad::eOk) return es;
-    groups().setWText(6, newVal, kEnt);
-    return changed();
-}
-
 AcCmColor AcDbEntity::color() const {
     return AcCmColor::fromGroups(
         static_cast<int>(groups().integer(62, kEnt, 256)),
@@ -135,24 +123,6 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(std::uint16_t color, bool doSubents)
     if (color > 256) return Acad::eInvalidInput;
     putColor(groups(), color);
     if (doSubents) changeSubents(&putColor, color);
-    return changed();
-}
-
-Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents) {
-    Acad::ErrorStatus es = setColorIndex(color.colorIndex(), doSubents);
-    if (es != Acad::eOk || !color.isByColor()) return es;
-    groups().setInteger(420, color.trueColor(), kEnt);
-    return changed();
-}
-
-AcDb::LineWeight AcDbEntity::lineWeight() const {
-    return static_cast<AcDb::LineWeight>(groups().integer(370, kEnt, AcDb::kLnWtByLayer));
-}
-
-Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool doSubents) {
-    Acad::ErrorStatus es = assertWriteEnabled();
-    if (es != Acad::eOk) return es;
-    groups().setInteger(370, weight, kEnt);
     return changed();
 }
 

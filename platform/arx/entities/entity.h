@@ -24,8 +24,6 @@ public:
     wchar_t* layer() const;
     AcDbObjectId layerId() const;
     Acad::ErrorStatus setLayer(const wchar_t* newVal, bool doSubents = true);
-    wchar_t* linetype() const;
-    Acad::ErrorStatus setLinetype(const wchar_t* newVal, bool doSubents = true);
 
     AcCmColor color() const;
     std::uint16_t colorIndex() const;
@@ -33,9 +31,6 @@ public:
     // vertices or attributes the entity owns. eNotOpenForWrite on a reader; eInvalidInput for
     // an index above 256. Fault "AcDbEntity::setColorIndex".
     Acad::ErrorStatus setColorIndex(std::uint16_t color, bool doSubents = true);
-    Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
-    AcDb::LineWeight lineWeight() const;
-    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
 
     // Notes a change of the entity's graphics; `isModified` false keeps the change from
     // regenerating dependent graphics (dimension blocks). Needs write.

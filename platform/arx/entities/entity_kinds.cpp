@@ -76,12 +76,6 @@ AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : AcDbLine(
     setEndPoint(end);
 }
 
-AcGePoint3d AcDbLine::startPoint() const {
-    return groups().point(10, "AcDbLine");
-}
-AcGePoint3d AcDbLine::endPoint() const {
-    return groups().point(11, "AcDbLine");
-}
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p) {
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     groups().setPoint(10, p, "AcDbLine");
@@ -107,9 +101,6 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
         groups().setPoint(210, AcGePoint3d(normal.x, normal.y, normal.z), "AcDbCircle");
 }
 
-AcGePoint3d AcDbCircle::center() const {
-    return groups().point(10, "AcDbCircle");
-}
 double AcDbCircle::radius() const {
     return groups().real(40, "AcDbCircle");
 }
@@ -136,18 +127,6 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, do
     groups().setReal(51, endAngle * 180.0 / kPi, "AcDbArc");
 }
 
-AcGePoint3d AcDbArc::center() const {
-    return groups().point(10, "AcDbCircle");
-}
-double AcDbArc::radius() const {
-    return groups().real(40, "AcDbCircle");
-}
-double AcDbArc::startAngle() const {
-    return groups().real(50, "AcDbArc") * kPi / 180.0;
-}
-double AcDbArc::endAngle() const {
-    return groups().real(51, "AcDbArc") * kPi / 180.0;
-}
 
 AcDbPoint::AcDbPoint() {
     initEntity("POINT", {"AcDbPoint"});
@@ -156,8 +135,4 @@ AcDbPoint::AcDbPoint() {
 
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : AcDbPoint() {
     groups().setPoint(10, position, "AcDbPoint");
-}
-
-AcGePoint3d AcDbPoint::position() const {
-    return groups().point(10, "AcDbPoint");
 }

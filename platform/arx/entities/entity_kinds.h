@@ -10,8 +10,6 @@ class AcDbLine : public AcDbCurve {
 public:
     AcDbLine();
     AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
-    AcGePoint3d startPoint() const;
-    AcGePoint3d endPoint() const;
     Acad::ErrorStatus setStartPoint(const AcGePoint3d& p);
     Acad::ErrorStatus setEndPoint(const AcGePoint3d& p);
 };
@@ -21,7 +19,6 @@ class AcDbCircle : public AcDbCurve {
 public:
     AcDbCircle();
     AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
-    AcGePoint3d center() const;
     double radius() const;
     Acad::ErrorStatus setRadius(double r);
 };
@@ -32,10 +29,6 @@ public:
     AcDbArc();
     // Angles in radians.
     AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
-    AcGePoint3d center() const;
-    double radius() const;
-    double startAngle() const;
-    double endAngle() const;
 };
 
 class AcDbPoint : public AcDbEntity {
@@ -43,7 +36,6 @@ class AcDbPoint : public AcDbEntity {
 public:
     AcDbPoint();
     explicit AcDbPoint(const AcGePoint3d& position);
-    AcGePoint3d position() const;
 };
 
 MDLX_DB_PLAIN_CLASS(AcDbEllipse, AcDbCurve);

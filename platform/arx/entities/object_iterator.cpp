@@ -39,13 +39,3 @@ AcDbEntity* AcDbObjectIterator::entity() {
     acdbOpenAcDbEntity(ent, objectId(), AcDb::kForRead, true);
     return ent;
 }
-
-bool AcDbObjectIterator::seek(AcDbObjectId id) {
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i] == id.record()) {
-            pos_ = static_cast<long>(i);
-            return true;
-        }
-    }
-    return false;
-}

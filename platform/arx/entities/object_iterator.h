@@ -29,7 +29,6 @@ public:
     AcDbObjectId objectId() const;
     // The current sub-entity, opened for read by the iterator's owner; the caller closes it.
     AcDbEntity* entity();
-    bool seek(AcDbObjectId id);
 
 private:
     void skipErased(bool backwards);

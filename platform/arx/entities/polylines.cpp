@@ -127,17 +127,6 @@ Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& pt) 
     return Acad::eInvalidIndex;
 }
 
-bool AcDbPolyline::isClosed() const {
-    return (groups().integer(70, kLw) & 1) != 0;
-}
-
-Acad::ErrorStatus AcDbPolyline::setClosed(bool closed) {
-    if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-    long long f = groups().integer(70, kLw);
-    groups().setInteger(70, closed ? (f | 1) : (f & ~1LL), kLw);
-    return changed();
-}
-
 AcDb2dPolyline::AcDb2dPolyline() {
     initEntity("POLYLINE", {"AcDb2dPolyline"});
     groups().set(66, "1", "AcDb2dPolyline");
@@ -158,10 +147,6 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& ve
 AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const {
     if (mdlx::fault::shouldFail("AcDb2dPolyline::vertexIterator")) return nullptr;
     return mdlx::arx::subentityIterator(*this);
-}
-
-bool AcDb2dPolyline::isClosed() const {
-    return (groups().integer(70, "AcDb2dPolyline") & 1) != 0;
 }
 
 AcDb3dPolyline::AcDb3dPolyline() {
@@ -191,18 +176,4 @@ AcDbObjectIterator* AcDbPolyFaceMesh::vertexIterator() const {
 AcDbObjectIterator* AcDbPolygonMesh::vertexIterator() const {
     if (mdlx::fault::shouldFail("AcDbPolygonMesh::vertexIterator")) return nullptr;
     return mdlx::arx::subentityIterator(*this);
-}
-
-AcGePoint3d AcDb2dVertex::position() const {
-    return groups().point(10);
-}
-
-Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& p) {
-    if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-    groups().setPoint(10, p);
-    return changed();
-}
-
-AcGePoint3d AcDb3dPolylineVertex::position() const {
-    return groups().point(10);
 }

@@ -20,8 +20,6 @@ public:
     Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge = 0.0,
                                   double startWidth = -1.0, double endWidth = -1.0);
     Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& pt) const;
-    bool isClosed() const;
-    Acad::ErrorStatus setClosed(bool closed);
 };
 
 class AcDb2dPolyline : public AcDbCurve {
@@ -35,7 +33,6 @@ public:
     // A new iterator over the vertices (delete it when done); null under fault
     // "AcDb2dPolyline::vertexIterator".
     AcDbObjectIterator* vertexIterator() const;
-    bool isClosed() const;
 };
 
 class AcDb3dPolyline : public AcDbCurve {
@@ -64,15 +61,10 @@ class AcDbVertex : public AcDbEntity {
 
 class AcDb2dVertex : public AcDbVertex {
     MDLX_RX_DECLARE_MEMBERS(AcDb2dVertex)
-public:
-    AcGePoint3d position() const;
-    Acad::ErrorStatus setPosition(const AcGePoint3d& p);
 };
 
 class AcDb3dPolylineVertex : public AcDbVertex {
     MDLX_RX_DECLARE_MEMBERS(AcDb3dPolylineVertex)
-public:
-    AcGePoint3d position() const;
 };
 
 MDLX_DB_PLAIN_CLASS(AcDbPolyFaceMeshVertex, AcDbVertex);

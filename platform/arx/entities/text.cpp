@@ -77,30 +77,12 @@ AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const wchar_t* text, c
     groups().setWText(2, tag, "AcDbAttribute");
 }
 
-wchar_t* AcDbAttribute::tag() const {
-    return copyOf(groups().wtext(2, "AcDbAttribute"));
-}
-
-Acad::ErrorStatus AcDbAttribute::setTag(const wchar_t* tag) {
-    if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-    groups().setWText(2, tag, "AcDbAttribute");
-    return changed();
-}
-
-wchar_t* AcDbAttributeDefinition::tag() const {
-    return copyOf(groups().wtext(2, "AcDbAttributeDefinition"));
-}
-
 AcDbMText::AcDbMText() {
     initEntity("MTEXT", {kMText});
     groups().setPoint(10, AcGePoint3d(), kMText);
     groups().setReal(40, 0.2, kMText);
     groups().setInteger(71, 1, kMText);
     groups().set(1, "", kMText);
-}
-
-AcGePoint3d AcDbMText::location() const {
-    return groups().point(10, kMText);
 }
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) {
@@ -149,16 +131,6 @@ Acad::ErrorStatus AcDbMText::setContents(const wchar_t* text) {
         pos += n;
     }
     items[at].value = all.substr(pos);
-    return changed();
-}
-
-double AcDbMText::textHeight() const {
-    return groups().real(40, kMText);
-}
-
-Acad::ErrorStatus AcDbMText::setTextHeight(double h) {
-    if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
-    groups().setReal(40, h, kMText);
     return changed();
 }
 

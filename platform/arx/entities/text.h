@@ -26,8 +26,6 @@ public:
     AcDbAttribute();
     AcDbAttribute(const AcGePoint3d& position, const wchar_t* text, const wchar_t* tag,
                   AcDbObjectId style = AcDbObjectId());
-    wchar_t* tag() const;
-    Acad::ErrorStatus setTag(const wchar_t* tag);
 
 protected:
     const char* ownMarker() const override { return "AcDbAttribute"; }
@@ -35,9 +33,6 @@ protected:
 
 class AcDbAttributeDefinition : public AcDbText {
     MDLX_RX_DECLARE_MEMBERS(AcDbAttributeDefinition)
-public:
-    wchar_t* tag() const;
-
 protected:
     const char* ownMarker() const override { return "AcDbAttributeDefinition"; }
 };
@@ -46,14 +41,11 @@ class AcDbMText : public AcDbEntity {
     MDLX_RX_DECLARE_MEMBERS(AcDbMText)
 public:
     AcDbMText();
-    AcGePoint3d location() const;
     Acad::ErrorStatus setLocation(const AcGePoint3d& p);
     // The text with its format codes, as a new copy (release with acutDelBuffer). Texts
     // longer than 250 characters are kept in 3 groups ahead of the 1 group.
     wchar_t* contents() const;
     Acad::ErrorStatus setContents(const wchar_t* text);
-    double textHeight() const;
-    Acad::ErrorStatus setTextHeight(double h);
     bool backgroundFillOn() const;
     // Switches the background mask on or off. Needs write.
     Acad::ErrorStatus setBackgroundFill(bool enable);

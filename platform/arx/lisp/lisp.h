@@ -9,7 +9,6 @@
 // application (the one whose entry point is running). RTNORM, or RTERROR without a
 // document or application, for an empty name, or under fault "acedDefun".
 int acedDefun(const wchar_t* name, int code);
-int acedUndef(const wchar_t* name, int code);
 
 // The function code of the call being served; RTERROR outside a call.
 int acedGetFunCode();
@@ -21,13 +20,8 @@ resbuf* acedGetArgs();
 int acedRetList(const resbuf* list);
 int acedRetStr(const wchar_t* text);
 int acedRetInt(int value);
-int acedRetReal(double value);
-int acedRetPoint(const double* point);
-int acedRetName(const std::int64_t* name, int type);
-int acedRetVal(const resbuf* value);
 int acedRetT();
 int acedRetNil();
-int acedRetVoid();
 
 // Symbols of the current document's namespace. acedGetSym gives a new list (the caller
 // releases it) holding a single RTNIL for an unbound symbol.

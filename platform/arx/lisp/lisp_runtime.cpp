@@ -139,15 +139,6 @@ int acedDefun(const wchar_t* name, int code) {
     return RTNORM;
 }
 
-int acedUndef(const wchar_t* name, int code) {
-    lisp::Namespace* ns = lisp::currentNamespace();
-    if (!ns || !name) return RTERROR;
-    const lisp::Function* fn = ns->find(name);
-    if (!fn || fn->code != code || fn->app != currentApplication()) return RTERROR;
-    ns->undefine(name);
-    return RTNORM;
-}
-
 int acedGetFunCode() {
     if (mdlx::fault::shouldFail("acedGetFunCode")) return RTERROR;
     auto& stack = lisp::frames();
@@ -178,40 +169,11 @@ int acedRetInt(int value) {
     return lisp::setResult(rb);
 }
 
-int acedRetReal(double value) {
-    resbuf* rb = lisp::single(RTREAL);
-    rb->resval.rreal = value;
-    return lisp::setResult(rb);
-}
-
-int acedRetPoint(const double* point) {
-    resbuf* rb = lisp::single(RT3DPOINT);
-    for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = point[i];
-    return lisp::setResult(rb);
-}
-
-int acedRetName(const std::int64_t* name, int type) {
-    resbuf* rb = lisp::single(type);
-    rb->resval.rlname[0] = name[0];
-    rb->resval.rlname[1] = name[1];
-    return lisp::setResult(rb);
-}
-
-int acedRetVal(const resbuf* value) {
-    if (!value) return RTERROR;
-    resbuf one = *value;
-    one.rbnext = nullptr;
-    return lisp::setResult(copyList(&one));
-}
-
 int acedRetT() {
     return lisp::setResult(lisp::single(RTT));
 }
 int acedRetNil() {
     return lisp::setResult(lisp::single(RTNIL));
-}
-int acedRetVoid() {
-    return lisp::setResult(lisp::single(RTVOID));
 }
 
 int acedGetSym(const wchar_t* name, resbuf** value) {

@@ -34,14 +34,6 @@ AcRxObject* AcRxDictionary::atPut(const wchar_t* key, AcRxObject* obj) {
     return former;
 }
 
-AcRxObject* AcRxDictionary::remove(const wchar_t* key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    AcRxObject* former = it->second;
-    entries_.erase(it);
-    return former;
-}
-
 AcRxDictionary* acrxSysRegistry() {
     static AcRxDictionary* registry = [] {
         auto* dict = new AcRxDictionary;
@@ -60,29 +52,10 @@ bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const {
     return true;
 }
 
-bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId) const {
-    auto* app = mdlx::arx::findApplication(appId);
-    if (!app) return false;
-    app->mdiAware = false;
-    return true;
-}
-
 bool acrxUnlockApplication(void* appId) {
     if (mdlx::fault::shouldFail("acrxUnlockApplication")) return false;
     auto* app = mdlx::arx::findApplication(appId);
     if (!app) return false;
     app->locked = false;
     return true;
-}
-
-bool acrxLockApplication(void* appId) {
-    auto* app = mdlx::arx::findApplication(appId);
-    if (!app) return false;
-    app->locked = true;
-    return true;
-}
-
-bool acrxApplicationIsLocked(const wchar_t* appName) {
-    auto* app = mdlx::arx::findApplicationByName(appName ? appName : L"");
-    return app && app->locked;
 }

@@ -60,7 +60,6 @@ public:
     AcRxObject* at(const wchar_t* key) const;
     // Stores `obj` under `key` (the dictionary does not own it); answers the former entry.
     AcRxObject* atPut(const wchar_t* key, AcRxObject* obj);
-    AcRxObject* remove(const wchar_t* key);
 
 private:
     std::map<std::wstring, AcRxObject*> entries_;
@@ -75,7 +74,6 @@ public:
     // `appId` is the package pointer of kInitAppMsg. False for an unknown package or under
     // fault "AcRxDynamicLinker::registerAppMDIAware".
     bool registerAppMDIAware(void* appId) const;
-    bool registerAppNotMDIAware(void* appId) const;
 };
 
 #define acrxDynamicLinker AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"))
@@ -83,5 +81,3 @@ public:
 // Allows the host to unload the module. False for an unknown package or under fault
 // "acrxUnlockApplication".
 bool acrxUnlockApplication(void* appId);
-bool acrxLockApplication(void* appId);
-bool acrxApplicationIsLocked(const wchar_t* appName);

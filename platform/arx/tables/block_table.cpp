@@ -108,16 +108,6 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& entity, A
     return es != Acad::eOk ? es : acdbOpenAcDbEntity(entity, id, mode, openErasedEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i] == id.record()) {
-            pos_ = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    }
-    return Acad::eInvalidInput;
-}
-
 AcDbBlockTableRecord::AcDbBlockTableRecord() {
     initGroups("BLOCK_RECORD", {"AcDbSymbolTableRecord", "AcDbBlockTableRecord"});
 }
@@ -195,37 +185,6 @@ bool AcDbBlockTableRecord::isFromExternalReference() const {
 
 bool AcDbBlockTableRecord::isFromOverlayReference() const {
     return (blockFlags() & 8) != 0;
-}
-
-bool AcDbBlockTableRecord::isAnonymous() const {
-    return (blockFlags() & 1) != 0;
-}
-
-bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
-    return (blockFlags() & 2) != 0;
-}
-
-bool AcDbBlockTableRecord::isLayout() const {
-    std::string n = mdlx::arx::upperName(groups().text(2));
-    return n == "*MODEL_SPACE" || n.rfind("*PAPER_SPACE", 0) == 0;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecord::pathName(const wchar_t*& path) const {
-    static thread_local std::wstring text;
-    text.clear();
-    if (record() != nullptr) {
-        if (ObjectRecord* begin = mdlx::arx::StoreIndex::of(*record()).blockBegin(*record()))
-            text = mdlx::wide(std::string(mdlx::arx::recordValue(*begin, 1)));
-    }
-    path = text.c_str();
-    return Acad::eOk;
-}
-
-AcGePoint3d AcDbBlockTableRecord::origin() const {
-    if (record() == nullptr) return AcGePoint3d();
-    ObjectRecord* begin = mdlx::arx::StoreIndex::of(*record()).blockBegin(*record());
-    if (begin == nullptr) return AcGePoint3d();
-    return mdlx::arx::GroupList(begin->database->store().groups(*begin)).point(10);
 }
 
 AcDbDatabase* AcDbBlockTableRecord::xrefDatabase(bool includeUnresolved) const {

@@ -22,7 +22,6 @@ public:
     Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
     Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode = AcDb::kForRead,
                                 bool openErasedEntity = false) const;
-    Acad::ErrorStatus seek(AcDbObjectId id);
 
     // Ours.
     AcDbBlockTableRecordIterator(std::vector<mdlx::db::ObjectRecord*> items, bool atBeginning,
@@ -56,12 +55,6 @@ public:
     AcDb::XrefStatus xrefStatus() const;
     bool isFromExternalReference() const;
     bool isFromOverlayReference() const;
-    bool isAnonymous() const;
-    bool isLayout() const;
-    bool hasAttributeDefinitions() const;
-    // The path of the external drawing, valid while the record stays open.
-    Acad::ErrorStatus pathName(const wchar_t*& path) const;
-    AcGePoint3d origin() const;
     // The database of an external drawing that the host has loaded for this definition, or
     // null (also for an unresolved one unless `includeUnresolved`).
     AcDbDatabase* xrefDatabase(bool includeUnresolved = false) const;

@@ -19,11 +19,6 @@ Acad::ErrorStatus openTable(AcDbDatabase& db, const char* name, T*& table, AcDb:
     return acdbOpenObject(table, AcDbObjectId(r), mode);
 }
 
-AcDbObjectId tableId(const AcDbDatabase& db, const char* name) {
-    auto& store = const_cast<AcDbDatabase&>(db).store();
-    return AcDbObjectId(mdlx::arx::StoreIndex::of(store).table(name));
-}
-
 }  // namespace
 
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode m) {
@@ -59,37 +54,7 @@ Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode
 Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) {
     return getSymbolTable(t, m);
 }
-Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) {
-    return getSymbolTable(t, m);
-}
-Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) {
-    return getSymbolTable(t, m);
-}
-Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) {
-    return getSymbolTable(t, m);
-}
-Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) {
-    return getSymbolTable(t, m);
-}
 
-AcDbObjectId AcDbDatabase::blockTableId() const {
-    return tableId(*this, "BLOCK_RECORD");
-}
-AcDbObjectId AcDbDatabase::layerTableId() const {
-    return tableId(*this, "LAYER");
-}
-AcDbObjectId AcDbDatabase::textStyleTableId() const {
-    return tableId(*this, "STYLE");
-}
-AcDbObjectId AcDbDatabase::linetypeTableId() const {
-    return tableId(*this, "LTYPE");
-}
-AcDbObjectId AcDbDatabase::dimStyleTableId() const {
-    return tableId(*this, "DIMSTYLE");
-}
-AcDbObjectId AcDbDatabase::viewTableId() const {
-    return tableId(*this, "VIEW");
-}
 
 AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const {
     auto& store = const_cast<AcDbDatabase*>(this)->store();
@@ -98,16 +63,6 @@ AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const {
 
 AcDbObjectId AcDbDatabase::mLStyleDictionaryId() const {
     return mdlx::arx::namedObjectEntry(const_cast<AcDbDatabase*>(this), "ACAD_MLINESTYLE", "");
-}
-
-Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& dict,
-                                                          AcDb::OpenMode mode) {
-    dict = nullptr;
-    if (mdlx::fault::shouldFail("AcDbDatabase::getNamedObjectsDictionary"))
-        return Acad::eOutOfMemory;
-    AcDbObjectId id = namedObjectsDictionaryId();
-    if (id.isNull()) return Acad::eKeyNotFound;
-    return acdbOpenObject(dict, id, mode);
 }
 
 Acad::ErrorStatus AcDbDatabase::getMLStyleDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode) {

@@ -98,10 +98,6 @@ std::vector<std::pair<std::wstring, AcDbObjectId>> AcDbDictionary::entries() con
     return out;
 }
 
-std::uint32_t AcDbDictionary::numEntries() const {
-    return static_cast<std::uint32_t>(entries().size());
-}
-
 Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObjectId& id) const {
     id.setNull();
     if (mdlx::fault::shouldFail("AcDbDictionary::getAt")) return Acad::eInvalidInput;
@@ -121,11 +117,6 @@ Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObject*& obj,
     obj = nullptr;
     Acad::ErrorStatus es = getAt(key, id);
     return es != Acad::eOk ? es : acdbOpenObject(obj, id, mode);
-}
-
-bool AcDbDictionary::has(const wchar_t* key) const {
-    AcDbObjectId id;
-    return getAt(key, id) == Acad::eOk;
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const {

@@ -34,11 +34,9 @@ private:
 class AcDbDictionary : public AcDbObject {
     MDLX_RX_DECLARE_MEMBERS(AcDbDictionary)
 public:
-    std::uint32_t numEntries() const;
     // eKeyNotFound when no entry has the key. Fault "AcDbDictionary::getAt".
     Acad::ErrorStatus getAt(const wchar_t* key, AcDbObjectId& id) const;
     Acad::ErrorStatus getAt(const wchar_t* key, AcDbObject*& obj, AcDb::OpenMode mode) const;
-    bool has(const wchar_t* key) const;
     // A new iterator over the entries in order (delete it when done); null under fault
     // "AcDbDictionary::newIterator".
     AcDbDictionaryIterator* newIterator() const;

@@ -87,10 +87,6 @@ Acad::ErrorStatus AcDbLayerTableRecord::setIsOff(bool off) {
     return changed();
 }
 
-bool AcDbLayerTableRecord::isFrozen() const {
-    return (flags() & 1) != 0;
-}
-
 Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen) {
     return setFlag(1, frozen);
 }
@@ -313,10 +309,6 @@ double AcDbTextStyleTableRecord::textSize() const {
 
 double AcDbTextStyleTableRecord::xScale() const {
     return groups().real(41, kStyle, 1.0);
-}
-
-double AcDbTextStyleTableRecord::priorSize() const {
-    return groups().real(42, kStyle, 0.2);
 }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::font(wchar_t*& typeface, bool& bold, bool& italic,

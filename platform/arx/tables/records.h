@@ -18,7 +18,6 @@ public:
     Acad::ErrorStatus setColor(const AcCmColor& color);
     bool isOff() const;
     Acad::ErrorStatus setIsOff(bool off);
-    bool isFrozen() const;
     Acad::ErrorStatus setIsFrozen(bool frozen);
     bool isLocked() const;
     // Locks or unlocks. Needs write. Fault "AcDbLayerTableRecord::setIsLocked".
@@ -87,7 +86,6 @@ public:
     double obliquingAngle() const;
     double textSize() const;
     double xScale() const;
-    double priorSize() const;
     // The TrueType font description kept with the style: typeface (a new copy, release
     // with acutDelBuffer; "" for none), bold, italic, character set, pitch and family.
     // Fault "AcDbTextStyleTableRecord::font".

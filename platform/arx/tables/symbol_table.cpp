@@ -73,25 +73,6 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& record,
-                                                     AcDb::OpenMode mode,
-                                                     bool openErasedRec) const {
-    AcDbObjectId id;
-    record = nullptr;
-    Acad::ErrorStatus es = getRecordId(id);
-    return es != Acad::eOk ? es : acdbOpenObject(record, id, mode, openErasedRec);
-}
-
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i] == id.record()) {
-            pos_ = static_cast<long>(i);
-            return Acad::eOk;
-        }
-    }
-    return Acad::eInvalidInput;
-}
-
 std::vector<ObjectRecord*> AcDbSymbolTable::records() const {
     if (record() == nullptr) return {};
     return mdlx::arx::StoreIndex::of(*record()).childrenOf(*record());
@@ -236,12 +217,4 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setFlag(long long bit, bool on) {
     long long f = flags();
     groups().setInteger(70, on ? (f | bit) : (f & ~bit), recordMarker());
     return changed();
-}
-
-bool AcDbSymbolTableRecord::isDependent() const {
-    return (flags() & 16) != 0;
-}
-
-bool AcDbSymbolTableRecord::isResolved() const {
-    return (flags() & 32) != 0;
 }

@@ -21,9 +21,6 @@ public:
     void step(bool forward = true, bool skipDeleted = true);
     // eInvalidInput when done.
     Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
-                                bool openErasedRec = false) const;
-    Acad::ErrorStatus seek(AcDbObjectId id);
 
     // Ours: over `records` of a table.
     explicit AcDbSymbolTableIterator(std::vector<mdlx::db::ObjectRecord*> records = {},
@@ -83,8 +80,6 @@ public:
     Acad::ErrorStatus getName(const wchar_t*& name) const;
     Acad::ErrorStatus setName(const wchar_t* name);
     // Whether the record comes from an external drawing (flag 16) and is resolved (32).
-    bool isDependent() const;
-    bool isResolved() const;
 
 protected:
     // The subclass section of this record kind's own groups.
@@ -104,7 +99,6 @@ private:
     class ITERATOR : public AcDbSymbolTableIterator {                                         \
     public:                                                                                   \
         using AcDbSymbolTableIterator::AcDbSymbolTableIterator;                               \
-        using AcDbSymbolTableIterator::getRecord;                                             \
         Acad::ErrorStatus getRecord(RECORD*& record, AcDb::OpenMode mode,                     \
                                     bool openErasedRec = false) const {                       \
             AcDbObjectId id;                                                                  \

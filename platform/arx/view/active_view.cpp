@@ -57,26 +57,30 @@ bool writeActiveView(AcDbDatabase& db, const ViewState& v) {
     AcDbObject* open = openObjectOf(r);
     GroupList local(db.store().groups(*r));
     GroupList& g = open ? open->groups() : local;
-    g.setReal(12, v.center.x, kMarker);
-    g.setReal(22, v.center.y, kMarker);
+    putViewGroups(g, v, kMarker);
     g.setReal(40, v.height, kMarker);
     g.setReal(41, v.aspect, kMarker);
-    g.setReal(16, v.direction.x, kMarker);
-    g.setReal(26, v.direction.y, kMarker);
-    g.setReal(36, v.direction.z, kMarker);
-    g.setReal(17, v.target.x, kMarker);
-    g.setReal(27, v.target.y, kMarker);
-    g.setReal(37, v.target.z, kMarker);
-    g.setReal(42, v.lensLength, kMarker);
-    g.setReal(43, v.frontClip, kMarker);
-    g.setReal(44, v.backClip, kMarker);
-    g.setReal(51, v.twist * 180.0 / kPi, kMarker);
     g.setInteger(71, v.viewMode, kMarker);
     if (open) {
         if (open->isWriteEnabled()) open->changed();
     }
     if (!open || !open->isWriteEnabled()) db.store().setGroups(*r, g.items());
     return true;
+}
+
+void putViewGroups(GroupList& g, const ViewState& v, const char* marker) {
+    g.setReal(12, v.center.x, marker);
+    g.setReal(22, v.center.y, marker);
+    g.setReal(16, v.direction.x, marker);
+    g.setReal(26, v.direction.y, marker);
+    g.setReal(36, v.direction.z, marker);
+    g.setReal(17, v.target.x, marker);
+    g.setReal(27, v.target.y, marker);
+    g.setReal(37, v.target.z, marker);
+    g.setReal(42, v.lensLength, marker);
+    g.setReal(43, v.frontClip, marker);
+    g.setReal(44, v.backClip, marker);
+    g.setReal(51, v.twist * 180.0 / kPi, marker);
 }
 
 }  // namespace mdlx::arx::view

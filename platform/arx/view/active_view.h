@@ -10,6 +10,10 @@ namespace mdlx::db {
 struct ObjectRecord;
 }
 
+namespace mdlx::arx {
+class GroupList;
+}
+
 namespace mdlx::arx::view {
 
 struct ViewState {
@@ -31,5 +35,9 @@ db::ObjectRecord* activeViewport(AcDbDatabase& db);
 ViewState readActiveView(AcDbDatabase& db);
 // Makes `view` the view of the active viewport; false when the drawing has none.
 bool writeActiveView(AcDbDatabase& db, const ViewState& view);
+// Writes the groups a viewport record and a viewport entity share in the section of `marker`:
+// the view centre (12, 22), direction (16, 26, 36), target (17, 27, 37), lens length (42),
+// clip distances (43, 44) and twist (51, in degrees). The height is each one's own.
+void putViewGroups(GroupList& g, const ViewState& view, const char* marker);
 
 }  // namespace mdlx::arx::view

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 mdlx::arx::view::ViewState fromRecord(const AcDbViewTableRecord& rec) {
     mdlx::arx::view::ViewState v;
     v.center = rec.centerPoint();
@@ -36,19 +34,8 @@ Acad::ErrorStatus setViewportView(AcDbViewport& vp, const mdlx::arx::view::ViewS
     if (Acad::ErrorStatus es = vp.assertWriteEnabled(); es != Acad::eOk) return es;
     auto& g = vp.groups();
     const char* m = "AcDbViewport";
-    g.setReal(12, v.center.x, m);
-    g.setReal(22, v.center.y, m);
+    mdlx::arx::view::putViewGroups(g, v, m);
     g.setReal(45, v.height, m);
-    g.setReal(16, v.direction.x, m);
-    g.setReal(26, v.direction.y, m);
-    g.setReal(36, v.direction.z, m);
-    g.setReal(17, v.target.x, m);
-    g.setReal(27, v.target.y, m);
-    g.setReal(37, v.target.z, m);
-    g.setReal(42, v.lensLength, m);
-    g.setReal(43, v.frontClip, m);
-    g.setReal(44, v.backClip, m);
-    g.setReal(51, v.twist * 180.0 / kPi, m);
     return vp.changed();
 }
 

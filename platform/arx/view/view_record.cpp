@@ -124,10 +124,6 @@ Acad::ErrorStatus AcDbViewTableRecord::setFrontClipAtEye(bool atEye) {
     return setModeBit(*this, 16, !atEye);
 }
 
-bool AcDbViewTableRecord::isPaperspaceView() const {
-    return (groups().integer(70, kMarker, 0) & 1) != 0;
-}
-
 Acad::ErrorStatus AcDbViewTableRecord::setIsPaperspaceView(bool paperspace) {
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     long long flags = groups().integer(70, kMarker, 0);
