@@ -174,4 +174,20 @@ void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, do
     cairo_restore(cr_);
 }
 
+void CairoCanvas::pushClip(const std::vector<DevicePoint>& pts) {
+    flush();
+    cairo_save(cr_);
+    ++clips_;
+    path(pts);
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
+}
+
+void CairoCanvas::popClip() {
+    if (clips_ == 0) return;
+    flush();
+    --clips_;
+    cairo_restore(cr_);
+}
+
 }  // namespace mdlx::render

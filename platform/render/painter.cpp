@@ -105,6 +105,12 @@ bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     return true;
 }
 
+bool Painter::pushClip(const std::vector<AcGePoint3d>& pts) {
+    if (!path(pts) || device_.size() < 3) return false;
+    canvas_.pushClip(device_);
+    return true;
+}
+
 bool Painter::dot(const AcGePoint3d& p, const Rgb& colour) {
     if (!finite(p)) return false;
     DevicePoint d;
