@@ -174,13 +174,23 @@ void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, do
     cairo_restore(cr_);
 }
 
-void CairoCanvas::pushClip(const std::vector<DevicePoint>& pts) {
+void CairoCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     flush();
     cairo_save(cr_);
     ++clips_;
-    path(pts);
-    cairo_close_path(cr_);
+    cairo_new_path(cr_);
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(cr_, ring[i].x, ring[i].y);
+            else
+                cairo_line_to(cr_, ring[i].x, ring[i].y);
+        }
+        cairo_close_path(cr_);
+    }
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void CairoCanvas::popClip() {

@@ -42,7 +42,7 @@ public:
               const std::string& utf8, const Rgb& colour) override;
     // The clip is cairo's own, kept on its state stack; what was gathered before it is
     // stroked first, outside it.
-    void pushClip(const std::vector<DevicePoint>& pts) override;
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override;
     void popClip() override;
 
 private:

@@ -56,10 +56,10 @@ public:
     virtual void text(const TextFrame& frame, double dx, double dy, double size, double advance,
                       const std::string& utf8, const Rgb& colour) = 0;
 
-    // From pushClip until its popClip, only what lies inside the closed polygon `pts` (at
-    // least three points, non-zero winding) shows; clips nest, each inside the one before.
-    // A canvas without clipping draws everything.
-    virtual void pushClip(const std::vector<DevicePoint>& pts) { (void)pts; }
+    // From pushClip until its popClip, only what lies inside an odd number of the closed
+    // `rings` (each of three points or more; a ring inside another is a hole) shows; clips
+    // nest, each inside the one before. A canvas without clipping draws everything.
+    virtual void pushClip(const std::vector<std::vector<DevicePoint>>& rings) { (void)rings; }
     virtual void popClip() {}
 
     // Structure: a named group (a markup kind) and an entity, nested as the drawing nests

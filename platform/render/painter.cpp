@@ -105,9 +105,14 @@ bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     return true;
 }
 
-bool Painter::pushClip(const std::vector<AcGePoint3d>& pts) {
-    if (!path(pts) || device_.size() < 3) return false;
-    canvas_.pushClip(device_);
+bool Painter::pushClip(const std::vector<std::vector<AcGePoint3d>>& rings) {
+    std::vector<std::vector<DevicePoint>> device;
+    for (const auto& ring : rings) {
+        if (!path(ring) || device_.size() < 3) return false;
+        device.push_back(device_);
+    }
+    if (device.empty()) return false;
+    canvas_.pushClip(device);
     return true;
 }
 

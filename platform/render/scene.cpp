@@ -148,10 +148,11 @@ arx::GroupList& listAt(std::deque<arx::GroupList>& lists, int depth) {
 
 // Clips the picture to `boundary` (block coordinates) placed by `place`: false when it
 // cannot be placed, and nothing is then to be popped.
-bool pushClip(Scene& scene, const std::vector<AcGePoint3d>& boundary, const Xform& place) {
-    std::vector<AcGePoint3d> world;
-    world.reserve(boundary.size());
-    for (const auto& p : boundary) world.push_back(place.apply(p));
+bool pushClip(Scene& scene, const std::vector<std::vector<AcGePoint3d>>& boundary,
+              const Xform& place) {
+    std::vector<std::vector<AcGePoint3d>> world(boundary.size());
+    for (std::size_t i = 0; i < boundary.size(); ++i)
+        for (const auto& p : boundary[i]) world[i].push_back(place.apply(p));
     return scene.painter.pushClip(world);
 }
 
@@ -170,7 +171,7 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
     long rows = std::max<long long>(1, g.integer(71, {}, 1));
     // The part of the block this reference shows, if it is clipped; each copy of an
     // array is clipped alike.
-    const std::vector<AcGePoint3d> clip = insertClip(scene, g);
+    const std::vector<std::vector<AcGePoint3d>> clip = insertClip(scene, g);
     long copies = 0;
     for (long row = 0; row < rows && copies < kMaxArray; ++row)
         for (long col = 0; col < cols && copies < kMaxArray; ++col, ++copies) {

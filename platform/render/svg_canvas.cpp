@@ -268,16 +268,19 @@ void SvgCanvas::beginEntity(const EntityTag& tag) {
                         xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n");
 }
 
-void SvgCanvas::pushClip(const std::vector<DevicePoint>& pts) {
+void SvgCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     const std::string id = "clip" + std::to_string(++clipIds_);
-    std::string open = "<clipPath id=\"" + id + "\"><path d=\"";
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        open += i == 0 ? 'M' : 'L';
-        appendNumber(open, pts[i].x);
-        open += ' ';
-        appendNumber(open, pts[i].y);
+    std::string open = "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            open += i == 0 ? 'M' : 'L';
+            appendNumber(open, ring[i].x);
+            open += ' ';
+            appendNumber(open, ring[i].y);
+        }
+        open += 'Z';
     }
-    open += "Z\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
+    open += "\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
     entities_.push_back(std::move(open));
 }
 

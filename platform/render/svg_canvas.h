@@ -43,7 +43,7 @@ public:
               const std::string& utf8, const Rgb& colour) override;
     // A clip is a <clipPath> and a <g> drawn through it, written like an entity's element:
     // only when something inside it draws.
-    void pushClip(const std::vector<DevicePoint>& pts) override;
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override;
     void popClip() override;
     void beginGroup(const std::string& name) override;
     void endGroup() override;

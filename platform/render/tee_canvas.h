@@ -38,8 +38,8 @@ public:
               const std::string& utf8, const Rgb& colour) override {
         for (Canvas* c : outputs_) c->text(frame, dx, dy, size, advance, utf8, colour);
     }
-    void pushClip(const std::vector<DevicePoint>& pts) override {
-        for (Canvas* c : outputs_) c->pushClip(pts);
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override {
+        for (Canvas* c : outputs_) c->pushClip(rings);
     }
     void popClip() override {
         for (Canvas* c : outputs_) c->popClip();

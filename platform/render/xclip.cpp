@@ -3,8 +3,13 @@
 // reference's space (the clip transform, the last twelve 40 groups) and the inverse of the
 // reference's placement when the clip was made (the twelve before): through both, the
 // boundary reaches the block's coordinates and follows the reference wherever it moves.
+// An inverted clip keeps in the filter a boundary with a slit cut into the hidden part,
+// which not every inverted boundary can be drawn as; its true boundary is in an XRECORD of
+// the filter's own extension dictionary (ACAD_XREC_ROUNDTRIP), after the marker
+// ACAD_INVERTEDCLIP_ROUNDTRIP.
 #include "render/xclip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,16 +50,49 @@ Xform matrixOf(const double* v) {
     return x;
 }
 
+// The extension dictionary of an object with groups `g`.
+db::ObjectRecord* extensionDictionary(Scene& scene, const arx::GroupList& g) {
+    bool inXdict = false;
+    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
+        const auto& it = g.items()[i];
+        if (it.code == 102) inXdict = it.value == "{ACAD_XDICTIONARY";
+        if (inXdict && it.code == 360) return recordOf(scene, it.value);
+    }
+    return nullptr;
+}
+
+// Two points are the corners of a rectangle.
+void widenRectangle(std::vector<AcGePoint3d>& pts) {
+    if (pts.size() != 2) return;
+    const AcGePoint3d a = pts[0], b = pts[1];
+    pts = {a, AcGePoint3d(b.x, a.y, 0), b, AcGePoint3d(a.x, b.y, 0)};
+}
+
+// The hidden part of an inverted clip of filter `filter`: empty when it is not inverted.
+std::vector<AcGePoint3d> invertedBoundary(Scene& scene, const arx::GroupList& filter) {
+    db::ObjectRecord* xdict = extensionDictionary(scene, filter);
+    db::ObjectRecord* rec = xdict ? entryOf(scene, *xdict, "ACAD_XREC_ROUNDTRIP") : nullptr;
+    if (rec == nullptr || rec->type() != "XRECORD") return {};
+    arx::GroupList g(scene.db.store().groups(*rec));
+    std::vector<AcGePoint3d> pts;
+    bool in = false;
+    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
+        const auto& it = g.items()[i];
+        if (it.code == 102) in = it.value == "ACAD_INVERTEDCLIP_ROUNDTRIP";
+        if (!in) continue;
+        if (it.code == 10)
+            pts.emplace_back(std::strtod(it.value.c_str(), nullptr), 0, 0);
+        else if (it.code == 20 && !pts.empty())
+            pts.back().y = std::strtod(it.value.c_str(), nullptr);
+    }
+    widenRectangle(pts);
+    return pts.size() < 3 ? std::vector<AcGePoint3d>() : pts;
+}
+
 }  // namespace
 
-std::vector<AcGePoint3d> insertClip(Scene& scene, const arx::GroupList& insert) {
-    db::ObjectRecord* xdict = nullptr;
-    bool inXdict = false;
-    for (std::size_t i = 0, end = insert.xdataStart(); i < end && xdict == nullptr; ++i) {
-        const auto& it = insert.items()[i];
-        if (it.code == 102) inXdict = it.value == "{ACAD_XDICTIONARY";
-        if (inXdict && it.code == 360) xdict = recordOf(scene, it.value);
-    }
+std::vector<std::vector<AcGePoint3d>> insertClip(Scene& scene, const arx::GroupList& insert) {
+    db::ObjectRecord* xdict = extensionDictionary(scene, insert);
     if (xdict == nullptr) return {};
     db::ObjectRecord* filters = entryOf(scene, *xdict, "ACAD_FILTER");
     db::ObjectRecord* spatial = filters ? entryOf(scene, *filters, "SPATIAL") : nullptr;
@@ -82,9 +120,21 @@ std::vector<AcGePoint3d> insertClip(Scene& scene, const arx::GroupList& insert) 
     const long long count = f.integer(70, "AcDbSpatialFilter", 0);
     if (count != static_cast<long long>(pts.size()) || pts.size() < 2 || reals.size() < 24)
         return {};
-    if (pts.size() == 2) {
-        const AcGePoint3d a = pts[0], b = pts[1];
-        pts = {a, AcGePoint3d(b.x, a.y, 0), b, AcGePoint3d(a.x, b.y, 0)};
+    widenRectangle(pts);
+    std::vector<std::vector<AcGePoint3d>> rings;
+    if (std::vector<AcGePoint3d> hole = invertedBoundary(scene, f); !hole.empty()) {
+        // The filter's boundary bounds the block: a ring three times its size holds it all.
+        double lo[2] = {pts[0].x, pts[0].y}, hi[2] = {lo[0], lo[1]};
+        for (const auto& p : pts) {
+            lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+            lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+        }
+        const double wx = hi[0] - lo[0], wy = hi[1] - lo[1];
+        rings.push_back({AcGePoint3d(lo[0] - wx, lo[1] - wy, 0), AcGePoint3d(hi[0] + wx, lo[1] - wy, 0),
+                         AcGePoint3d(hi[0] + wx, hi[1] + wy, 0), AcGePoint3d(lo[0] - wx, hi[1] + wy, 0)});
+        rings.push_back(std::move(hole));
+    } else {
+        rings.push_back(std::move(pts));
     }
     const double* m = reals.data() + reals.size() - 24;
     const AcGePoint3d n = f.point(210, "AcDbSpatialFilter", AcGePoint3d(0, 0, 1));
@@ -93,11 +143,12 @@ std::vector<AcGePoint3d> insertClip(Scene& scene, const arx::GroupList& insert) 
                               .then(matrixOf(m + 12))
                               .then(Xform::ocs(AcGeVector3d(n.x, n.y, n.z)))
                               .then(Xform::translation(o.x, o.y, o.z));
-    for (auto& p : pts) {
-        p = toBlock.apply(p);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return {};
-    }
-    return pts;
+    for (auto& ring : rings)
+        for (auto& p : ring) {
+            p = toBlock.apply(p);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return {};
+        }
+    return rings;
 }
 
 }  // namespace mdlx::render
