@@ -38,17 +38,21 @@ std::string insertAt(double x, double y, const std::string& handle, const std::s
 
 // The dictionaries and the spatial filter of a reference clipped when it stood at (x, y):
 // `points` in world coordinates of that time, `count` as the filter states it, `on` its
-// clipping switch.
+// clipping switch; an inverted clip keeps the boundary of what it hides as `hidden`.
 std::string filterObjects(const std::string& base, double x, double y,
                           const std::vector<std::pair<double, double>>& points, int count,
-                          bool on) {
+                          bool on, const std::vector<std::pair<double, double>>& hidden = {}) {
     // Handles: base+"1" the extension dictionary, base+"2" ACAD_FILTER, base+"3" the filter.
     std::string s = groups({{0, "DICTIONARY"}, {5, base + "1"}, {100, "AcDbDictionary"},
                             {3, "ACAD_FILTER"}, {360, base + "2"}}) +
                     groups({{0, "DICTIONARY"}, {5, base + "2"}, {100, "AcDbDictionary"},
                             {3, "SPATIAL"}, {360, base + "3"}}) +
-                    groups({{0, "SPATIAL_FILTER"}, {5, base + "3"}, {100, "AcDbFilter"},
-                            {100, "AcDbSpatialFilter"}, {70, std::to_string(count)}});
+                    groups({{0, "SPATIAL_FILTER"}, {5, base + "3"}}) +
+                    (hidden.empty() ? std::string()
+                                    : groups({{102, "{ACAD_XDICTIONARY"}, {360, base + "4"},
+                                              {102, "}"}})) +
+                    groups({{100, "AcDbFilter"}, {100, "AcDbSpatialFilter"},
+                            {70, std::to_string(count)}});
     for (const auto& p : points) s += pt(10, p.first, p.second);
     s += groups({{210, "0"}, {220, "0"}, {230, "1"}, {11, "0"}, {21, "0"}, {31, "0"},
                  {71, on ? "1" : "0"}, {72, "0"}, {73, "0"}});
@@ -57,6 +61,12 @@ std::string filterObjects(const std::string& base, double x, double y,
     const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     for (double v : inverse) s += groups({{40, num(v)}});
     for (double v : identity) s += groups({{40, num(v)}});
+    if (hidden.empty()) return s;
+    s += groups({{0, "DICTIONARY"}, {5, base + "4"}, {100, "AcDbDictionary"},
+                 {3, "ACAD_XREC_ROUNDTRIP"}, {360, base + "5"}}) +
+         groups({{0, "XRECORD"}, {5, base + "5"}, {100, "AcDbXrecord"}, {280, "1"},
+                 {102, "ACAD_INVERTEDCLIP_ROUNDTRIP"}});
+    for (const auto& p : hidden) s += pt(10, p.first, p.second);
     return s;
 }
 
@@ -104,6 +114,20 @@ TEST(RenderClip, ReferencesShowOnlyWhatLiesInsideTheirBoundary) {
         EXPECT_FALSE(inkAt(px, 60, 20, kRed, 2)) << "moved reference, outside";
         EXPECT_FALSE(inkAt(px, 14, 20, kRed, 1)) << "moved reference, outside left";
     }
+}
+
+TEST(RenderClip, AnInvertedClipHidesWhatLiesInsideItsBoundary) {
+    Fixture f;
+    f.blocks = kBlock;
+    f.entities = insertAt(10, 50, "A0", "A01");
+    // The filter's own boundary only bounds the block; the hidden part is x 40 to 60.
+    Picture png = renderText(withObjects(f, filterObjects("A0", 10, 50, {{5, 40}, {95, 60}}, 2,
+                                                          true, {{40, 40}, {60, 60}})),
+                             Format::Png, kSize);
+    Pixels px = readPng(png.path);
+    expectProbes(px, kRed, {{30, 50, true, "left of the hidden part"},
+                            {50, 50, false, "inside the hidden part"},
+                            {80, 50, true, "right of the hidden part"}});
 }
 
 TEST(RenderClip, BothSvgWritersClipThroughAClipPath) {
