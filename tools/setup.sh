@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install_packages.sh cmake make g++ libgtest-dev libgmock-dev python3 python3-ezdxf python3-jsonschema libcairo2-dev \
+tools/install_packages.sh cmake make g++ libgtest-dev libgmock-dev python3 python3-ezdxf python3-jsonschema libcairo2-dev libpng-dev \
   chromium python3-pil
 # Node.js and the DWG converter's package (tools/dwg2dxf) for DWG input.
 bash tools/install_dwg_converter.sh

@@ -10,11 +10,19 @@
 // what was drawn before them and lie under what comes after. Vector surfaces keep one path
 // per stroke, as the entities drew them. Anything else drawn, and the end of the canvas, strokes
 // what was gathered first, so the order of the picture is kept.
+//
+// On a raster surface cairo's work (scan conversion above all) is handed, in order, to a
+// thread of its own (task_thread.h), so that it runs beside the walk over the drawing; the
+// calls cairo receives, and so the pixels, are the same as when it runs inline. Pixels are
+// scan-converted with cairo's quicker antialiasing, which looks the same on lines of a pixel.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/task_thread.h"
 
 typedef struct _cairo cairo_t;
 
@@ -22,9 +30,10 @@ namespace mdlx::render {
 
 class CairoCanvas : public Canvas {
 public:
-    // Draws on `cr`, which the caller keeps and destroys.
-    explicit CairoCanvas(cairo_t* cr);
-    // Strokes what is still gathered.
+    // Draws on `cr`, which the caller keeps and destroys; on a raster surface with
+    // `rasterThread`, through a thread of its own.
+    explicit CairoCanvas(cairo_t* cr, bool rasterThread = true);
+    // Strokes what is still gathered, and returns once cairo has done everything asked.
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -46,12 +55,6 @@ public:
     void popClip() override;
 
 private:
-    void path(const std::vector<DevicePoint>& pts);
-    void setColour(const Rgb& c);
-    // Strokes the gathered path, if any.
-    void flush();
-
-    cairo_t* cr_;
     // Strokes of one colour and width waiting to be drawn: their points, and where each
     // stroke starts in them (negated, less one, for a closed stroke).
     struct Gathered {
@@ -60,6 +63,18 @@ private:
         std::vector<DevicePoint> points;
         std::vector<long> starts;
     };
+
+    static void path(cairo_t* cr, const std::vector<DevicePoint>& pts);
+    static void setColour(cairo_t* cr, const Rgb& c);
+    static void strokeGathered(cairo_t* cr, const std::vector<Gathered>& batch);
+    // Has `draw` run on the context, in order with everything else drawn; `weight` is about
+    // the points it draws.
+    void draw(std::function<void(cairo_t*)> draw, std::size_t weight);
+    // Strokes the gathered path, if any.
+    void flush();
+
+    cairo_t* cr_;
+    std::unique_ptr<TaskThread> worker_;
     bool gather_ = false;  // strokes are gathered (a raster surface)
     std::vector<Gathered> gathered_;  // the first `used_` are in use (memory is kept)
     std::size_t used_ = 0;

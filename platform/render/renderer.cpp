@@ -150,7 +150,7 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
             continue;
         }
         o.cr = cairo_create(o.surface);
-        o.cairo = std::make_unique<CairoCanvas>(o.cr);
+        o.cairo = std::make_unique<CairoCanvas>(o.cr, options.rasterThread);
         canvases.push_back(o.cairo.get());
     }
     RenderResult drawn;

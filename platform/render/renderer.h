@@ -42,6 +42,9 @@ struct RenderOptions {
     // The size the structured SVG shows at (its width and height), when not the picture's
     // own: a picture drawn larger than it is shown keeps detail to zoom into.
     int displayWidth = 0, displayHeight = 0;
+    // A PNG is scan-converted on a thread of its own beside the walk (the pixels are the
+    // same either way).
+    bool rasterThread = true;
 };
 
 // Draws the model space of `db` on a `width` x `height` picture (pixels for PNG, points

@@ -5,7 +5,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include "core/fault.h"
+#include "render/png_writer.h"
 
 namespace mdlx::render {
 
@@ -26,16 +26,15 @@ cairo_surface_t* openSurface(Format format, const std::string& path, int width, 
 }
 
 std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path) {
-    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    std::string error;
     if (format == Format::Png) {
         cairo_surface_flush(surface);
-        status = fault::shouldFail("cairo_surface_write_to_png")
-                     ? CAIRO_STATUS_WRITE_ERROR
-                     : cairo_surface_write_to_png(surface, path.c_str());
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) error = writePng(surface, path);
     }
     cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
+    if (!error.empty()) return error;
     return status == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(status);
 }
 

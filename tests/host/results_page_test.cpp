@@ -118,7 +118,7 @@ TEST_F(PictureFailures, APictureThatCannotBeMadeIsReportedAndThePageSaysSo) {
         const char* onThePage;
     };
     const Case cases[] = {
-        {"cairo_surface_write_to_png", "old.png", "old.svg", "Could not make the picture old.png: "},
+        {"png_write", "old.png", "old.svg", "Could not make the picture old.png: "},
         {"SvgCanvas::save", "old.svg", "old.png", "The picture of the Old drawing could not be made."},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@ namespace mdlx::db {
 
 ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::uint32_t line,
                                bool runInArena) {
+    ++edits_;
     // An object for a handle that ids were handed out for takes over their record, so those
     // ids name it.
     if (ObjectRecord* p = handle != 0 ? byHandle_.find(handle) : nullptr;
@@ -47,6 +48,8 @@ void ObjectStore::setGroups(ObjectRecord& record, const std::vector<dxf::Group>&
 }
 
 void ObjectStore::setRun(ObjectRecord& record, std::string_view run) {
+    const std::string_view type = record.type();
+    if (type != "VPORT" && type != "VIEW") ++edits_;
     record.groups = arena_.store(run);
     record.flags |= ObjectRecord::kModified;
     record.flags &= ~ObjectRecord::kPlaceholder;

@@ -36,6 +36,20 @@ public:
     // A number no other store of this process has had: a store made where a deleted one
     // was still differs from it.
     std::uint64_t serial() const { return serial_; }
+    // A count that changes whenever a record is added, given new groups, erased or
+    // unerased, or the arena is reached for writing (a record's run replaced in place):
+    // what is worked out from the store's contents (extents) holds while it stays the same.
+    // New groups of a view record (VPORT, VIEW) and header variables do not count: they say
+    // how the drawing is seen, not what it holds, and every zoom writes them.
+    std::uint64_t edits() const { return edits_; }
+    // Marks `record` erased or not.
+    void setErased(ObjectRecord& record, bool erased) {
+        if (erased)
+            record.flags |= ObjectRecord::kErased;
+        else
+            record.flags &= ~ObjectRecord::kErased;
+        ++edits_;
+    }
 
     // Adds a record for `run` (copied into the arena unless it already lives there, which
     // `runInArena` promises) without indexing its handle; see bindHandle. When `handle` has a
@@ -94,7 +108,10 @@ public:
     // Sets a variable's value, appending the variable when the header lacks it.
     void setHeaderVar(std::string_view name, const std::vector<dxf::Group>& value);
 
-    dxf::GroupArena& arena() { return arena_; }
+    dxf::GroupArena& arena() {
+        ++edits_;
+        return arena_;
+    }
 
     // What the file it was read from said about itself.
     std::string version = "AC1032";  // $ACADVER as read
@@ -107,6 +124,7 @@ private:
     }
     AcDbDatabase* database_;
     const std::uint64_t serial_ = nextSerial();
+    std::uint64_t edits_ = 0;
     dxf::GroupArena arena_;
     std::deque<ObjectRecord> records_;
     HandleIndex byHandle_;

@@ -142,7 +142,9 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     if (record_ == nullptr) return Acad::eNotInDatabase;
     if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
     if (erasing == record_->erased()) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
-    if (erasing) {
+    if (record_->database != nullptr) {
+        record_->database->store().setErased(*record_, erasing);
+    } else if (erasing) {
         record_->flags |= ObjectRecord::kErased;
     } else {
         record_->flags &= ~ObjectRecord::kErased;

@@ -1,4 +1,4 @@
-// Model space extents from the entities' groups.
+// Model space extents from the entities' groups, remembered per store until it is edited.
 #include "arx/view/extents.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "arx/db/database.h"
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
+#include "arx/dxf/number_text.h"
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/view_geometry.h"
@@ -37,8 +38,35 @@ struct Box {
     }
 };
 
+// A coordinate as the C library reads it (std::atof), by the quick exact parser where that
+// takes the whole text and the value is finite, which is nearly always.
+double realOf(const std::string& text) {
+    double v = 0;
+    if (dxf::parseReal(text, v) && std::isfinite(v)) return v;
+    return std::atof(text.c_str());
+}
+
+// What the walk needs to know of an entity's type, found once per entity instead of
+// comparing its name at every group.
+enum class Kind { Other, NoExtents, Insert, Image, Hatch, MText, Ellipse, Dimension, Circle, Text };
+
+Kind kindOf(std::string_view type) {
+    if (type == "XLINE" || type == "RAY" || type == "SEQEND" || type == "BLOCK" ||
+        type == "ENDBLK" || type == "VIEWPORT")
+        return Kind::NoExtents;
+    if (type == "INSERT") return Kind::Insert;
+    if (type == "IMAGE" || type == "WIPEOUT") return Kind::Image;
+    if (type == "HATCH") return Kind::Hatch;
+    if (type == "MTEXT") return Kind::MText;
+    if (type == "ELLIPSE") return Kind::Ellipse;
+    if (type == "DIMENSION") return Kind::Dimension;
+    if (type == "CIRCLE" || type == "ARC") return Kind::Circle;
+    if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF") return Kind::Text;
+    return Kind::Other;
+}
+
 // Entities whose points are given in the coordinate system of their extrusion direction.
-bool planar(const std::string& type) {
+bool planar(std::string_view type) {
     static const char* const kinds[] = {"CIRCLE", "ARC",      "LWPOLYLINE", "TEXT",  "ATTRIB",
                                         "ATTDEF", "INSERT",   "SOLID",      "TRACE", "SHAPE",
                                         "HATCH",  "POLYLINE", "VERTEX"};
@@ -90,30 +118,29 @@ public:
 
 private:
     Box ofEntity(const db::ObjectRecord& r, int depth) {
-        std::string type(r.type());
+        const std::string_view type = r.type();
+        const Kind kind = kindOf(type);
         Box box;
-        if (type == "XLINE" || type == "RAY" || type == "SEQEND" || type == "BLOCK" ||
-            type == "ENDBLK" || type == "VIEWPORT")
-            return box;
+        if (kind == Kind::NoExtents) return box;
         GroupList g(db_.store().groups(r));
-        if (type == "INSERT") return ofInsert(g, depth);
-        if (type == "IMAGE" || type == "WIPEOUT") return ofImage(g);
+        if (kind == Kind::Insert) return ofInsert(g, depth);
+        if (kind == Kind::Image) return ofImage(g);
         std::size_t end = g.xdataStart();
         const auto& items = g.items();
         Box local;
         double elevation = 0.0;
-        bool hatchElevation = type == "HATCH";
+        bool hatchElevation = kind == Kind::Hatch;
         for (std::size_t i = 0; i < end; ++i) {
             int code = items[i].code;
-            if (code == 38) elevation = std::atof(items[i].value.c_str());
+            if (code == 38) elevation = realOf(items[i].value);
             // After "101 Embedded Object" a multiline text describes its columns again,
             // with points relative to nothing of its own.
-            if (type == "MTEXT" && code == 101) break;
+            if (kind == Kind::MText && code == 101) break;
             if (code < 10 || code > 18) continue;
-            if (type == "MTEXT" && code == 11) continue;      // a direction
-            if (type == "ELLIPSE" && code == 11) continue;    // relative; below
-            if (type == "DIMENSION" && code == 12) continue;  // where its block is inserted
-            if (type == "HATCH") {
+            if (kind == Kind::MText && code == 11) continue;      // a direction
+            if (kind == Kind::Ellipse && code == 11) continue;    // relative; below
+            if (kind == Kind::Dimension && code == 12) continue;  // where its block is inserted
+            if (kind == Kind::Hatch) {
                 // The first point is the elevation (0, 0, z); edges other than lines
                 // give their ends as 10 and 11 too.
                 if (code != 10) continue;
@@ -122,12 +149,12 @@ private:
                     continue;
                 }
             }
-            double x = std::atof(items[i].value.c_str()), y = 0, z = 0;
+            double x = realOf(items[i].value), y = 0, z = 0;
             bool hasZ = false;
             for (std::size_t j = i + 1; j < end && j <= i + 2; ++j) {
-                if (items[j].code == code + 10) y = std::atof(items[j].value.c_str());
+                if (items[j].code == code + 10) y = realOf(items[j].value);
                 if (items[j].code == code + 20) {
-                    z = std::atof(items[j].value.c_str());
+                    z = realOf(items[j].value);
                     hasZ = true;
                 }
             }
@@ -135,17 +162,17 @@ private:
         }
         if (local.empty()) return box;
         double radius = 0.0;
-        if (type == "CIRCLE" || type == "ARC") radius = g.real(40);
-        if (type == "ELLIPSE") radius = g.point(11).asVector().length();
-        if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
+        if (kind == Kind::Circle) radius = g.real(40);
+        if (kind == Kind::Ellipse) radius = g.point(11).asVector().length();
+        if (kind == Kind::Text || kind == Kind::MText) {
             double h = g.real(40, {}, 0.0);
             std::size_t chars = g.text(1).size();
-            double w = type == "MTEXT" ? g.real(41, {}, 0.0) : 0.0;
+            double w = kind == Kind::MText ? g.real(41, {}, 0.0) : 0.0;
             if (w <= 0) w = h * 0.7 * static_cast<double>(chars);
             // The box of the text turned by its rotation about its first point (single-line
             // text keeps it in degrees, multiline text in radians).
             double rot = g.real(50, {}, 0.0);
-            if (type != "MTEXT") rot *= 3.14159265358979323846 / 180.0;
+            if (kind != Kind::MText) rot *= 3.14159265358979323846 / 180.0;
             const double c = std::cos(rot), s = std::sin(rot);
             const AcGePoint3d o = local.min;
             for (double x : {0.0, w})
@@ -225,14 +252,49 @@ private:
     std::unordered_map<const db::ObjectRecord*, Box> blocks_;
 };
 
+// The last extents found of a store, valid while the store is the same one, holds as many
+// records and has had no edit since.
+struct Remembered {
+    std::uint64_t serial = 0, edits = 0;
+    std::size_t size = 0;
+    bool found = false;
+    Box box;
+};
+
+std::unordered_map<const db::ObjectStore*, Remembered>& remembered() {
+    static std::unordered_map<const db::ObjectStore*, Remembered> stores;
+    return stores;
+}
+
 }  // namespace
 
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
-    StoreIndex& index = StoreIndex::of(db.store());
+    db::ObjectStore& store = db.store();
+    auto& stores = remembered();
+    auto known = stores.find(&store);
+    if (known != stores.end() && known->second.serial == store.serial() &&
+        known->second.edits == store.edits() && known->second.size == store.size()) {
+        if (!known->second.found) return false;
+        min = known->second.box.min;
+        max = known->second.box.max;
+        return true;
+    }
+    // The state walked: taken before the walk, so that anything the walk itself would change
+    // makes the next call walk again rather than trust it.
+    const std::uint64_t edits = store.edits();
+    StoreIndex& index = StoreIndex::of(store);
     db::ObjectRecord* ms = index.modelSpace();
-    if (ms == nullptr) return false;
-    Extents extents(db);
-    Box box = extents.ofBlock(*ms, 0);
+    Box box;
+    if (ms != nullptr) box = Extents(db).ofBlock(*ms, 0);
+    // Stores of databases gone are forgotten now and then; a new store at the address of an
+    // old one has another serial number.
+    if (stores.size() > 64) stores.clear();
+    Remembered& r = stores[&store];
+    r.serial = store.serial();
+    r.edits = edits;
+    r.size = store.size();
+    r.found = !box.empty();
+    r.box = box;
     if (box.empty()) return false;
     min = box.min;
     max = box.max;
@@ -253,8 +315,7 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
         if (e->erased()) continue;
         GroupList g(db.store().groups(*e));
         std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* out = &boxes;
-        if (!set.empty() &&
-            std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
+        if (!set.empty() && std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
             if (aside == nullptr) continue;
             out = aside;
         }

@@ -22,16 +22,6 @@ std::string hex(std::uint64_t h) {
     return AcDbHandle(h).hex();
 }
 
-bool isSymbolType(const std::string& t) {
-    return t == "LAYER" || t == "LTYPE" || t == "STYLE" || t == "DIMSTYLE" || t == "APPID" ||
-           t == "BLOCK_RECORD" || t == "MLINESTYLE";
-}
-
-bool hasSymbolFlags(const std::string& t) {
-    return t == "LAYER" || t == "LTYPE" || t == "STYLE" || t == "DIMSTYLE" || t == "APPID" ||
-           t == "BLOCK";
-}
-
 }  // namespace
 
 Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
@@ -161,10 +151,12 @@ void Cloner::ensureRegApp(const std::string& name) {
 void Cloner::planOwned() {
     if (!copyOwned_) return;
     for (std::size_t i = 0; i < plans_.size(); ++i) {
+        // Copied: planning below grows plans_.
         const Plan p = plans_[i];
-        std::vector<dxf::Group> g = src_.groups(*p.from);
-        bool dictionary = p.owned && p.from->type() == "DICTIONARY";
-        for (const dxf::Group& grp : g) {
+        const bool dictionary = p.owned && p.from->type() == "DICTIONARY";
+        dxf::GroupCursor cursor(p.from->groups);
+        dxf::GroupView grp;
+        while (cursor.next(grp)) {
             if (grp.code == 1001) break;
             bool owns = (grp.code >= 360 && grp.code <= 369) ||
                         (dictionary && grp.code >= 350 && grp.code <= 359);
@@ -177,16 +169,57 @@ void Cloner::planOwned() {
     }
 }
 
-std::vector<dxf::Group> Cloner::copyGroups(const Plan& p) {
-    std::vector<dxf::Group> in = src_.groups(*p.from);
-    std::vector<dxf::Group> out;
-    out.reserve(in.size());
-    const std::string type = in.empty() ? std::string() : in[0].value;
+namespace {
+
+// What copying an object's groups needs to know of its type, found once per object instead
+// of comparing its name at every group.
+enum class CopyKind {
+    Other,
+    Symbol,      // a symbol table record: its own name is its first 2 group
+    Block,       // BLOCK: its name is its first 2 and 3 groups
+    Dimension,   // DIMENSION: a block by name (2), a dimension style by name (3)
+    DimStyle,    // DIMSTYLE: arrow blocks by name (5, 6, 7)
+    Insert,      // INSERT: a block by name (2)
+    Mline,       // MLINE: a multiline style by name (2)
+    TextStyled,  // TEXT, ATTRIB, ATTDEF, MTEXT: a text style by name (7)
+    DimStyled,   // LEADER, TOLERANCE: a dimension style by name (3)
+};
+
+CopyKind copyKindOf(std::string_view t) {
+    if (t == "DIMSTYLE") return CopyKind::DimStyle;  // a symbol, with arrow blocks too
+    if (t == "LAYER" || t == "LTYPE" || t == "STYLE" || t == "APPID" || t == "BLOCK_RECORD" ||
+        t == "MLINESTYLE")
+        return CopyKind::Symbol;
+    if (t == "BLOCK") return CopyKind::Block;
+    if (t == "DIMENSION") return CopyKind::Dimension;
+    if (t == "INSERT") return CopyKind::Insert;
+    if (t == "MLINE") return CopyKind::Mline;
+    if (t == "TEXT" || t == "ATTRIB" || t == "ATTDEF" || t == "MTEXT") return CopyKind::TextStyled;
+    if (t == "LEADER" || t == "TOLERANCE") return CopyKind::DimStyled;
+    return CopyKind::Other;
+}
+
+}  // namespace
+
+std::string Cloner::copyGroups(const Plan& p) {
+    std::string out;
+    out.reserve(p.from->groups.size() + 16);
+    dxf::GroupCursor cursor(p.from->groups);
+    dxf::GroupView g;
+    if (!cursor.next(g)) return out;
+    // The first group (0) names the type; it is copied as it is.
+    const std::string_view type = g.value;
+    const CopyKind kind = copyKindOf(type);
+    const bool symbol = kind == CopyKind::Symbol || kind == CopyKind::DimStyle;
+    const bool symbolFlags =
+        (symbol && type != "BLOCK_RECORD" && type != "MLINESTYLE") || kind == CopyKind::Block;
     bool ownHandle = false, owner = false, inXdata = false, flagsDone = false;
     bool ownName = false, ownName3 = false;
-    std::string bracket, marker;
+    bool bracket = false, xdictionary = false;  // inside a 102 block, and which
+    bool marker = false;                        // the last subclass marker (100) names one
     bool skipping = false;
-    for (dxf::Group g : in) {
+    std::string value;  // a changed value
+    do {
         const int code = g.code;
         if (skipping) {
             if (code == 102 && g.value == "}") skipping = false;
@@ -194,7 +227,7 @@ std::vector<dxf::Group> Cloner::copyGroups(const Plan& p) {
         }
         if (code == 1001) {
             inXdata = true;
-            ensureRegApp(g.value);
+            ensureRegApp(std::string(g.value));
         }
         if (code == 102 && !inXdata) {
             if (!g.value.empty() && g.value[0] == '{') {
@@ -202,72 +235,83 @@ std::vector<dxf::Group> Cloner::copyGroups(const Plan& p) {
                     skipping = true;
                     continue;
                 }
-                bracket = g.value;
+                bracket = true;
+                xdictionary = g.value == "{ACAD_XDICTIONARY";
             } else {
-                bracket.clear();
+                bracket = false;
+                xdictionary = false;
             }
-            out.push_back(std::move(g));
+            dxf::appendGroup(out, code, g.value);
             continue;
         }
-        if (code == 100 && !inXdata) marker = g.value;
+        if (code == 100 && !inXdata) marker = !g.value.empty();
         if (!ownHandle && (code == 5 || code == 105)) {
-            g.value = hex(p.handle);
             ownHandle = true;
-            out.push_back(std::move(g));
+            dxf::appendGroup(out, code, hex(p.handle));
             continue;
         }
         if (dxf::groupType(code) == dxf::GroupType::kHandle) {
-            if (code == 330 && !owner && bracket.empty() && marker.empty() && !inXdata) {
-                g.value = hex(p.owner);
+            if (code == 330 && !owner && !bracket && !marker && !inXdata) {
                 owner = true;
-                out.push_back(std::move(g));
+                dxf::appendGroup(out, code, hex(p.owner));
                 continue;
             }
             if (!copyOwned_ && code >= 360 && code <= 369) {
-                g.value = "0";
+                value = "0";
             } else {
-                g.value = translate(g.value);
+                value = translate(g.value);
             }
             // A reactor or back pointer to something that was not copied goes away.
-            if (g.value == "0" && !bracket.empty() && bracket != "{ACAD_XDICTIONARY") continue;
-            out.push_back(std::move(g));
+            if (value == "0" && bracket && !xdictionary) continue;
+            dxf::appendGroup(out, code, value);
             continue;
         }
         if (!inXdata) {
-            if (isSymbolType(type) && code == 2 && !ownName) {
+            const std::string* changed = nullptr;
+            if (symbol && code == 2 && !ownName) {
                 ownName = true;
-                if (!p.name.empty()) g.value = p.name;
-            } else if (type == "BLOCK" && code == 2 && !ownName) {
+                if (!p.name.empty()) changed = &p.name;
+            } else if (kind == CopyKind::Block && code == 2 && !ownName) {
                 ownName = true;
-                if (!p.name.empty()) g.value = p.name;
-            } else if (type == "BLOCK" && code == 3 && !ownName3) {
+                if (!p.name.empty()) changed = &p.name;
+            } else if (kind == CopyKind::Block && code == 3 && !ownName3) {
                 ownName3 = true;
-                if (!p.name.empty()) g.value = p.name;
+                if (!p.name.empty()) changed = &p.name;
             } else if (code == 8) {
-                g.value = renamed("LAYER", g.value);
-            } else if (type == "DIMSTYLE" && (code == 5 || code == 6 || code == 7)) {
-                g.value = renamed("BLOCK_RECORD", g.value);
+                value = renamed("LAYER", std::string(g.value));
+                changed = &value;
+            } else if (kind == CopyKind::DimStyle && (code == 5 || code == 6 || code == 7)) {
+                value = renamed("BLOCK_RECORD", std::string(g.value));
+                changed = &value;
             } else if (code == 6) {
-                g.value = renamed("LTYPE", g.value);
-            } else if (code == 7 && (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" ||
-                                     type == "MTEXT")) {
-                g.value = renamed("STYLE", g.value);
-            } else if (code == 3 &&
-                       (type == "DIMENSION" || type == "LEADER" || type == "TOLERANCE")) {
-                g.value = renamed("DIMSTYLE", g.value);
-            } else if (code == 2 && (type == "INSERT" || type == "DIMENSION")) {
-                g.value = renamed("BLOCK_RECORD", g.value);
-            } else if (code == 2 && type == "MLINE") {
-                g.value = renamed("MLINESTYLE", g.value);
-            } else if (code == 70 && !flagsDone && hasSymbolFlags(type)) {
+                value = renamed("LTYPE", std::string(g.value));
+                changed = &value;
+            } else if (code == 7 && kind == CopyKind::TextStyled) {
+                value = renamed("STYLE", std::string(g.value));
+                changed = &value;
+            } else if (code == 3 && (kind == CopyKind::Dimension || kind == CopyKind::DimStyled)) {
+                value = renamed("DIMSTYLE", std::string(g.value));
+                changed = &value;
+            } else if (code == 2 && (kind == CopyKind::Insert || kind == CopyKind::Dimension)) {
+                value = renamed("BLOCK_RECORD", std::string(g.value));
+                changed = &value;
+            } else if (code == 2 && kind == CopyKind::Mline) {
+                value = renamed("MLINESTYLE", std::string(g.value));
+                changed = &value;
+            } else if (code == 70 && !flagsDone && symbolFlags) {
                 flagsDone = true;
-                long long f = std::atoll(g.value.c_str());
+                long long f = std::atoll(std::string(g.value).c_str());
                 f = (f | flagsOr_) & ~flagsClear_;
-                g.value = dxf::formatInteger(f);
+                value = dxf::formatInteger(f);
+                changed = &value;
+            }
+            if (changed != nullptr) {
+                dxf::appendGroup(out, code, *changed);
+                continue;
             }
         }
-        out.push_back(std::move(g));
-    }
+        dxf::appendGroup(out, code, g.value);
+    } while (cursor.next(g));
     return out;
 }
 
@@ -276,13 +320,13 @@ void Cloner::run() {
     StoreIndex& di = StoreIndex::of(dst_);
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         const Plan& p = plans_[i];
-        std::vector<dxf::Group> groups = copyGroups(p);
+        const std::string run = copyGroups(p);
         if (p.place == Place::Rewrite) {
-            dst_.setGroups(*p.into, groups);
+            dst_.setRun(*p.into, run);
             made_[i] = p.into;
             continue;
         }
-        db::ObjectRecord* r = dst_.add(dxf::encodeGroups(groups), p.handle, 0);
+        db::ObjectRecord* r = dst_.add(run, p.handle, 0);
         dst_.bindHandle(r);
         made_[i] = r;
     }

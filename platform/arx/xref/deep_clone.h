@@ -93,7 +93,8 @@ private:
     void planEntity(const db::ObjectRecord* entity, Place place, db::ObjectRecord* into,
                     std::uint64_t owner, std::size_t block = 0);
     void planOwned();
-    std::vector<dxf::Group> copyGroups(const Plan& p);
+    // The groups of the copy of p.from, encoded as a run.
+    std::string copyGroups(const Plan& p);
     std::string translate(std::string_view handleText) const;
     std::string renamed(const std::string& table, const std::string& name) const;
     void ensureRegApp(const std::string& name);

@@ -312,10 +312,10 @@ Acad::ErrorStatus Binder::bind(AcDbDatabase& xdb, int depth) {
     c.run();
 
     for (db::ObjectRecord* r : dropped) {
-        r->flags |= db::ObjectRecord::kErased;
+        host.store().setErased(*r, true);
         if (r->type() == "BLOCK_RECORD") {
-            if (db::ObjectRecord* b = hi.blockBegin(*r)) b->flags |= db::ObjectRecord::kErased;
-            if (db::ObjectRecord* e = hi.blockEnd(*r)) e->flags |= db::ObjectRecord::kErased;
+            if (db::ObjectRecord* b = hi.blockBegin(*r)) host.store().setErased(*b, true);
+            if (db::ObjectRecord* e = hi.blockEnd(*r)) host.store().setErased(*e, true);
         }
     }
     setBlockBegin(
@@ -381,7 +381,7 @@ Acad::ErrorStatus acedXrefDetach(const wchar_t* XrefBlockname, bool, AcDbDatabas
     if ((blockFlags(*host, btr) & (kAttached | kOverlaid)) == 0) return Acad::eNotApplicable;
     std::string name(mdlx::arx::recordValue(*btr, 2));
     mdlx::arx::StoreIndex& hi = mdlx::arx::StoreIndex::of(host->store());
-    auto erase = [&](mdlx::db::ObjectRecord* r) { r->flags |= mdlx::db::ObjectRecord::kErased; };
+    auto erase = [&](mdlx::db::ObjectRecord* r) { host->store().setErased(*r, true); };
     // Its references, its definition and the dependent symbols.
     mdlx::db::ObjectStore& store = host->store();
     std::string upper = mdlx::arx::upperName(name);

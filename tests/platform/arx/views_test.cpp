@@ -7,13 +7,16 @@
 #include <string>
 
 #include "arx/db/database.h"
+#include "arx/db/object_store.h"
 #include "arx/documents/command_queue.h"
 #include "arx/documents/documents_internal.h"
 #include "arx/editor/sysvars.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/objects/db_object_internal.h"
+#include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
+#include "arx/view/extents.h"
 #include "arx/view/header_points.h"
 #include "arx/view/view_internal.h"
 #include "core/fault.h"
@@ -244,6 +247,62 @@ TEST_F(ViewsTest, ZoomExtentsFitsCirclesAndTurnedScaledReferences) {
     EXPECT_NEAR(min.x, -5.0, 1e-9);
     EXPECT_NEAR(max.x, 110.0, 1e-9);
     EXPECT_NEAR(min.y, -10.0, 1e-9);
+}
+
+// The extents are remembered per drawing state: every kind of edit is seen.
+TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
+    auto append = [&](AcDbEntity* ent) {
+        AcDbBlockTable* bt = nullptr;
+        EXPECT_EQ(db->getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
+        EXPECT_EQ(ent->close(), Acad::eOk);
+        EXPECT_EQ(ms->close(), Acad::eOk);
+        EXPECT_EQ(bt->close(), Acad::eOk);
+        return id;
+    };
+    auto maxX = [&] {
+        AcGePoint3d min, max;
+        return arx::view::modelSpaceExtents(*db, min, max) ? max.x : -1.0;
+    };
+    AcGePoint3d min, max;
+    EXPECT_FALSE(arx::view::modelSpaceExtents(*db, min, max)) << "an empty drawing";
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    EXPECT_EQ(maxX(), 10.0) << "an entity added";
+    EXPECT_EQ(maxX(), 10.0) << "asked again";
+    const AcDbObjectId far = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(50, 0, 0)));
+    EXPECT_EQ(maxX(), 50.0);
+    AcDbLine* edited = nullptr;
+    ASSERT_EQ(acdbOpenObject(edited, line, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(edited->setEndPoint(AcGePoint3d(80, 0, 0)), Acad::eOk);
+    EXPECT_EQ(edited->close(), Acad::eOk);
+    EXPECT_EQ(maxX(), 80.0) << "an entity changed";
+    ASSERT_EQ(acdbOpenObject(edited, line, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(edited->erase(), Acad::eOk);
+    EXPECT_EQ(edited->close(), Acad::eOk);
+    EXPECT_EQ(maxX(), 50.0) << "an entity erased";
+    ASSERT_EQ(acdbOpenObject(edited, line, AcDb::kForWrite, true), Acad::eOk);
+    EXPECT_EQ(edited->erase(false), Acad::eOk);
+    EXPECT_EQ(edited->close(), Acad::eOk);
+    EXPECT_EQ(maxX(), 80.0) << "an entity unerased";
+    (void)far;
+    // Another drawing read into the same database.
+    {
+        Drawing d;
+        d.add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 5.0));
+        temp.mkdir("e");
+        d.save(L"C:\\e\\e.dxf");
+    }
+    ASSERT_EQ(db->readDwgFile(L"C:\\e\\e.dxf"), Acad::eOk);
+    EXPECT_EQ(maxX(), 5.0) << "another drawing";
+    // What is remembered outlives a zoom, which writes the view and not the drawing.
+    const std::uint64_t edits = db->store().edits();
+    std::wstring error;
+    ASSERT_TRUE(arx::commandQueue::execute(L"_zoom _extents\n", &error)) << error;
+    EXPECT_EQ(db->store().edits(), edits);
+    EXPECT_EQ(maxX(), 5.0);
 }
 
 TEST_F(ViewsTest, TheDisplayRedrawsAreCountedUntilTheHostIsReset) {

@@ -1,0 +1,198 @@
+// The raster output: a PNG holds exactly the pixels drawn, and drawing on the raster
+// thread gives the same picture as drawing inline.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+#include "arx/db/database.h"
+#include "core/fault.h"
+#include "core/host_state.h"
+#include "render/png_writer.h"
+#include "render/renderer.h"
+#include "render/task_thread.h"
+#include "render_support.h"
+#include "support/temp_dir.h"
+#include "win/paths.h"
+
+namespace mdlx::test::render {
+namespace {
+
+using mdlx::render::Format;
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A surface of `format` whose pixels run through every channel value, some of them with
+// partial or no coverage (ARGB32).
+cairo_surface_t* gradient(cairo_format_t format) {
+    cairo_surface_t* s = cairo_image_surface_create(format, 64, 48);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            unsigned a = format == CAIRO_FORMAT_ARGB32 ? (x * 4 + y) & 0xFF : 0xFF;
+            unsigned r = (x * 7 + y * 3) & 0xFF, g = (x * 3 + y * 11) & 0xFF, b = (x + y) & 0xFF;
+            // Premultiplied: no channel above the alpha.
+            r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) =
+                (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+TEST(PngWriter, StoresThePixelsAsCairosOwnWriterDoes) {
+    TempDir temp;
+    for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32}) {
+        SCOPED_TRACE(format);
+        cairo_surface_t* s = gradient(format);
+        const std::string ours = temp.path() + "/ours.png", cairos = temp.path() + "/cairo.png";
+        EXPECT_EQ(mdlx::render::writePng(s, ours), "");
+        ASSERT_EQ(cairo_surface_write_to_png(s, cairos.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+        // Read back (premultiplied again), both give the same pixels.
+        const Pixels a = readPng(ours), b = readPng(cairos);
+        EXPECT_EQ(a.width, 64);
+        EXPECT_EQ(a.height, 48);
+        EXPECT_EQ(a.argb, b.argb);
+    }
+}
+
+TEST(PngWriter, AFileThatCannotBeWrittenIsTold) {
+    TempDir temp;
+    cairo_surface_t* s = gradient(CAIRO_FORMAT_RGB24);
+    EXPECT_NE(mdlx::render::writePng(s, temp.path() + "/no/such/folder/x.png"), "");
+    fault::arm("png_write");
+    EXPECT_NE(mdlx::render::writePng(s, temp.path() + "/x.png"), "");
+    fault::disarmAll();
+    cairo_surface_t* svg = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+    EXPECT_NE(mdlx::render::writePng(svg, temp.path() + "/y.png"), "");
+    cairo_surface_destroy(svg);
+    cairo_surface_destroy(s);
+}
+
+// Many strokes of several colours and widths between fills, dashed lines, dots and texts,
+// so that gathered strokes are handed over many times, some batches larger than what the
+// raster thread may hold at once.
+std::string busyDrawing() {
+    Fixture f;
+    f.frame = true;
+    std::string e;
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i % 20) * 5.0, y = (i / 20) * 5.0;
+        e += groups({{0, "LINE"},
+                     {8, "0"},
+                     {62, std::to_string(1 + i % 6)},
+                     {10, num(x)},
+                     {20, num(y)},
+                     {11, num(x + 4.5)},
+                     {21, num(y + 3)}});
+        e += groups({{0, "CIRCLE"},
+                     {8, "0"},
+                     {62, std::to_string(1 + i % 3)},
+                     {10, num(x + 2)},
+                     {20, num(y + 2)},
+                     {40, "1.7"}});
+        if (i % 25 == 0)
+            e += groups({{0, "SOLID"},
+                         {8, "0"},
+                         {62, "5"},
+                         {10, num(x)},
+                         {20, num(y)},
+                         {11, num(x + 3)},
+                         {21, num(y)},
+                         {12, num(x)},
+                         {22, num(y + 3)},
+                         {13, num(x + 3)},
+                         {23, num(y + 3)}});
+        if (i % 40 == 0)
+            e += groups({{0, "TEXT"},
+                         {8, "0"},
+                         {62, "3"},
+                         {10, num(x)},
+                         {20, num(y)},
+                         {40, "2.5"},
+                         {1, "Ab" + std::to_string(i)}});
+        if (i % 50 == 0)
+            e += groups({{0, "POINT"}, {8, "0"}, {62, "4"}, {10, num(x)}, {20, num(y)}});
+    }
+    f.entities = e;
+    return f.text();
+}
+
+TEST(RasterThread, GivesTheSamePixelsAsDrawingInline) {
+    TempDir temp;
+    std::ofstream(temp.path() + "/busy.dxf") << busyDrawing();
+    hoststate::resetHost(hoststate::Config());
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/busy.dxf").c_str()),
+              Acad::eOk);
+    std::string pictures[2];
+    for (bool threaded : {false, true}) {
+        mdlx::render::RenderOptions options;
+        options.rasterThread = threaded;
+        const std::string path = temp.path() + (threaded ? "/threaded.png" : "/inline.png");
+        // Large enough that the circles are drawn of many chords (tens of thousands of
+        // points pass through the thread).
+        mdlx::render::RenderResult r =
+            mdlx::render::renderModelSpace(db, path, Format::Png, 2400, 2400, options);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_GT(r.drawn, 800);
+        pictures[threaded] = fileBytes(path);
+        const Pixels px = readPng(path);
+        EXPECT_GT(px.inked(0, 0, px.width, px.height), 100000) << "the drawing is drawn";
+    }
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the same PNG, byte for byte";
+}
+
+TEST(RasterThread, RunsTasksInTheirOrderAndHoldsNoMoreThanItsLimit) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        std::vector<int> ran;
+        std::size_t inFlight = 0, mostInFlight = 0;
+        std::mutex m;
+        {
+            mdlx::render::TaskThread worker(threaded, 10);
+            EXPECT_EQ(worker.threaded(), threaded);
+            for (int i = 0; i < 500; ++i) {
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    inFlight += 3;
+                    mostInFlight = std::max(mostInFlight, inFlight);
+                }
+                worker.post(
+                    [&, i] {
+                        std::lock_guard<std::mutex> lock(m);
+                        ran.push_back(i);
+                        inFlight -= 3;
+                    },
+                    3);
+                if (i == 250) {
+                    worker.drain();
+                    std::lock_guard<std::mutex> lock(m);
+                    EXPECT_EQ(ran.size(), 251u) << "drain returns once all posted have run";
+                }
+            }
+            // A task heavier than the limit still runs.
+            worker.post([&] { ran.push_back(-1); }, 50);
+        }  // the end runs what is left
+        ASSERT_EQ(ran.size(), 501u);
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(ran[i], i);
+        EXPECT_EQ(ran.back(), -1);
+        // Counted before the post: at most the limit's worth waiting, plus the one posted.
+        EXPECT_LE(mostInFlight, 12u + 3u);
+    }
+}
+
+}  // namespace
+}  // namespace mdlx::test::render
