@@ -130,8 +130,9 @@ std::vector<std::vector<AcGePoint3d>> insertClip(Scene& scene, const arx::GroupL
             lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
         }
         const double wx = hi[0] - lo[0], wy = hi[1] - lo[1];
-        rings.push_back({AcGePoint3d(lo[0] - wx, lo[1] - wy, 0), AcGePoint3d(hi[0] + wx, lo[1] - wy, 0),
-                         AcGePoint3d(hi[0] + wx, hi[1] + wy, 0), AcGePoint3d(lo[0] - wx, hi[1] + wy, 0)});
+        rings.push_back(
+            {AcGePoint3d(lo[0] - wx, lo[1] - wy, 0), AcGePoint3d(hi[0] + wx, lo[1] - wy, 0),
+             AcGePoint3d(hi[0] + wx, hi[1] + wy, 0), AcGePoint3d(lo[0] - wx, hi[1] + wy, 0)});
         rings.push_back(std::move(hole));
     } else {
         rings.push_back(std::move(pts));
