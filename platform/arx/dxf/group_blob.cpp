@@ -1,7 +1,10 @@
 // Encoding of group runs and the arena that keeps them.
 #include "arx/dxf/group_blob.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <new>
 
 namespace mdlx::dxf {
 
@@ -50,22 +53,31 @@ std::vector<Group> decodeGroups(std::string_view run) {
     return out;
 }
 
+GroupArena::~GroupArena() {
+    for (const Chunk& c : chunks_) munmap(c.data, c.size);
+}
+
+char* GroupArena::newChunk(std::size_t size) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    chunks_.push_back({static_cast<char*>(p), size});
+    capacity_ += size;
+    return static_cast<char*>(p);
+}
+
 std::string_view GroupArena::store(std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     if (bytes.empty()) return std::string_view();
     const std::size_t need = bytes.size() + kTagSize;
     char* at = nullptr;
     if (need > left_) {
-        // Not value-initialised: every byte handed out is written first. Runs larger than a
-        // quarter chunk get a chunk of their own, so the current chunk's rest is not wasted.
+        // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
+        // rest is not wasted.
         if (need > kChunk / 4) {
-            chunks_.push_back(std::unique_ptr<char[]>(new char[need]));
-            capacity_ += need;
-            at = chunks_.back().get();
+            at = newChunk(need);
         } else {
-            chunks_.push_back(std::unique_ptr<char[]>(new char[kChunk]));
-            capacity_ += kChunk;
-            cur_ = chunks_.back().get();
+            cur_ = newChunk(kChunk);
             left_ = kChunk;
         }
     }

@@ -65,6 +65,9 @@ public:
         return true;
     }
 
+    // Where the next group's encoding begins.
+    const char* at() const { return reinterpret_cast<const char*>(p_); }
+
 private:
     const unsigned char* p_ = nullptr;
     const unsigned char* end_ = nullptr;
@@ -108,6 +111,7 @@ std::vector<Group> decodeGroups(std::string_view run);
 class GroupArena {
 public:
     GroupArena() = default;
+    ~GroupArena();
     GroupArena(const GroupArena&) = delete;
     GroupArena& operator=(const GroupArena&) = delete;
 
@@ -133,7 +137,14 @@ public:
 
 private:
     static constexpr std::size_t kTagSize = 2;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    struct Chunk {
+        char* data;
+        std::size_t size;
+    };
+    // A chunk of `size` bytes, its pages mapped at once (one call instead of a fault per
+    // page as runs fill it: on a large read the faults would cost more than the copying).
+    char* newChunk(std::size_t size);
+    std::vector<Chunk> chunks_;
     char* cur_ = nullptr;
     std::size_t left_ = 0;
     std::size_t capacity_ = 0;

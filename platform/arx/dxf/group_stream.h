@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "arx/db/file_error.h"
 #include "arx/dxf/group_blob.h"
@@ -27,6 +28,10 @@ public:
     // Where the last group began: its code's line in a text file, its byte offset in a
     // binary one.
     virtual long position() const = 0;
+    // The last group as encoded in a run (group_blob.h), when the stream already holds it in
+    // that form; empty when it does not (the reader then encodes the group itself). Valid
+    // until the next call of next().
+    virtual std::string_view encoded() const { return {}; }
     // "line 12" or "byte 300" for the last group.
     std::string where() const {
         return (binary() ? "byte " : "line ") + std::to_string(position());

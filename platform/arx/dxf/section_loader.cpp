@@ -13,6 +13,25 @@
 namespace mdlx::dxf {
 namespace {
 
+// Whether a text starting with `c` may read as a number (digits, a sign, a point, spaces,
+// or the i and n of infinity and nan): type names nearly never do, and need no parsing.
+bool mayStartNumber(char c) {
+    switch (c) {
+        case '+':
+        case '-':
+        case '.':
+        case ' ':
+        case '\t':
+        case 'i':
+        case 'I':
+        case 'n':
+        case 'N':
+            return true;
+        default:
+            return c >= '0' && c <= '9';
+    }
+}
+
 class Loader {
 public:
     Loader(GroupStream& tagger, GroupArena& arena, DrawingSink& sink, LoadResult& result,
@@ -29,6 +48,18 @@ private:
         return false;
     }
     bool read(GroupView& g);
+    // Appends the group read last, `g`, to `run`: its bytes as the stream holds them when
+    // it holds them encoded and the text was not converted, else encoded here.
+    void append(std::string& run, const GroupView& g) {
+        if (!encoded_.empty())
+            run.append(encoded_.data(), encoded_.size());
+        else
+            appendGroup(run, g.code, g.value);
+    }
+    void setVersion(std::string_view version) {
+        result_.version = std::string(version);
+        legacyText_ = result_.version < "AC1021";
+    }
     bool flushObject();
     bool section();
 
@@ -42,6 +73,10 @@ private:
     bool inObject_ = false;
     bool inHeader_ = false;
     std::string pendingVar_;
+    // Texts are in the drawing's code page, not UTF-8 (releases before 2007, and until the
+    // header says which release the file is).
+    bool legacyText_ = true;
+    std::string_view encoded_;  // the stream's encoding of the last group, if any
     std::unique_ptr<CodePageDecoder> decoder_;
     std::string decoded_;
 };
@@ -50,22 +85,25 @@ private:
 bool Loader::read(GroupView& g) {
     if (!tagger_.next(g)) {
         if (tagger_.failed()) error_ = std::move(tagger_.error());
+        encoded_ = std::string_view();
         return false;
     }
+    encoded_ = tagger_.encoded();
     if (inHeader_) {
         if (g.code == 9) {
             pendingVar_.assign(g.value);
         } else if (pendingVar_ == "$ACADVER" && g.code == 1) {
-            result_.version = std::string(trimmed(g.value));
+            setVersion(trimmed(g.value));
         } else if (pendingVar_ == "$DWGCODEPAGE" && g.code == 3) {
             result_.codePage = std::string(trimmed(g.value));
         }
     }
-    if (groupType(g.code) == GroupType::kString && result_.version < "AC1021" &&
+    if (legacyText_ && groupType(g.code) == GroupType::kString &&
         !CodePageDecoder::isAscii(g.value)) {
         if (!decoder_) decoder_ = std::make_unique<CodePageDecoder>(result_.codePage);
         decoded_ = decoder_->decode(g.value);
         g.value = decoded_;
+        encoded_ = std::string_view();  // the text changed: encoded anew
     }
     return true;
 }
@@ -94,7 +132,7 @@ bool Loader::section() {
     run_.clear();
     while (read(g)) {
         if (g.code != 0) {
-            appendGroup(run_, g.code, g.value);
+            append(run_, g);
             continue;
         }
         std::string_view type = trimmed(g.value);
@@ -115,11 +153,11 @@ bool Loader::section() {
                         ") has no 0/ENDSEC before 0/" + std::string(type));
         }
         double number = 0;
-        if (type.empty() || parseReal(type, number))
+        if (type.empty() || (mayStartNumber(type[0]) && parseReal(type, number)))
             return fail("an object type name must follow group 0, found '" + shown(g.value) + "'");
         inObject_ = true;
         objectLine_ = tagger_.position();
-        appendGroup(run_, 0, g.value);
+        append(run_, g);
     }
     if (!error_.ok()) return false;
     return fail("the file ends inside section " + shown(name) + " (line " +
@@ -138,7 +176,7 @@ bool Loader::run() {
             first = false;
         }
         if (g.code == 999) {
-            appendGroup(preamble, g.code, g.value);
+            append(preamble, g);
             continue;
         }
         std::string_view v = trimmed(g.value);

@@ -74,10 +74,13 @@ void TaggerThread::produce() {
 bool TaggerThread::next(GroupView& g) {
     for (;;) {
         if (current_) {
+            const char* from = cursor_.at();
             if (cursor_.next(g)) {
                 position_ = current_->positions[taken_++];
+                encoded_ = std::string_view(from, static_cast<std::size_t>(cursor_.at() - from));
                 return true;
             }
+            encoded_ = std::string_view();
             if (current_->last) {
                 position_ = current_->endPosition;
                 error_ = std::move(current_->error);

@@ -33,6 +33,8 @@ public:
     db::FileError& error() override { return error_; }
     bool binary() const override { return binary_; }
     long position() const override { return position_; }
+    // The batch holds every group encoded: the reader copies the bytes as they are.
+    std::string_view encoded() const override { return encoded_; }
 
 private:
     struct Batch {
@@ -61,6 +63,7 @@ private:
     bool done_ = false;
     bool binary_ = false;
     long position_ = 0;
+    std::string_view encoded_;  // the last group's bytes in current_->run
     db::FileError error_;
 
     std::thread worker_;  // last: started once everything above is ready

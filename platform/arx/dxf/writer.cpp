@@ -15,7 +15,7 @@ bool needsEscape(std::string_view text) {
 }
 
 // The code right-aligned in three columns and its line end; the length written (at most 13).
-std::size_t formatCode(int code, char* out) {
+std::size_t formatCodeSlowly(int code, char* out) {
     char digits[12];
     int n = 0;
     unsigned c = static_cast<unsigned>(code);
@@ -29,6 +29,29 @@ std::size_t formatCode(int code, char* out) {
     out[at++] = '\r';
     out[at++] = '\n';
     return at;
+}
+
+// The code lines of the codes drawings use, made once: every group written needs one.
+constexpr int kTabledCodes = 1072;
+
+struct CodeLines {
+    char text[kTabledCodes][8];  // "  0\r\n", " 10\r\n", "1071\r\n": 5 or 6 bytes, padded
+    unsigned char size[kTabledCodes];
+    CodeLines() {
+        for (int code = 0; code < kTabledCodes; ++code) {
+            char line[16];
+            size[code] = static_cast<unsigned char>(formatCodeSlowly(code, line));
+            std::memset(text[code], 0, sizeof text[code]);
+            std::memcpy(text[code], line, size[code]);
+        }
+    }
+};
+
+std::size_t formatCode(int code, char* out) {
+    static const CodeLines lines;
+    if (code < 0 || code >= kTabledCodes) return formatCodeSlowly(code, out);
+    std::memcpy(out, lines.text[code], 8);  // the padding is overwritten next
+    return lines.size[code];
 }
 
 }  // namespace

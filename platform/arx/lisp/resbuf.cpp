@@ -12,7 +12,9 @@
 
 namespace mdlx::arx {
 
-GroupValue groupValueOf(int code) {
+namespace {
+
+GroupValue computeGroupValue(int code) {
     if (code >= 5000) {
         switch (code) {
             case RTSTR:
@@ -76,6 +78,25 @@ GroupValue groupValueOf(int code) {
     return GroupValue::Invalid;
 }
 
+// Drawing codes are looked up in a table made once: every buffer of every entity data list
+// asks, when it is made and when it is released.
+constexpr int kTabled = 1072;
+
+struct GroupValueTable {
+    GroupValue kinds[kTabled];
+    GroupValueTable() {
+        for (int code = 0; code < kTabled; ++code) kinds[code] = computeGroupValue(code);
+    }
+};
+
+}  // namespace
+
+GroupValue groupValueOf(int code) {
+    static const GroupValueTable table;
+    if (code >= 0 && code < kTabled) return table.kinds[code];
+    return computeGroupValue(code);
+}
+
 wchar_t* dupText(const wchar_t* text) {
     if (!text) text = L"";
     size_t n = std::wcslen(text);
@@ -85,10 +106,18 @@ wchar_t* dupText(const wchar_t* text) {
 }
 
 wchar_t* dupText(std::string_view utf8) {
+    // Plain ASCII, nearly every text of a drawing, widens byte for byte in one pass; the
+    // first byte beyond it sends the text through the UTF-8 decoder instead.
     const size_t n = utf8.size();
-    if (mdlx::asciiPrefix(utf8) < n) return dupText(mdlx::wide(std::string(utf8)).c_str());
     auto* copy = new wchar_t[n + 1];
-    for (size_t i = 0; i < n; ++i) copy[i] = static_cast<wchar_t>(utf8[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            delete[] copy;
+            return dupText(mdlx::wide(std::string(utf8)).c_str());
+        }
+        copy[i] = static_cast<wchar_t>(c);
+    }
     copy[n] = L'\0';
     return copy;
 }

@@ -391,6 +391,35 @@ std::vector<GroupView> groupViews(std::string_view run) {
     return out;
 }
 
+namespace {
+
+struct SharedViews {
+    std::vector<GroupView> views;
+    bool inUse = false;
+};
+
+SharedViews& sharedViews() {
+    thread_local SharedViews shared;
+    return shared;
+}
+
+}  // namespace
+
+RunViews::RunViews(std::string_view run) {
+    SharedViews& shared = sharedViews();
+    shared_ = !shared.inUse;
+    views_ = shared_ ? &shared.views : &own_;
+    if (shared_) shared.inUse = true;
+    views_->clear();
+    dxf::GroupCursor cursor(run);
+    GroupView g;
+    while (cursor.next(g)) views_->push_back(g);
+}
+
+RunViews::~RunViews() {
+    if (shared_) sharedViews().inUse = false;
+}
+
 std::vector<GroupView> groupViews(const std::vector<GroupView>& groups) {
     std::vector<GroupView> out;
     out.reserve(2 * groups.size() + 16);  // room for the canonical form behind

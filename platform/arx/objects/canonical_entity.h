@@ -62,4 +62,23 @@ std::vector<dxf::GroupView> groupViews(std::string_view run);
 std::vector<dxf::GroupView> groupViews(const std::vector<dxf::Group>& groups);
 std::vector<dxf::GroupView> groupViews(const std::vector<dxf::GroupView>& groups);
 
+// The groups of a run as views, in a buffer this thread reuses from one use to the next, so
+// that reading an object opened again and again allocates nothing once the buffer has grown.
+// A use begun while another is alive (a nested one) gets a buffer of its own. The views
+// are valid while this object and the run are.
+class RunViews {
+public:
+    explicit RunViews(std::string_view run);
+    ~RunViews();
+    RunViews(const RunViews&) = delete;
+    RunViews& operator=(const RunViews&) = delete;
+
+    const std::vector<dxf::GroupView>& get() const { return *views_; }
+
+private:
+    std::vector<dxf::GroupView>* views_;
+    bool shared_;
+    std::vector<dxf::GroupView> own_;
+};
+
 }  // namespace mdlx::arx

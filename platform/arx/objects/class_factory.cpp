@@ -179,7 +179,7 @@ const char* tableClass(const std::string& tableName) {
 // looked for anywhere before the extended data.
 class ClassGroups {
 public:
-    explicit ClassGroups(std::vector<dxf::GroupView> g) : g_(std::move(g)) {
+    explicit ClassGroups(const std::vector<dxf::GroupView>& g) : g_(g) {
         xstart_ = g_.size();
         for (std::size_t i = 0; i < g_.size(); ++i) {
             if (g_[i].code == 1001) {
@@ -230,7 +230,7 @@ private:
         return nullptr;
     }
 
-    std::vector<dxf::GroupView> g_;
+    const std::vector<dxf::GroupView>& g_;
     std::size_t xstart_ = 0;
 };
 
@@ -310,11 +310,12 @@ AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
 }
 
 AcRxClass* classOfRun(std::string_view run, const db::ObjectRecord* record) {
-    return classOfViews(groupViews(run), record);
+    const RunViews views(run);
+    return classOfViews(views.get(), record);
 }
 
-AcRxClass* classOfViews(std::vector<dxf::GroupView> views, const db::ObjectRecord* record) {
-    const ClassGroups groups(std::move(views));
+AcRxClass* classOfViews(const std::vector<dxf::GroupView>& views, const db::ObjectRecord* record) {
+    const ClassGroups groups(views);
     std::string type = groups.type();
     std::string name;
     bool entity = groups.hasMarker("AcDbEntity");

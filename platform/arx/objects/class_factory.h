@@ -33,7 +33,7 @@ bool registerDbClass(AcRxClass* cls, MakeObject make);
 AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record);
 // The same from a stored run of groups, read in place (nothing is decoded), or from views.
 AcRxClass* classOfRun(std::string_view run, const db::ObjectRecord* record);
-AcRxClass* classOfViews(std::vector<dxf::GroupView> views, const db::ObjectRecord* record);
+AcRxClass* classOfViews(const std::vector<dxf::GroupView>& views, const db::ObjectRecord* record);
 
 // A new C++ object of the runtime class `cls` (what classOf answers for `groups`), holding
 // the groups.

@@ -1,8 +1,6 @@
 // The open table and the AcDbObject protocol: open, close, upgrade, erase, extended data.
 #include "arx/objects/db_object_internal.h"
 
-#include <unordered_map>
-
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/db/object_store.h"
@@ -11,6 +9,7 @@
 #include "arx/objects/entget_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
+#include "arx/objects/open_table.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/host_state.h"
@@ -21,14 +20,14 @@ namespace {
 using mdlx::db::ObjectRecord;
 
 // The objects open now, by record. One C++ object per record while it is open.
-std::unordered_map<const ObjectRecord*, AcDbObject*>& openTable() {
-    static std::unordered_map<const ObjectRecord*, AcDbObject*> table;
+mdlx::arx::OpenTable& openTable() {
+    static mdlx::arx::OpenTable table;
     return table;
 }
 
 const bool registered = [] {
     mdlx::hoststate::registerReset(41, [](const mdlx::hoststate::Config&) {
-        for (auto& [record, obj] : openTable()) delete obj;
+        openTable().forEach([](const ObjectRecord*, AcDbObject* obj) { delete obj; });
         openTable().clear();
     });
     return true;
@@ -188,12 +187,11 @@ namespace mdlx::arx {
 
 void adoptNewObject(AcDbObject* obj, ObjectRecord* record) {
     OpenAccess::attach(*obj, record, AcDb::kForWrite);
-    openTable()[record] = obj;
+    openTable().set(record, obj);
 }
 
 AcDbObject* openObjectOf(const ObjectRecord* record) {
-    auto it = openTable().find(record);
-    return it == openTable().end() ? nullptr : it->second;
+    return openTable().find(record);
 }
 
 std::size_t openObjectCount() {
@@ -213,17 +211,16 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
         return Acad::eUnknownHandle;
     if (r->erased() && !openErased) return Acad::eWasErased;
     if (mode == AcDb::kNotOpen) return Acad::eInvalidOpenState;
-    auto& table = openTable();
-    auto it = table.find(r);
-    if (it != table.end() && !OpenAccess::current(*it->second)) {
+    mdlx::arx::OpenTable& table = openTable();
+    AcDbObject* held = table.find(r);
+    if (held != nullptr && !OpenAccess::current(*held)) {
         // Left open in a database that has since been deleted; its record's memory now
         // serves another object.
-        delete it->second;
-        table.erase(it);
-        it = table.end();
+        delete held;
+        table.erase(r);
+        held = nullptr;
     }
-    if (it != table.end()) {
-        AcDbObject* held = it->second;
+    if (held != nullptr) {
         if (cls != nullptr && !held->isKindOf(cls)) return Acad::eNotThatKindOfClass;
         if (held->openMode() == AcDb::kForWrite) return Acad::eWasOpenForWrite;
         if (mode == AcDb::kForWrite) return Acad::eWasOpenForRead;
@@ -239,7 +236,7 @@ Acad::ErrorStatus openAny(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls, AcD
     AcDbObject* made = mdlx::arx::makeObject(mdlx::arx::GroupList(), r, own);
     OpenAccess::deferGroups(*made);
     OpenAccess::attach(*made, r, mode == AcDb::kForNotify ? AcDb::kForNotify : mode);
-    table[r] = made;
+    table.set(r, made);
     obj = made;
     return Acad::eOk;
 }

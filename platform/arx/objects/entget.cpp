@@ -465,7 +465,8 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
     AcDbObject* open = mdlx::arx::openObjectOf(r);
     if (open != nullptr && open->groupsDecoded())
         return entityListOf(r, open->groups().items(), apps, withXdata);
-    return entityListOf(r, mdlx::arx::groupViews(r->groups), apps, withXdata);
+    const mdlx::arx::RunViews views(r->groups);
+    return entityListOf(r, views.get(), apps, withXdata);
 }
 
 }  // namespace

@@ -22,8 +22,19 @@ std::unordered_map<const db::ObjectStore*, std::unique_ptr<StoreIndex>>& indexes
     return map;
 }
 
+// The index asked for last: objects of one store are opened many times in a row. Indexes
+// live until the host state is reset, which forgets this too.
+struct LastIndex {
+    const db::ObjectStore* store = nullptr;
+    StoreIndex* index = nullptr;
+};
+LastIndex lastIndex;
+
 const bool registered = [] {
-    mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) { indexes().clear(); });
+    mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) {
+        indexes().clear();
+        lastIndex = LastIndex();
+    });
     return true;
 }();
 
@@ -46,13 +57,18 @@ std::string_view recordValue(const ObjectRecord& r, int code) {
 }
 
 StoreIndex& StoreIndex::of(db::ObjectStore& store) {
-    std::unique_ptr<StoreIndex>& slot = indexes()[&store];
-    if (!slot) slot.reset(new StoreIndex(store));
-    if (slot->stale())
-        slot->build();
+    StoreIndex* index = lastIndex.index;
+    if (lastIndex.store != &store) {
+        std::unique_ptr<StoreIndex>& slot = indexes()[&store];
+        if (!slot) slot.reset(new StoreIndex(store));
+        index = slot.get();
+        lastIndex = {&store, index};
+    }
+    if (index->stale())
+        index->build();
     else if (store.hasRenameCandidates())
-        slot->refileRenamed();
-    return *slot;
+        index->refileRenamed();
+    return *index;
 }
 
 StoreIndex& StoreIndex::of(const ObjectRecord& record) {

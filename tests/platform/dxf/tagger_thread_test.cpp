@@ -1,7 +1,8 @@
 // The tagger on a thread of its own gives exactly what the tagger gives on the reading
 // thread: every group with its position, then the same end (error, position, kind of file),
 // on real drawings (text and binary), drawings cut anywhere, a source that fails, and inputs
-// many batches long; a reader that stops early does not wait for the rest of the input.
+// many batches long; a reader that stops early does not wait for the rest of the input. It
+// also gives each group as encoded in its batch, which the reader copies as it is.
 #include "arx/dxf/tagger_thread.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ namespace {
 struct Trace {
     std::vector<std::string> groups;  // "position code value"
     std::string end;
+    // Groups the stream also gave encoded, each checked to be the encoding of the group.
+    std::size_t encoded = 0;
 
     bool operator==(const Trace& o) const { return groups == o.groups && end == o.end; }
 };
@@ -31,6 +34,12 @@ Trace traceOf(dxf::GroupStream& stream, std::size_t stopAfter = std::string::npo
     while (t.groups.size() < stopAfter && stream.next(g)) {
         t.groups.push_back(std::to_string(stream.position()) + " " + std::to_string(g.code) + " " +
                            std::string(g.value));
+        if (!stream.encoded().empty()) {
+            std::string run;
+            dxf::appendGroup(run, g.code, g.value);
+            EXPECT_EQ(stream.encoded(), run) << "group " << t.groups.size();
+            ++t.encoded;
+        }
     }
     t.end = std::string(stream.failed() ? "failed " : "ok ") + stream.where() + " " +
             (stream.binary() ? "binary " : "text ") +
@@ -52,6 +61,8 @@ void expectSameStreams(const std::string& bytes, const std::string& what) {
     for (std::size_t i = 0; i < got.groups.size(); ++i)
         ASSERT_EQ(got.groups[i], expected.groups[i]) << what << " group " << i;
     EXPECT_EQ(got.end, expected.end) << what;
+    // The reader copies the worker's encoding of every group instead of encoding it again.
+    EXPECT_EQ(got.encoded, got.groups.size()) << what;
 }
 
 TEST(TaggerThread, GivesWhatTheTaggerGivesOnRealDrawingsWholeAndCut) {
