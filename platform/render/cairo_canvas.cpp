@@ -237,4 +237,36 @@ void CairoCanvas::text(const TextFrame& f, double dx, double dy, double size, do
         utf8.size());
 }
 
+void CairoCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
+    flush();
+    ++clips_;
+    std::size_t points = 0;
+    for (const auto& ring : rings) points += ring.size();
+    draw(
+        [rings](cairo_t* c) {
+            cairo_save(c);
+            cairo_new_path(c);
+            for (const auto& ring : rings) {
+                for (std::size_t i = 0; i < ring.size(); ++i) {
+                    if (i == 0)
+                        cairo_move_to(c, ring[i].x, ring[i].y);
+                    else
+                        cairo_line_to(c, ring[i].x, ring[i].y);
+                }
+                cairo_close_path(c);
+            }
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(c);
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+        },
+        points);
+}
+
+void CairoCanvas::popClip() {
+    if (clips_ == 0) return;
+    flush();
+    --clips_;
+    draw([](cairo_t* c) { cairo_restore(c); }, 0);
+}
+
 }  // namespace mdlx::render

@@ -49,6 +49,10 @@ public:
     void dot(const DevicePoint& at, double radius, const Rgb& colour) override;
     void text(const TextFrame& frame, double dx, double dy, double size, double advance,
               const std::string& utf8, const Rgb& colour) override;
+    // The clip is cairo's own, kept on its state stack; what was gathered before it is
+    // stroked first, outside it.
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override;
+    void popClip() override;
 
 private:
     // Strokes of one colour and width waiting to be drawn: their points, and where each
@@ -75,6 +79,7 @@ private:
     std::vector<Gathered> gathered_;  // the first `used_` are in use (memory is kept)
     std::size_t used_ = 0;
     std::size_t gatheredPoints_ = 0;
+    int clips_ = 0;  // pushed and not yet popped
 };
 
 }  // namespace mdlx::render

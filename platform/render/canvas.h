@@ -56,6 +56,12 @@ public:
     virtual void text(const TextFrame& frame, double dx, double dy, double size, double advance,
                       const std::string& utf8, const Rgb& colour) = 0;
 
+    // From pushClip until its popClip, only what lies inside an odd number of the closed
+    // `rings` (each of three points or more; a ring inside another is a hole) shows; clips
+    // nest, each inside the one before. A canvas without clipping draws everything.
+    virtual void pushClip(const std::vector<std::vector<DevicePoint>>& rings) { (void)rings; }
+    virtual void popClip() {}
+
     // Structure: a named group (a markup kind) and an entity, nested as the drawing nests
     // them (a block reference holds the entities of its block). Every begin has its end.
     virtual void beginGroup(const std::string& name) { (void)name; }

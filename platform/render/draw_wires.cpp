@@ -62,6 +62,35 @@ std::vector<AcGePoint3d> imageFrame(const arx::GroupList& g, const Xform& toWorl
     return {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
 }
 
+// The clip boundary of an image or wipeout when its clipping is on (280): its vertices (14)
+// are in pixels from the top left corner of the image, pixel centres on whole numbers;
+// two of them are the corners of a rectangle. Empty when it is not clipped or the
+// boundary is not a polygon.
+std::vector<AcGePoint3d> imageClip(const arx::GroupList& g, const Xform& toWorld) {
+    if (g.integer(280, {}, 0) == 0) return {};
+    std::vector<AcGePoint3d> pts;
+    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
+        const auto& it = g.items()[i];
+        if (it.code == 14)
+            pts.emplace_back(std::atof(it.value.c_str()), 0, 0);
+        else if (it.code == 24 && !pts.empty())
+            pts.back().y = std::atof(it.value.c_str());
+    }
+    if (pts.size() == 2) {
+        const AcGePoint3d a = pts[0], b = pts[1];
+        pts = {a, AcGePoint3d(b.x, a.y, 0), b, AcGePoint3d(a.x, b.y, 0)};
+    }
+    if (pts.size() < 3) return {};
+    AcGePoint3d o = g.point(10), u = g.point(11), v = g.point(12);
+    const double h = g.point(13).y;
+    for (auto& p : pts) {
+        const double a = p.x + 0.5, b = h - 0.5 - p.y;
+        p = toWorld.apply(AcGePoint3d(o.x + u.x * a + v.x * b, o.y + u.y * a + v.y * b,
+                                      o.z + u.z * a + v.z * b));
+    }
+    return pts;
+}
+
 }  // namespace
 
 bool drawRay(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
@@ -125,8 +154,19 @@ bool drawMeshPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::
 bool drawImage(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,
                const Xform& toWorld, const Rgb& colour) {
     std::vector<AcGePoint3d> frame = imageFrame(g, toWorld);
-    if (g.type() == "WIPEOUT") s.painter.fill(frame, Rgb{1, 1, 1});
-    return s.painter.polyline(frame, true, colour);
+    std::vector<AcGePoint3d> clip = imageClip(g, toWorld);
+    // An inverted clip (290) shows the frame less the boundary: both outlines, a hole.
+    const bool inverted = !clip.empty() && g.integer(290, {}, 0) != 0;
+    if (!clip.empty() && !inverted) frame.swap(clip);
+    if (g.type() == "WIPEOUT") {
+        if (inverted)
+            s.painter.fillRings({frame, clip}, Rgb{1, 1, 1});
+        else
+            s.painter.fill(frame, Rgb{1, 1, 1});
+    }
+    bool drawn = s.painter.polyline(frame, true, colour);
+    if (inverted) drawn = s.painter.polyline(clip, true, colour) || drawn;
+    return drawn;
 }
 
 bool drawUnderlay(Scene& s, const arx::GroupList& g, const std::vector<arx::GroupList>&,

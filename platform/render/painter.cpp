@@ -105,6 +105,17 @@ bool Painter::fill(const std::vector<AcGePoint3d>& pts, const Rgb& colour) {
     return true;
 }
 
+bool Painter::pushClip(const std::vector<std::vector<AcGePoint3d>>& rings) {
+    std::vector<std::vector<DevicePoint>> device;
+    for (const auto& ring : rings) {
+        if (!path(ring) || device_.size() < 3) return false;
+        device.push_back(device_);
+    }
+    if (device.empty()) return false;
+    canvas_.pushClip(device);
+    return true;
+}
+
 bool Painter::dot(const AcGePoint3d& p, const Rgb& colour) {
     if (!finite(p)) return false;
     DevicePoint d;

@@ -58,6 +58,11 @@ public:
     // capitals in text units. The box of the text is placed by `align` around `origin`.
     bool text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const AcGeVector3d& ydir,
               const std::string& utf8, double height, TextAlign align, const Rgb& colour);
+    // Until popClip, only what lies inside an odd number of the closed `rings` (world)
+    // shows. False, with nothing pushed, when a ring has fewer than three usable points:
+    // the caller then draws unclipped and pops nothing.
+    bool pushClip(const std::vector<std::vector<AcGePoint3d>>& rings);
+    void popClip() { canvas_.popClip(); }
     // The width of `utf8` at capital height `height`, in text units.
     double textWidth(const std::string& utf8, double height);
 

@@ -11,6 +11,7 @@
 #include "arx/objects/store_index.h"
 #include "render/angles.h"
 #include "render/linetypes.h"
+#include "render/xclip.h"
 
 namespace mdlx::render {
 namespace {
@@ -145,6 +146,16 @@ arx::GroupList& listAt(std::deque<arx::GroupList>& lists, int depth) {
     return lists[static_cast<std::size_t>(depth)];
 }
 
+// Clips the picture to `boundary` (block coordinates) placed by `place`: false when it
+// cannot be placed, and nothing is then to be popped.
+bool pushClip(Scene& scene, const std::vector<std::vector<AcGePoint3d>>& boundary,
+              const Xform& place) {
+    std::vector<std::vector<AcGePoint3d>> world(boundary.size());
+    for (std::size_t i = 0; i < boundary.size(); ++i)
+        for (const auto& p : boundary[i]) world[i].push_back(place.apply(p));
+    return scene.painter.pushClip(world);
+}
+
 void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g,
                 const Xform& toWorld, const Inherited& in, const Rgb& colour,
                 const std::string& layer, int depth) {
@@ -158,6 +169,9 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
     inheritStroke(scene, g, in, inner);
     long cols = std::max<long long>(1, g.integer(70, {}, 1));
     long rows = std::max<long long>(1, g.integer(71, {}, 1));
+    // The part of the block this reference shows, if it is clipped; each copy of an
+    // array is clipped alike.
+    const std::vector<std::vector<AcGePoint3d>> clip = insertClip(scene, g);
     long copies = 0;
     for (long row = 0; row < rows && copies < kMaxArray; ++row)
         for (long col = 0; col < cols && copies < kMaxArray; ++col, ++copies) {
@@ -168,7 +182,9 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
             Place where = facts.bounded ? placeOnPage(scene, facts.box, place, centre)
                                         : Place::Visible;
             if (where == Place::Visible) {
+                const bool clipped = !clip.empty() && pushClip(scene, clip, place);
                 drawBlock(scene, *btr, place, inner, depth + 1);
+                if (clipped) scene.painter.popClip();
                 continue;
             }
             // The dot takes the colour of the block's first entity as this reference shows it.
@@ -178,7 +194,10 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
             scene.drawn += facts.entities;
         }
     ++scene.drawn;
-    // Attributes are placed in the space of the reference, not of its block.
+    // Attributes are placed in the space of the reference, not of its block, and clipped
+    // with its first copy.
+    const bool clipped =
+        !clip.empty() && pushClip(scene, clip, toWorld.then(placement(g, facts.base, 0, 0)));
     for (db::ObjectRecord* sub : scene.index.childrenOf(r)) {
         if (sub->erased() || sub->type() != "ATTRIB") continue;
         arx::GroupList a = groupsOf(scene, *sub);
@@ -190,6 +209,7 @@ void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g
         else
             ++scene.skipped["ATTRIB"];
     }
+    if (clipped) scene.painter.popClip();
 }
 
 bool isGroupBlock(const Scene& scene, const std::string& name) {

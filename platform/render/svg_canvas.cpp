@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/fault.h"
 #include "render/text_metrics.h"
@@ -266,6 +267,24 @@ void SvgCanvas::beginEntity(const EntityTag& tag) {
     entities_.push_back("<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
                         xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n");
 }
+
+void SvgCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
+    const std::string id = "clip" + std::to_string(++clipIds_);
+    std::string open = "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            open += i == 0 ? 'M' : 'L';
+            appendNumber(open, ring[i].x);
+            open += ' ';
+            appendNumber(open, ring[i].y);
+        }
+        open += 'Z';
+    }
+    open += "\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
+    entities_.push_back(std::move(open));
+}
+
+void SvgCanvas::popClip() { endEntity(); }
 
 void SvgCanvas::endEntity() {
     if (entities_.empty()) return;

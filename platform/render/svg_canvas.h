@@ -41,6 +41,10 @@ public:
     void dot(const DevicePoint& at, double radius, const Rgb& colour) override;
     void text(const TextFrame& frame, double dx, double dy, double size, double advance,
               const std::string& utf8, const Rgb& colour) override;
+    // A clip is a <clipPath> and a <g> drawn through it, written like an entity's element:
+    // only when something inside it draws.
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override;
+    void popClip() override;
     void beginGroup(const std::string& name) override;
     void endGroup() override;
     void beginEntity(const EntityTag& tag) override;
@@ -63,10 +67,11 @@ private:
     bool failed_ = false;  // a write failed; the error is in error_
     int error_ = 0;
     std::string body_;  // written, not yet handed to the file
-    // The open entities' opening tags; those from `written_` on are not in the file yet.
+    // The open entities' and clips' opening tags; those from `written_` on are not in the file yet.
     std::vector<std::string> entities_;
     std::size_t written_ = 0;
     int groups_ = 0;
+    long clipIds_ = 0;  // clip paths written: the next one's number
 };
 
 // `text` with the characters XML gives a meaning to written as references.

@@ -38,6 +38,12 @@ public:
               const std::string& utf8, const Rgb& colour) override {
         for (Canvas* c : outputs_) c->text(frame, dx, dy, size, advance, utf8, colour);
     }
+    void pushClip(const std::vector<std::vector<DevicePoint>>& rings) override {
+        for (Canvas* c : outputs_) c->pushClip(rings);
+    }
+    void popClip() override {
+        for (Canvas* c : outputs_) c->popClip();
+    }
     void beginGroup(const std::string& name) override {
         for (Canvas* c : outputs_) c->beginGroup(name);
     }
