@@ -20,6 +20,20 @@ constexpr std::size_t kPendingPoints = 1 << 20;
 // Device units: larger letters are not drawn (CairoCanvas::text).
 constexpr double kMaxLetterSize = 50000;
 
+// A new path of closed `rings`, for a fill or a clip by the even-odd rule.
+void ringsPath(cairo_t* c, const std::vector<std::vector<DevicePoint>>& rings) {
+    cairo_new_path(c);
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(c, ring[i].x, ring[i].y);
+            else
+                cairo_line_to(c, ring[i].x, ring[i].y);
+        }
+        cairo_close_path(c);
+    }
+}
+
 }  // namespace
 
 CairoCanvas::CairoCanvas(cairo_t* cr, bool rasterThread) : cr_(cr) {
@@ -168,16 +182,7 @@ void CairoCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings, 
     for (const auto& ring : rings) points += ring.size();
     draw(
         [rings, colour](cairo_t* c) {
-            cairo_new_path(c);
-            for (const auto& ring : rings) {
-                for (std::size_t i = 0; i < ring.size(); ++i) {
-                    if (i == 0)
-                        cairo_move_to(c, ring[i].x, ring[i].y);
-                    else
-                        cairo_line_to(c, ring[i].x, ring[i].y);
-                }
-                cairo_close_path(c);
-            }
+            ringsPath(c, rings);
             setColour(c, colour);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(c);
@@ -245,16 +250,7 @@ void CairoCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     draw(
         [rings](cairo_t* c) {
             cairo_save(c);
-            cairo_new_path(c);
-            for (const auto& ring : rings) {
-                for (std::size_t i = 0; i < ring.size(); ++i) {
-                    if (i == 0)
-                        cairo_move_to(c, ring[i].x, ring[i].y);
-                    else
-                        cairo_line_to(c, ring[i].x, ring[i].y);
-                }
-                cairo_close_path(c);
-            }
+            ringsPath(c, rings);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_clip(c);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);

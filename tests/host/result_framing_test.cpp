@@ -20,13 +20,6 @@
 namespace mdlx::test {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Twenty lines over 0..100 in red, and, when `far`, a text 50000 high a million units away.
 std::string drawing(bool far) {
     std::string s = "0\nSECTION\n2\nENTITIES\n";
@@ -77,7 +70,7 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         EXPECT_EQ(height, pictures.pngHeight);
         EXPECT_GT(last - first, 1200);
         // The SVG shows 1600 wide; its units are the picture's, many more when enlarged.
-        const std::string svg = readAll(temp.path() + "/combined.svg");
+        const std::string svg = readFile(temp.path() + "/combined.svg");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(
             svg, m,
@@ -95,7 +88,7 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         input.pictures = pictures;
         std::string error;
         ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
-        const std::string html = readAll(temp.path() + "/index.html");
+        const std::string html = readFile(temp.path() + "/index.html");
         if (!far) {
             EXPECT_EQ(pictures.width, 1600);
             EXPECT_EQ(html.find("\"home\":"), std::string::npos);

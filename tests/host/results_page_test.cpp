@@ -22,13 +22,6 @@
 namespace mdlx::test {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const std::string kExamples = std::string(MDLX_SOURCE_DIR) + "/examples/";
 
 TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
@@ -43,12 +36,12 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
     EXPECT_EQ(r.err.find("could not make"), std::string::npos) << r.err;
     for (const char* name : {"old", "new", "combined"}) {
         SCOPED_TRACE(name);
-        const std::string png = readAll(results + "/" + name + ".png");
+        const std::string png = readFile(results + "/" + name + ".png");
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-        const std::string svg = readAll(results + "/" + name + ".svg");
+        const std::string svg = readFile(results + "/" + name + ".svg");
         EXPECT_NE(svg.find("<g class=\"markup\" data-kind=\"MDLX_"), std::string::npos);
     }
-    const std::string html = readAll(results + "/index.html");
+    const std::string html = readFile(results + "/index.html");
     // Offline: nothing outside the page but the files beside it.
     static const std::regex external(R"((src|href)\s*=\s*"(https?:|//)|<link\b|@import|url\()");
     EXPECT_FALSE(std::regex_search(html, external));
@@ -68,7 +61,7 @@ TEST(ResultsPage, TheSampleComparisonLeavesPicturesAndAPageThatFetchesNothing) {
     static const std::regex item(
         R"re(\{"picture":"(\w+)","kind":"(MDLX_\w+)","handle":"([0-9A-F]+)","type":"(\w+)","layer":"([^"]*)"\})re");
     std::map<std::string, int> byKind;
-    const std::string combined = readAll(results + "/combined.svg");
+    const std::string combined = readFile(results + "/combined.svg");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         EXPECT_EQ(m[1], "combined");
@@ -138,7 +131,7 @@ TEST_F(PictureFailures, APictureThatCannotBeMadeIsReportedAndThePageSaysSo) {
         input.pictures = pictures;
         std::string error;
         ASSERT_TRUE(hostapp::writeResultsPage(folder, input, &error)) << error;
-        const std::string html = readAll(folder + "/index.html");
+        const std::string html = readFile(folder + "/index.html");
         EXPECT_NE(html.find(c.onThePage), std::string::npos);
         EXPECT_NE(html.find("The results hold no Combined drawing."), std::string::npos);
     }
@@ -159,7 +152,7 @@ TEST_F(LargePictures, OnlyTheCombinedPictureIsInlineWhenAllWouldBeTooLarge) {
         input.inlineBudget = budget;
         std::string error;
         ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
-        const std::string html = readAll(temp.path() + "/index.html");
+        const std::string html = readFile(temp.path() + "/index.html");
         std::vector<std::string> inlined;
         const std::string pane = "<div class=\"pane\" data-picture=\"";
         for (std::size_t at = html.find(pane); at != std::string::npos; at = html.find(pane, at + 1)) {
@@ -185,7 +178,7 @@ TEST_F(PictureFailures, APageWithoutResultDrawingsSaysTheComparisonMadeNone) {
     input.warnings = "No differences were detected.\n";
     std::string error;
     ASSERT_TRUE(hostapp::writeResultsPage(temp.path(), input, &error)) << error;
-    const std::string html = readAll(temp.path() + "/index.html");
+    const std::string html = readFile(temp.path() + "/index.html");
     std::size_t panes = 0;
     for (std::size_t at = html.find("The comparison made no result drawings (see Warnings).");
          at != std::string::npos; at = html.find("The comparison made no result drawings", at + 1))

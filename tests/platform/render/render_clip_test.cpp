@@ -18,11 +18,6 @@ namespace {
 
 using mdlx::render::Format;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A block of one red line along its x axis, 0 to 80.
 const std::string kBlock =
     groups({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}}) +
@@ -170,7 +165,7 @@ TEST(RenderClip, BothSvgWritersClipThroughAClipPath) {
     ASSERT_TRUE(
         mdlx::render::renderModelSpace(db, base + ".svg", Format::StructuredSvg, kSize, kSize, {})
             .ok);
-    std::string text = readAll(base + ".svg");
+    std::string text = readFile(base + ".svg");
     const auto element = text.find("data-handle=\"A0\"");
     const auto def = text.find("<clipPath id=\"clip1\">");
     const auto use = text.find("<g clip-path=\"url(#clip1)\">");
@@ -181,7 +176,7 @@ TEST(RenderClip, BothSvgWritersClipThroughAClipPath) {
     // Cairo's plain SVG.
     Picture svg = renderText(dxf, Format::Svg, kSize);
     ASSERT_TRUE(svg.result.ok) << svg.result.error;
-    text = readAll(svg.path);
+    text = readFile(svg.path);
     EXPECT_NE(text.find("<clipPath"), std::string::npos);
     EXPECT_NE(text.find("clip-path=\"url(#"), std::string::npos);
 }

@@ -13,18 +13,12 @@
 #include "arx/objects/db_object_internal.h"
 
 #include "render_support.h"
+#include "support/temp_dir.h"
 
 namespace mdlx::test::render {
 namespace {
 
 using mdlx::render::Format;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The closed red paths of 4 corners (cairo repeats the first after closing) in `svg`
 // whose height on the page is `height` world units: the boxes of a frame.
@@ -263,7 +257,7 @@ TEST(RenderRareKinds, DimensionsWithoutABlockFromTheirPoints) {
                   {75, 60, true, "the arc's end on the first side"},
                   {49.39, 49.39, false, "the other side of the vertex"}});
     Picture svg = renderText(f.text(), Format::StructuredSvg, kSize);
-    std::string text = readAll(svg.path);
+    std::string text = readFile(svg.path);
     for (const char* shown : {">R10<", ">\xE2\x8C\x80" "20<", ">90\xC2\xB0<", ">85<"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
@@ -297,7 +291,7 @@ TEST(RenderRareKinds, DimensionsWithoutABlockTakeTheirStylesSizes) {
         dimension("D", 70, "SCALED", "");        // the style's height by its scale
     Picture svg = renderText(f.text(), Format::StructuredSvg, kSize);
     EXPECT_TRUE(svg.result.skipped.empty());
-    std::string text = readAll(svg.path);
+    std::string text = readFile(svg.path);
     double plain = fontSizeOf(text, "C");
     ASSERT_GT(plain, 0);
     EXPECT_NEAR(fontSizeOf(text, "A") / plain, 4, 1e-3) << "the style's DIMTXT";
@@ -334,7 +328,7 @@ TEST(RenderRareKinds, MultilineTextKeepsItsEmbeddedColumnsApart) {
     device(22, 46, kSize, x1, y1);
     EXPECT_GT(px.inked(int(x0), int(y0), int(x1), int(y1)), 20) << "level text below its top";
     Picture svg = renderText(f.text(), Format::StructuredSvg, kSize);
-    EXPECT_EQ(readAll(svg.path).find("matrix(0.7"), std::string::npos) << "not turned";
+    EXPECT_EQ(readFile(svg.path).find("matrix(0.7"), std::string::npos) << "not turned";
 }
 
 TEST(RenderRareKinds, TrueWhiteDrawsAsColourSevenOnTheLightBackground) {

@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "render_support.h"
 #include "win/paths.h"
+#include "support/temp_dir.h"
 
 namespace mdlx::test::render {
 namespace {
@@ -36,13 +37,6 @@ std::string attribute(const std::string& tag, const std::string& name) {
     std::smatch m;
     std::regex re("\\b" + name + "=\"([^\"]*)\"");
     return std::regex_search(tag, m, re) ? m[1].str() : std::string();
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Reads our own SVG: every drawing element and where it lies. Fails the test on a closing
@@ -112,7 +106,7 @@ std::string renderStructured(const std::string& dxf, const std::string& name, bo
     r::RenderResult result = r::renderModelSpace(db, base + ".svg", r::Format::StructuredSvg, 200, 200, options);
     if (ok) *ok = result.ok;
     if (error) *error = result.error;
-    std::string svg = readAll(base + ".svg");
+    std::string svg = readFile(base + ".svg");
     std::filesystem::remove_all(dir);
     return svg;
 }
