@@ -220,10 +220,6 @@ void setDwgConverterConfig(const DwgConverterConfig& config) {
     configStore() = config;
 }
 
-const DwgConverterConfig& dwgConverterConfig() {
-    return configStore();
-}
-
 bool convertDwgToDxf(const std::string& dwgPath, std::string& dxfPath, FileError& error) {
     dxfPath.clear();
     const DwgConverterConfig& cfg = configStore();

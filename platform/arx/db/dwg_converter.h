@@ -32,7 +32,6 @@ struct DwgConverterConfig {
     int timeoutSeconds = 600;
 };
 void setDwgConverterConfig(const DwgConverterConfig& config);
-const DwgConverterConfig& dwgConverterConfig();
 
 // Converts the DWG at `dwgPath` to DXF. True with `dxfPath` naming the converted file in
 // the temporary folder (the caller removes it). False with `error` filled, no file left:

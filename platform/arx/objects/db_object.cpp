@@ -74,24 +74,6 @@ void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
     handle = record_ == nullptr ? AcDbHandle() : AcDbHandle(record_->handle);
 }
 
-AcDbObjectId AcDbObject::extensionDictionary() const {
-    if (record_ == nullptr) return AcDbObjectId();
-    bool inXdict = false;
-    for (const auto& g : groups().items()) {
-        if (g.code == 102) inXdict = mdlx::arx::trimmed(g.value) == "{ACAD_XDICTIONARY";
-        if (inXdict && g.code == 360) {
-            std::uint64_t h = 0;
-            if (!AcDbHandle::parse(g.value, h)) return AcDbObjectId();
-            return AcDbObjectId(record_->database->store().find(h));
-        }
-    }
-    return AcDbObjectId();
-}
-
-Acad::ErrorStatus AcDbObject::assertReadEnabled() const {
-    return mode_ == AcDb::kNotOpen && record_ != nullptr ? Acad::eNotOpenForRead : Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
     if (record_ == nullptr) return Acad::eOk;
     return mode_ == AcDb::kForWrite ? Acad::eOk : Acad::eNotOpenForWrite;
@@ -122,17 +104,6 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
     if (mode_ == AcDb::kForWrite) return Acad::eWasOpenForWrite;
     if (readers_ > 1) return Acad::eHadMultipleReaders;
     mode_ = AcDb::kForWrite;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbObject::downgradeOpen() {
-    if (mode_ != AcDb::kForWrite) return Acad::eNotOpenForWrite;
-    if (dirty_ && decoded_ && record_ != nullptr) {
-        record_->database->store().setGroups(*record_, storedGroups().items());
-        run_ = record_->groups.data();
-        dirty_ = false;
-    }
-    mode_ = AcDb::kForRead;
     return Acad::eOk;
 }
 
@@ -255,13 +226,6 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcRxClass* c
     obj = nullptr;
     if (mdlx::fault::shouldFail("acdbOpenObject")) return Acad::eInvalidOpenState;
     return openAny(obj, id, cls, mode, openErased);
-}
-
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
-                                     bool openErased) {
-    obj = nullptr;
-    if (mdlx::fault::shouldFail("acdbOpenAcDbObject")) return Acad::eInvalidOpenState;
-    return openAny(obj, id, nullptr, mode, openErased);
 }
 
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,

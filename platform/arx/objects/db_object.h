@@ -42,7 +42,6 @@ public:
     AcDbObjectId ownerId() const;
     AcDbDatabase* database() const;
     void getAcDbHandle(AcDbHandle& handle) const;
-    AcDbObjectId extensionDictionary() const;
 
     // Ends this caller's opening. Changes made while open for write go to the database.
     // Fails (the object stays open) under fault "AcDbObject::close".
@@ -50,7 +49,6 @@ public:
     // From read to write: eWasOpenForWrite when already writable, eHadMultipleReaders when
     // other readers hold it. Fault "AcDbObject::upgradeOpen".
     Acad::ErrorStatus upgradeOpen();
-    Acad::ErrorStatus downgradeOpen();
     // Erases (true) or un-erases (false). Needs write; eWasErased when erasing an erased
     // object, eWasNotErased when un-erasing one that is not. Fault "AcDbObject::erase".
     Acad::ErrorStatus erase(bool erasing = true);
@@ -61,7 +59,6 @@ public:
     bool isNotifyEnabled() const { return mode_ == AcDb::kForNotify; }
     bool isNewObject() const { return record_ == nullptr; }
     bool isModified() const { return dirty_; }
-    Acad::ErrorStatus assertReadEnabled() const;
     Acad::ErrorStatus assertWriteEnabled();
 
     // The extended data of application `regappName`, or of all applications when null: a

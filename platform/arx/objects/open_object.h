@@ -5,7 +5,7 @@
 // eUnknownHandle for an id that names no object, eWasErased for an erased object unless
 // `openErased`, eWasOpenForWrite / eWasOpenForRead when the object is held the other way,
 // eNotThatKindOfClass when it is not of the class asked for (it is then not opened).
-// Fault points: "acdbOpenObject", "acdbOpenAcDbEntity", "acdbOpenAcDbObject".
+// Fault points: "acdbOpenObject", "acdbOpenAcDbEntity".
 #pragma once
 
 #include "arx/db/object_id.h"
@@ -20,8 +20,6 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMo
 // Opens only an object of class `cls` or one derived from it.
 Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcRxClass* cls,
                                  AcDb::OpenMode mode, bool openErased = false);
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
-                                     bool openErased = false);
 // eNotAnEntity when the object is not an entity.
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,
                                      bool openErased = false);

@@ -358,11 +358,5 @@ AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r) {
     return cls;
 }
 
-AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r, const GroupList& groups) {
-    if (AcRxClass* known = knownClassOf(r)) return known;
-    AcRxClass* cls = mdlx::arx::classOf(groups, &r);
-    dxf::GroupArena::setTag(r.groups, classNumbers().numberOf(cls));
-    return cls;
-}
 
 }  // namespace mdlx::arx

@@ -71,11 +71,9 @@ public:
     void placeEntity(db::ObjectRecord* r, db::ObjectRecord* btr);
     void placeAfter(db::ObjectRecord* r, db::ObjectRecord* after, db::ObjectRecord* owner);
     void placeInSection(db::ObjectRecord* r, std::string_view sectionName, db::ObjectRecord* owner);
-    // The runtime class of `r`, whose decoded groups are `groups`; remembered in the tag of
-    // its run (group_blob.h) until its groups are replaced, since an object is opened many
-    // times.
-    AcRxClass* classOf(const db::ObjectRecord& r, const GroupList& groups);
-    // The same from the record's stored groups, read in place.
+    // The runtime class of `r`, found from its stored groups read in place, and remembered in
+    // the tag of its run (group_blob.h) until its groups are replaced, since an object is
+    // opened many times.
     AcRxClass* classOf(const db::ObjectRecord& r);
     // The remembered class of `r`, or null when it has to be found from the groups.
     AcRxClass* knownClassOf(const db::ObjectRecord& r) const;
