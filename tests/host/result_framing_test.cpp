@@ -64,7 +64,7 @@ TEST(ResultFraming, FarEntitiesLeaveThePngOnTheDrawingAndTheSvgLargerThanItShows
         EXPECT_EQ(pictures.home, far);
         // The PNG: the lines span most of its width either way (framed to extents, the far
         // text would leave them a few pixels).
-        int first, last, width, height;
+        int first = -1, last = -1, width = 0, height = 0;
         inkedColumns(temp.path() + "/combined.png", first, last, width, height);
         EXPECT_EQ(width, 1600);
         EXPECT_EQ(height, pictures.pngHeight);
