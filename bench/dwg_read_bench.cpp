@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "arx/db/database.h"
+#include "arx/db/file_error_internal.h"
 #include "arx/db/file_error.h"
 #include "core/host_state.h"
 #include "win/paths.h"

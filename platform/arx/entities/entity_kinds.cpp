@@ -119,20 +119,9 @@ AcDbArc::AcDbArc() {
     groups().setReal(51, 0.0, "AcDbArc");
 }
 
-AcDbArc::AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle)
-    : AcDbArc() {
-    groups().setPoint(10, center, "AcDbCircle");
-    groups().setReal(40, radius, "AcDbCircle");
-    groups().setReal(50, startAngle * 180.0 / kPi, "AcDbArc");
-    groups().setReal(51, endAngle * 180.0 / kPi, "AcDbArc");
-}
-
 
 AcDbPoint::AcDbPoint() {
     initEntity("POINT", {"AcDbPoint"});
     groups().setPoint(10, AcGePoint3d(), "AcDbPoint");
 }
 
-AcDbPoint::AcDbPoint(const AcGePoint3d& position) : AcDbPoint() {
-    groups().setPoint(10, position, "AcDbPoint");
-}

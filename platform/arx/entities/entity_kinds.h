@@ -27,15 +27,12 @@ class AcDbArc : public AcDbCurve {
     MDLX_RX_DECLARE_MEMBERS(AcDbArc)
 public:
     AcDbArc();
-    // Angles in radians.
-    AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
 };
 
 class AcDbPoint : public AcDbEntity {
     MDLX_RX_DECLARE_MEMBERS(AcDbPoint)
 public:
     AcDbPoint();
-    explicit AcDbPoint(const AcGePoint3d& position);
 };
 
 MDLX_DB_PLAIN_CLASS(AcDbEllipse, AcDbCurve);

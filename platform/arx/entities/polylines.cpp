@@ -72,8 +72,6 @@ AcDbPolyline::AcDbPolyline() {
     groups().setInteger(70, 0, kLw);
 }
 
-AcDbPolyline::AcDbPolyline(unsigned int) : AcDbPolyline() {}
-
 unsigned int AcDbPolyline::numVerts() const {
     unsigned int n = 0;
     for (const auto& g : groups().items())
@@ -154,13 +152,6 @@ AcDb3dPolyline::AcDb3dPolyline() {
     groups().set(66, "1", "AcDb3dPolyline");
     groups().setPoint(10, AcGePoint3d(), "AcDb3dPolyline");
     groups().setInteger(70, 8, "AcDb3dPolyline");
-}
-
-AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed)
-    : AcDb3dPolyline() {
-    groups().setInteger(70, closed ? 9 : 8, "AcDb3dPolyline");
-    for (const AcGePoint3d& p : vertices)
-        pendingSubentities().push_back(vertexGroups("AcDb3dPolylineVertex", p, 32));
 }
 
 AcDbObjectIterator* AcDb3dPolyline::vertexIterator() const {

@@ -14,7 +14,6 @@ class AcDbPolyline : public AcDbCurve {
     MDLX_RX_DECLARE_MEMBERS(AcDbPolyline)
 public:
     AcDbPolyline();
-    explicit AcDbPolyline(unsigned int numVerts);
     unsigned int numVerts() const;
     // Inserts a vertex before `index` (index == numVerts appends). Needs write.
     Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge = 0.0,
@@ -39,7 +38,6 @@ class AcDb3dPolyline : public AcDbCurve {
     MDLX_RX_DECLARE_MEMBERS(AcDb3dPolyline)
 public:
     AcDb3dPolyline();
-    AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
     AcDbObjectIterator* vertexIterator() const;
 };
 

@@ -39,12 +39,6 @@ Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& t, AcDb::Open
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbViewTable*& t, AcDb::OpenMode m) {
     return openTable(*this, "VIEW", t, m);
 }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbViewportTable*& t, AcDb::OpenMode m) {
-    return openTable(*this, "VPORT", t, m);
-}
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbUCSTable*& t, AcDb::OpenMode m) {
-    return openTable(*this, "UCS", t, m);
-}
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode m) {
     return openTable(*this, "APPID", t, m);
 }

@@ -129,11 +129,6 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::comments(const wchar_t*& text) const 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbLinetypeTableRecord::comments(wchar_t*& text) const {
-    text = mdlx::arx::dupText(groups().wtext(3, kLtype).c_str());
-    return Acad::eOk;
-}
-
 bool AcDbLinetypeTableRecord::isScaledToFit() const {
     return groups().integer(72, kLtype, 65) == 'S';
 }
@@ -246,14 +241,6 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(const wchar_t*& name) const
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(wchar_t*& name) const {
-    const wchar_t* kept = nullptr;
-    name = nullptr;
-    Acad::ErrorStatus es = fileName(kept);
-    if (es == Acad::eOk) name = mdlx::arx::dupText(kept);
-    return es;
-}
-
 Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const wchar_t* name) {
     if (Acad::ErrorStatus es = assertWriteEnabled(); es != Acad::eOk) return es;
     groups().setWText(3, name, kStyle);
@@ -267,14 +254,6 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::bigFontFileName(const wchar_t*& name
     bigFont_ = groups().wtext(4, kStyle);
     name = bigFont_.c_str();
     return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbTextStyleTableRecord::bigFontFileName(wchar_t*& name) const {
-    const wchar_t* kept = nullptr;
-    name = nullptr;
-    Acad::ErrorStatus es = bigFontFileName(kept);
-    if (es == Acad::eOk) name = mdlx::arx::dupText(kept);
-    return es;
 }
 
 Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const wchar_t* name) {

@@ -38,8 +38,6 @@ public:
     // The description, valid while the record stays open; "" when it has none. Fault
     // "AcDbLinetypeTableRecord::comments".
     Acad::ErrorStatus comments(const wchar_t*& text) const;
-    // A new copy (release with acutDelBuffer).
-    Acad::ErrorStatus comments(wchar_t*& text) const;
     bool isScaledToFit() const;
     int numDashes() const;
     double patternLength() const;
@@ -72,12 +70,9 @@ public:
     // The font file, valid while the record stays open. Fault
     // "AcDbTextStyleTableRecord::fileName".
     Acad::ErrorStatus fileName(const wchar_t*& name) const;
-    // A new copy (release with acutDelBuffer).
-    Acad::ErrorStatus fileName(wchar_t*& name) const;
     Acad::ErrorStatus setFileName(const wchar_t* name);
     // Fault "AcDbTextStyleTableRecord::bigFontFileName".
     Acad::ErrorStatus bigFontFileName(const wchar_t*& name) const;
-    Acad::ErrorStatus bigFontFileName(wchar_t*& name) const;
     Acad::ErrorStatus setBigFontFileName(const wchar_t* name);
     bool isShapeFile() const;
     Acad::ErrorStatus setIsShapeFile(bool shape);

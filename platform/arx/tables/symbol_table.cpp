@@ -186,13 +186,6 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTableRecord::getName(wchar_t*& name) const {
-    name = nullptr;
-    if (mdlx::fault::shouldFail("AcDbSymbolTableRecord::getName")) return Acad::eInvalidInput;
-    name = mdlx::arx::dupText(groups().wtext(2, recordMarker()).c_str());
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbSymbolTableRecord::getName(const wchar_t*& name) const {
     name = nullptr;
     if (mdlx::fault::shouldFail("AcDbSymbolTableRecord::getName")) return Acad::eInvalidInput;

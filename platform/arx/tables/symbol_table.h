@@ -73,10 +73,7 @@ protected:
 class AcDbSymbolTableRecord : public AcDbObject {
     MDLX_RX_DECLARE_MEMBERS(AcDbSymbolTableRecord)
 public:
-    // The name as a new copy (release with acutDelBuffer). Fault
-    // "AcDbSymbolTableRecord::getName".
-    Acad::ErrorStatus getName(wchar_t*& name) const;
-    // The name, valid while the record stays open.
+    // The name, valid while the record stays open. Fault "AcDbSymbolTableRecord::getName".
     Acad::ErrorStatus getName(const wchar_t*& name) const;
     Acad::ErrorStatus setName(const wchar_t* name);
     // Whether the record comes from an external drawing (flag 16) and is resolved (32).
