@@ -111,14 +111,6 @@ Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObjectId& id) co
     return Acad::eKeyNotFound;
 }
 
-Acad::ErrorStatus AcDbDictionary::getAt(const wchar_t* key, AcDbObject*& obj,
-                                        AcDb::OpenMode mode) const {
-    AcDbObjectId id;
-    obj = nullptr;
-    Acad::ErrorStatus es = getAt(key, id);
-    return es != Acad::eOk ? es : acdbOpenObject(obj, id, mode);
-}
-
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
     if (mdlx::fault::shouldFail("AcDbDictionary::newIterator")) return nullptr;
     return new AcDbDictionaryIterator(entries());

@@ -36,7 +36,6 @@ class AcDbDictionary : public AcDbObject {
 public:
     // eKeyNotFound when no entry has the key. Fault "AcDbDictionary::getAt".
     Acad::ErrorStatus getAt(const wchar_t* key, AcDbObjectId& id) const;
-    Acad::ErrorStatus getAt(const wchar_t* key, AcDbObject*& obj, AcDb::OpenMode mode) const;
     // A new iterator over the entries in order (delete it when done); null under fault
     // "AcDbDictionary::newIterator".
     AcDbDictionaryIterator* newIterator() const;

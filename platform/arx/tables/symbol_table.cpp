@@ -96,14 +96,6 @@ Acad::ErrorStatus AcDbSymbolTable::getIdAt(const wchar_t* name, AcDbObjectId& id
     return getAt(name, id, getErasedRecord);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const wchar_t* name, AcDbSymbolTableRecord*& rec,
-                                         AcDb::OpenMode mode, bool openErasedRecord) const {
-    AcDbObjectId id;
-    rec = nullptr;
-    Acad::ErrorStatus es = getAt(name, id, openErasedRecord);
-    return es != Acad::eOk ? es : acdbOpenObject(rec, id, mode, openErasedRecord);
-}
-
 bool AcDbSymbolTable::has(const wchar_t* name) const {
     AcDbObjectId id;
     return getAt(name, id) == Acad::eOk;

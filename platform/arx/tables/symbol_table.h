@@ -42,8 +42,6 @@ public:
                             bool getErasedRecord = false) const;
     Acad::ErrorStatus getIdAt(const wchar_t* name, AcDbObjectId& id,
                               bool getErasedRecord = false) const;
-    Acad::ErrorStatus getAt(const wchar_t* name, AcDbSymbolTableRecord*& record,
-                            AcDb::OpenMode mode, bool openErasedRecord = false) const;
     bool has(const wchar_t* name) const;
     bool has(AcDbObjectId id) const;
     // A new iterator (delete it when done). Fault "AcDbSymbolTable::newIterator".
