@@ -62,24 +62,31 @@ std::vector<AcGePoint3d> imageFrame(const arx::GroupList& g, const Xform& toWorl
     return {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
 }
 
-// The clip boundary of an image or wipeout when its clipping is on (280): its vertices (14)
-// are in pixels from the top left corner of the image, pixel centres on whole numbers;
-// two of them are the corners of a rectangle. Empty when it is not clipped or the
-// boundary is not a polygon.
-std::vector<AcGePoint3d> imageClip(const arx::GroupList& g, const Xform& toWorld) {
-    if (g.integer(280, {}, 0) == 0) return {};
+// The points of a clip boundary given as x (`xCode`) and y (`yCode`) groups; two points are
+// the corners of a rectangle, given as its four.
+std::vector<AcGePoint3d> boundaryPoints(const arx::GroupList& g, int xCode, int yCode) {
     std::vector<AcGePoint3d> pts;
     for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
         const auto& it = g.items()[i];
-        if (it.code == 14)
+        if (it.code == xCode)
             pts.emplace_back(std::atof(it.value.c_str()), 0, 0);
-        else if (it.code == 24 && !pts.empty())
+        else if (it.code == yCode && !pts.empty())
             pts.back().y = std::atof(it.value.c_str());
     }
     if (pts.size() == 2) {
         const AcGePoint3d a = pts[0], b = pts[1];
         pts = {a, AcGePoint3d(b.x, a.y, 0), b, AcGePoint3d(a.x, b.y, 0)};
     }
+    return pts;
+}
+
+// The clip boundary of an image or wipeout when its clipping is on (280): its vertices (14)
+// are in pixels from the top left corner of the image, pixel centres on whole numbers;
+// two of them are the corners of a rectangle. Empty when it is not clipped or the
+// boundary is not a polygon.
+std::vector<AcGePoint3d> imageClip(const arx::GroupList& g, const Xform& toWorld) {
+    if (g.integer(280, {}, 0) == 0) return {};
+    std::vector<AcGePoint3d> pts = boundaryPoints(g, 14, 24);
     if (pts.size() < 3) return {};
     AcGePoint3d o = g.point(10), u = g.point(11), v = g.point(12);
     const double h = g.point(13).y;
@@ -173,18 +180,7 @@ bool drawUnderlay(Scene& s, const arx::GroupList& g, const std::vector<arx::Grou
                   const Xform& toWorld, const Rgb& colour) {
     // Without the underlay's file its size is known only from its clip boundary, given in
     // its own units before scale and rotation.
-    std::vector<AcGePoint3d> clip;
-    for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
-        const auto& it = g.items()[i];
-        if (it.code == 11)
-            clip.emplace_back(std::atof(it.value.c_str()), 0, 0);
-        else if (it.code == 21 && !clip.empty())
-            clip.back().y = std::atof(it.value.c_str());
-    }
-    if (clip.size() == 2) {
-        AcGePoint3d a = clip[0], b = clip[1];
-        clip = {a, AcGePoint3d(b.x, a.y, 0), b, AcGePoint3d(a.x, b.y, 0)};
-    }
+    std::vector<AcGePoint3d> clip = boundaryPoints(g, 11, 21);
     if (clip.size() < 3) return false;
     AcGePoint3d p = g.point(10), n = g.point(210, {}, AcGePoint3d(0, 0, 1));
     Xform f =

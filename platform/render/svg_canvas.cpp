@@ -51,6 +51,19 @@ void appendColour(std::string& out, const Rgb& c) {
     out += buf;
 }
 
+// Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
+void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            out += i == 0 ? 'M' : 'L';
+            appendNumber(out, ring[i].x);
+            out += ' ';
+            appendNumber(out, ring[i].y);
+        }
+        out += 'Z';
+    }
+}
+
 }  // namespace
 
 std::string xmlEscape(const std::string& text) {
@@ -181,15 +194,7 @@ void SvgCanvas::strokeDashed(const std::vector<DevicePoint>& pts, bool closed, c
 void SvgCanvas::fillRings(const std::vector<std::vector<DevicePoint>>& rings, const Rgb& colour) {
     content();
     body_ += "<path d=\"";
-    for (const auto& ring : rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            body_ += i == 0 ? 'M' : 'L';
-            appendNumber(body_, ring[i].x);
-            body_ += ' ';
-            appendNumber(body_, ring[i].y);
-        }
-        body_ += 'Z';
-    }
+    appendRings(body_, rings);
     body_ += "\" fill-rule=\"evenodd\" fill=\"";
     appendColour(body_, colour);
     body_ += "\"/>\n";
@@ -271,15 +276,7 @@ void SvgCanvas::beginEntity(const EntityTag& tag) {
 void SvgCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     const std::string id = "clip" + std::to_string(++clipIds_);
     std::string open = "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
-    for (const auto& ring : rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            open += i == 0 ? 'M' : 'L';
-            appendNumber(open, ring[i].x);
-            open += ' ';
-            appendNumber(open, ring[i].y);
-        }
-        open += 'Z';
-    }
+    appendRings(open, rings);
     open += "\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
     entities_.push_back(std::move(open));
 }
