@@ -3,6 +3,11 @@
 
 namespace mdlx::db {
 
+std::uint32_t HandleIndex::findLarge(std::uint64_t handle) const {
+    auto it = large_.find(handle);
+    return it == large_.end() ? kNone : it->second;
+}
+
 void HandleIndex::grow(std::size_t capacity) {
     std::vector<Slot> old;
     old.swap(slots_);
@@ -22,24 +27,35 @@ void HandleIndex::reserve(std::size_t count) {
     if (capacity > slots_.size()) grow(capacity);
 }
 
-ObjectRecord* HandleIndex::insert(std::uint64_t handle, ObjectRecord* record) {
+std::uint32_t HandleIndex::insert(std::uint64_t handle, std::uint32_t record) {
+    if ((handle >> 32) != 0) {
+        auto [it, added] = large_.emplace(handle, record);
+        return added ? kNone : it->second;
+    }
     if ((size_ + 1) * 10 > slots_.size() * 7) grow(slots_.empty() ? 16 : slots_.size() * 2);
-    for (std::size_t i = slot(handle);; i = (i + 1) & mask_) {
+    const auto key = static_cast<std::uint32_t>(handle);
+    for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
         Slot& s = slots_[i];
-        if (s.handle == handle) return s.record;
+        if (s.handle == key) return s.record;
         if (s.handle == 0) {
-            s.handle = handle;
+            s.handle = key;
             s.record = record;
             ++size_;
-            return nullptr;
+            return kNone;
         }
     }
 }
 
-void HandleIndex::replace(std::uint64_t handle, ObjectRecord* record) {
+void HandleIndex::replace(std::uint64_t handle, std::uint32_t record) {
+    if ((handle >> 32) != 0) {
+        auto it = large_.find(handle);
+        if (it != large_.end()) it->second = record;
+        return;
+    }
     if (handle == 0 || slots_.empty()) return;
-    for (std::size_t i = slot(handle);; i = (i + 1) & mask_) {
-        if (slots_[i].handle == handle) {
+    const auto key = static_cast<std::uint32_t>(handle);
+    for (std::size_t i = slot(key);; i = (i + 1) & mask_) {
+        if (slots_[i].handle == key) {
             slots_[i].record = record;
             return;
         }

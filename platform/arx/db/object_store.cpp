@@ -1,21 +1,39 @@
 // Records, handle index, layout and header variables of a database.
 #include "arx/db/object_store.h"
 
+#include <new>
+#include <type_traits>
+
 namespace mdlx::db {
+
+static_assert(std::is_trivially_destructible_v<ObjectRecord>,
+              "records are dropped with their block, unnamed one by one");
+
+RecordBlocks::~RecordBlocks() {
+    for (ObjectRecord* b : blocks_) ::operator delete(b);
+}
+
+ObjectRecord& RecordBlocks::add() {
+    if ((size_ & (kBlock - 1)) == 0)
+        blocks_.push_back(static_cast<ObjectRecord*>(::operator new(kBlock * sizeof(ObjectRecord))));
+    ObjectRecord* r = new (&blocks_.back()[size_ & (kBlock - 1)]) ObjectRecord();
+    ++size_;
+    return *r;
+}
 
 ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::uint32_t line,
                                bool runInArena) {
     ++edits_;
     // An object for a handle that ids were handed out for takes over their record, so those
     // ids name it.
-    if (ObjectRecord* p = handle != 0 ? byHandle_.find(handle) : nullptr;
+    if (ObjectRecord* p = handle != 0 ? find(handle) : nullptr;
         p != nullptr && (p->flags & ObjectRecord::kPlaceholder) != 0) {
         p->groups = runInArena ? run : arena_.store(run);
         p->line = line;
         p->flags = 0;
         return p;
     }
-    ObjectRecord& r = records_.emplace_back();
+    ObjectRecord& r = records_.add();
     r.database = database_;
     r.handle = handle;
     r.groups = runInArena ? run : arena_.store(run);
@@ -26,10 +44,10 @@ ObjectRecord* ObjectStore::add(std::string_view run, std::uint64_t handle, std::
 
 bool ObjectStore::bindHandle(ObjectRecord* record) {
     if (record->handle == 0) return false;
-    ObjectRecord* existing = byHandle_.insert(record->handle, record);
-    if (existing != nullptr && existing != record) {
-        if ((existing->flags & ObjectRecord::kPlaceholder) == 0) return false;
-        byHandle_.replace(record->handle, record);  // a real object takes its placeholder's
+    const std::uint32_t found = byHandle_.insert(record->handle, record->index);
+    if (found != HandleIndex::kNone && found != record->index) {
+        if ((records_.at(found).flags & ObjectRecord::kPlaceholder) == 0) return false;
+        byHandle_.replace(record->handle, record->index);  // a real object takes its placeholder's
     }
     raiseHandseed(record->handle + 1);
     return true;
@@ -38,7 +56,7 @@ bool ObjectStore::bindHandle(ObjectRecord* record) {
 ObjectRecord* ObjectStore::placeholder(std::uint64_t handle) {
     ObjectRecord* r = add(std::string_view(), handle, 0);
     r->flags |= ObjectRecord::kPlaceholder;
-    byHandle_.insert(handle, r);
+    byHandle_.insert(handle, r->index);
     raiseHandseed(handle + 1);
     return r;
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,27 @@ struct Section {
     std::string name;       // "HEADER", "TABLES", "THUMBNAILIMAGE", ...
     std::string_view head;  // groups before the first object (header variables, ...)
     std::vector<ObjectRecord*> objects;
+};
+
+// Records in blocks that never move, numbered from 0 in the order they were added. A block
+// takes memory for its records only as they are added (its pages are not written before).
+class RecordBlocks {
+public:
+    RecordBlocks() = default;
+    ~RecordBlocks();
+    RecordBlocks(const RecordBlocks&) = delete;
+    RecordBlocks& operator=(const RecordBlocks&) = delete;
+
+    std::size_t size() const { return size_; }
+    ObjectRecord& at(std::size_t i) const { return blocks_[i >> kShift][i & (kBlock - 1)]; }
+    // A new record, default made, numbered size() - 1.
+    ObjectRecord& add();
+
+private:
+    static constexpr std::size_t kShift = 12;
+    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    std::vector<ObjectRecord*> blocks_;
+    std::size_t size_ = 0;
 };
 
 class ObjectStore {
@@ -59,7 +79,10 @@ public:
 
     // Indexes `record` under its handle; false when another record already has it.
     bool bindHandle(ObjectRecord* record);
-    ObjectRecord* find(std::uint64_t handle) const { return byHandle_.find(handle); }
+    ObjectRecord* find(std::uint64_t handle) const {
+        const std::uint32_t i = byHandle_.find(handle);
+        return i == HandleIndex::kNone ? nullptr : &records_.at(i);
+    }
     // Makes room in the index for `count` handles (a reader that knows how many come).
     void reserveHandles(std::size_t count) { byHandle_.reserve(count); }
     // A record for a handle the drawing does not hold; it is found by the handle but not
@@ -67,8 +90,8 @@ public:
     ObjectRecord* placeholder(std::uint64_t handle);
 
     std::size_t size() const { return records_.size(); }
-    ObjectRecord& at(std::size_t index) { return records_[index]; }
-    const ObjectRecord& at(std::size_t index) const { return records_[index]; }
+    ObjectRecord& at(std::size_t index) { return records_.at(index); }
+    const ObjectRecord& at(std::size_t index) const { return records_.at(index); }
 
     // The next unused handle; taking one advances the seed.
     std::uint64_t handseed() const { return handseed_; }
@@ -126,7 +149,7 @@ private:
     const std::uint64_t serial_ = nextSerial();
     std::uint64_t edits_ = 0;
     dxf::GroupArena arena_;
-    std::deque<ObjectRecord> records_;
+    RecordBlocks records_;
     HandleIndex byHandle_;
     std::vector<ObjectRecord*> renameCandidates_;
     std::vector<Section> sections_;

@@ -12,20 +12,7 @@ void appendGroup(std::string& run, int code, std::string_view value) {
     // Most groups are short: head and text go in with one append (runs are built group by
     // group while reading, so this is among the hottest paths of a read).
     char buf[256];
-    std::size_t n = 0;
-    if (code >= 0 && code < 0xFF) {
-        buf[n++] = static_cast<char>(code);
-    } else {
-        buf[n++] = static_cast<char>(0xFF);
-        buf[n++] = static_cast<char>(code & 0xFF);
-        buf[n++] = static_cast<char>((code >> 8) & 0xFF);
-    }
-    std::size_t len = value.size();
-    while (len >= 0x80) {
-        buf[n++] = static_cast<char>((len & 0x7F) | 0x80);
-        len >>= 7;
-    }
-    buf[n++] = static_cast<char>(len);
+    const std::size_t n = static_cast<std::size_t>(encodeGroupHead(buf, code, value.size()) - buf);
     if (n + value.size() <= sizeof buf) {
         if (!value.empty()) std::memcpy(buf + n, value.data(), value.size());
         run.append(buf, n + value.size());
@@ -57,17 +44,38 @@ GroupArena::~GroupArena() {
     for (const Chunk& c : chunks_) munmap(c.data, c.size);
 }
 
-char* GroupArena::newChunk(std::size_t size) {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+// The chunk that runs are filled into is given its pages this many bytes ahead of the runs.
+constexpr std::size_t kPopulateStep = 128 * 1024;
+
+}  // namespace
+
+char* GroupArena::newChunk(std::size_t size, bool populate) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+                   MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     chunks_.push_back({static_cast<char*>(p), size});
     capacity_ += size;
     return static_cast<char*>(p);
 }
 
+void GroupArena::populateFor(std::size_t need) {
+#ifdef MADV_POPULATE_WRITE
+    char* const chunkEnd = cur_ + left_;
+    char* until = populated_ + kPopulateStep;
+    while (until < cur_ + need) until += kPopulateStep;
+    if (until > chunkEnd) until = chunkEnd;
+    // A kernel without it leaves the pages to fault in one by one as runs fill them.
+    madvise(populated_, static_cast<std::size_t>(until - populated_), MADV_POPULATE_WRITE);
+    populated_ = until;
+#else
+    populated_ = cur_ + left_;
+#endif
+}
+
 std::string_view GroupArena::store(std::string_view bytes) {
-    constexpr std::size_t kChunk = 1 << 20;
     if (bytes.empty()) return std::string_view();
     const std::size_t need = bytes.size() + kTagSize;
     char* at = nullptr;
@@ -75,13 +83,15 @@ std::string_view GroupArena::store(std::string_view bytes) {
         // Runs larger than a quarter chunk get a chunk of their own, so the current chunk's
         // rest is not wasted.
         if (need > kChunk / 4) {
-            at = newChunk(need);
+            at = newChunk(need, true);
         } else {
-            cur_ = newChunk(kChunk);
+            cur_ = newChunk(kChunk, false);
             left_ = kChunk;
+            populated_ = cur_;
         }
     }
     if (at == nullptr) {
+        if (cur_ + need > populated_) populateFor(need);
         at = cur_;
         cur_ += need;
         left_ -= need;

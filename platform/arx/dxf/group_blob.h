@@ -33,6 +33,27 @@ struct GroupView {
 // Appends one encoded group to `run`.
 void appendGroup(std::string& run, int code, std::string_view value);
 
+// The most bytes a group's head (code and length of a text of at most 2^21 bytes) takes.
+constexpr std::size_t kMaxGroupHead = 6;
+
+// Writes the head of a group (its code and the length of its text) at `out`; answers where
+// its text goes.
+inline char* encodeGroupHead(char* out, int code, std::size_t length) {
+    if (code >= 0 && code < 0xFF) {
+        *out++ = static_cast<char>(code);
+    } else {
+        *out++ = static_cast<char>(0xFF);
+        *out++ = static_cast<char>(code & 0xFF);
+        *out++ = static_cast<char>((code >> 8) & 0xFF);
+    }
+    while (length >= 0x80) {
+        *out++ = static_cast<char>((length & 0x7F) | 0x80);
+        length >>= 7;
+    }
+    *out++ = static_cast<char>(length);
+    return out;
+}
+
 // Encodes a list of groups as one run.
 std::string encodeGroups(const std::vector<Group>& groups);
 
@@ -141,11 +162,17 @@ private:
         char* data;
         std::size_t size;
     };
-    // A chunk of `size` bytes, its pages mapped at once (one call instead of a fault per
-    // page as runs fill it: on a large read the faults would cost more than the copying).
-    char* newChunk(std::size_t size);
+    // A chunk of `size` bytes, its pages mapped at once when `populate`. Pages are given a
+    // piece at a time (one call instead of a fault per page as runs fill them: on a large
+    // read the faults would cost more than the copying), and the chunk being filled gets
+    // them a little ahead of its runs (populateFor), so a small drawing does not hold a
+    // whole chunk it has not used.
+    char* newChunk(std::size_t size, bool populate);
+    // Gives the current chunk its pages up to beyond `need` bytes from cur_.
+    void populateFor(std::size_t need);
     std::vector<Chunk> chunks_;
     char* cur_ = nullptr;
+    char* populated_ = nullptr;  // the current chunk has its pages up to here
     std::size_t left_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -56,6 +56,48 @@ private:
         else
             appendGroup(run, g.code, g.value);
     }
+    // Adds the group read last, `g`, to the run being gathered (run_). Groups the stream
+    // holds encoded one after the other in its memory are only marked there (span_) and
+    // copied once, when the run is stored or a group from elsewhere comes: the stream keeps
+    // them until the call of next() after the one that gave a group from elsewhere, and
+    // every group read is gathered or ends the run before the next is read.
+    void gather(const GroupView& g) {
+        if (!encoded_.empty()) {
+            if (spanEnd_ == encoded_.data()) {
+                spanEnd_ += encoded_.size();
+                return;
+            }
+            flushSpan();
+            spanBegin_ = encoded_.data();
+            spanEnd_ = spanBegin_ + encoded_.size();
+            return;
+        }
+        flushSpan();
+        appendGroup(run_, g.code, g.value);
+    }
+    void flushSpan() {
+        if (spanBegin_ != spanEnd_)
+            run_.append(spanBegin_, static_cast<std::size_t>(spanEnd_ - spanBegin_));
+        spanBegin_ = spanEnd_ = nullptr;
+    }
+    void dropRun() {
+        run_.clear();
+        spanBegin_ = spanEnd_ = nullptr;
+    }
+    // Stores the run gathered in the arena, and starts the next one.
+    std::string_view storeRun() {
+        std::string_view stored;
+        if (run_.empty()) {
+            stored = arena_.store(
+                std::string_view(spanBegin_, static_cast<std::size_t>(spanEnd_ - spanBegin_)));
+            spanBegin_ = spanEnd_ = nullptr;
+        } else {
+            flushSpan();
+            stored = arena_.store(run_);
+            run_.clear();
+        }
+        return stored;
+    }
     void setVersion(std::string_view version) {
         result_.version = std::string(version);
         legacyText_ = result_.version < "AC1021";
@@ -69,6 +111,8 @@ private:
     LoadResult& result_;
     db::FileError& error_;
     std::string run_;
+    const char* spanBegin_ = nullptr;
+    const char* spanEnd_ = nullptr;
     long objectLine_ = 0;
     bool inObject_ = false;
     bool inHeader_ = false;
@@ -109,11 +153,12 @@ bool Loader::read(GroupView& g) {
 }
 
 bool Loader::flushObject() {
-    bool ok = true;
-    if (inObject_ && !sink_.object(arena_.store(run_), objectLine_, error_)) ok = false;
+    if (!inObject_) {
+        dropRun();
+        return true;
+    }
     inObject_ = false;
-    run_.clear();
-    return ok;
+    return sink_.object(storeRun(), objectLine_, error_);
 }
 
 // Reads one section after its 0 SECTION group; true when its ENDSEC was found.
@@ -129,16 +174,15 @@ bool Loader::section() {
     sink_.beginSection(name, openedAt);
     inHeader_ = (name == "HEADER");
     bool headDone = false;
-    run_.clear();
+    dropRun();
     while (read(g)) {
         if (g.code != 0) {
-            append(run_, g);
+            gather(g);
             continue;
         }
         std::string_view type = trimmed(g.value);
         if (!headDone) {
-            sink_.sectionHead(arena_.store(run_));
-            run_.clear();
+            sink_.sectionHead(storeRun());
             headDone = true;
         } else if (!flushObject()) {
             return false;
@@ -157,7 +201,7 @@ bool Loader::section() {
             return fail("an object type name must follow group 0, found '" + shown(g.value) + "'");
         inObject_ = true;
         objectLine_ = tagger_.position();
-        append(run_, g);
+        gather(g);
     }
     if (!error_.ok()) return false;
     return fail("the file ends inside section " + shown(name) + " (line " +

@@ -1,6 +1,10 @@
 // Text and binary DXF to groups.
 #include "arx/dxf/tagger.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +17,11 @@ namespace mdlx::dxf {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// The buffer holds a chunk and the rest of a line; behind what it holds stands a line feed
+// and a few bytes more, so that the plain text path scans without checking bounds and
+// looks at 16 bytes at a time.
+constexpr std::size_t kBufferSize = kChunk + kMaxLineLength + 2;
+constexpr std::size_t kBufferSlack = 64;
 constexpr char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // followed by a NUL byte
 constexpr std::size_t kSentinelSize = 22;
 
@@ -33,6 +42,22 @@ void appendHex(std::string& out, const unsigned char* p, std::size_t n) {
     }
 }
 
+// The first line feed at or after `p`; one stands at `end`, and the buffer has room to read
+// 16 bytes past it.
+inline const char* findLineFeed(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (;;) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#else
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p) + 1));
+#endif
+}
+
 template <typename T>
 T load(const char* p) {
     T v;
@@ -43,7 +68,8 @@ T load(const char* p) {
 }  // namespace
 
 Tagger::Tagger(ByteSource& source) : source_(source) {
-    buf_.resize(kChunk + kMaxLineLength + 2);
+    buf_.resize(kBufferSize + kBufferSlack);
+    buf_[0] = '\n';
 }
 
 bool Tagger::fail(long where, const std::string& why) {
@@ -64,7 +90,8 @@ bool Tagger::fill() {
         end_ -= pos_;
         pos_ = 0;
     }
-    std::size_t room = buf_.size() - end_;
+    buf_[end_] = '\n';
+    std::size_t room = kBufferSize - end_;
     if (room == 0) return false;
     long n = source_.read(buf_.data() + end_, room < kChunk ? room : kChunk);
     if (n < 0) {
@@ -78,6 +105,7 @@ bool Tagger::fill() {
         return false;
     }
     end_ += static_cast<std::size_t>(n);
+    buf_[end_] = '\n';
     return true;
 }
 
@@ -160,6 +188,81 @@ bool Tagger::nextText(GroupView& g) {
                                ", found " + quote(value));
     g.code = code;
     g.value = value;
+    return true;
+}
+
+// Takes the groups of plain form that stand whole in the buffer, straight into `block`, while
+// it holds less than `want` bytes: a code of one to five digits between spaces, a value line
+// no longer than the limit, a number where the code needs one. Stops at the first group
+// that is not of that form or not whole in the buffer (nextText takes it, with what it
+// needs: reading more, an error) and answers how many groups it took. What it takes is
+// what nextText would give.
+std::size_t Tagger::plainTextGroups(GroupBlock& block, std::size_t want) {
+    const char* p = buf_.data() + pos_;
+    const char* const end = buf_.data() + end_;
+    char* out = block.data + block.size;
+    char* const full = block.data + want;
+    std::size_t taken = 0;
+    while (out < full && p < end) {
+        const char* q = p;
+        while (*q == ' ') ++q;
+        const char* const digits = q;
+        unsigned code = 0;
+        while (static_cast<unsigned>(*q - '0') < 10) code = code * 10 + unsigned(*q++ - '0');
+        if (q == digits || q - digits > 5 || code > 32767) break;
+        while (*q == ' ') ++q;
+        if (*q == '\r') ++q;
+        if (*q != '\n' || q >= end) break;  // the feed at the end is not the file's
+        if (static_cast<std::size_t>(q - p) > kMaxLineLength) break;
+        const char* const value = q + 1;
+        const char* const feed = findLineFeed(value, end);
+        if (feed >= end) break;
+        std::size_t length = static_cast<std::size_t>(feed - value);
+        if (length > kMaxLineLength) break;
+        if (length > 0 && value[length - 1] == '\r') --length;
+        const GroupType type = groupType(static_cast<int>(code));
+        if ((isIntegerType(type) || type == GroupType::kDouble) &&
+            !isValidText(type, std::string_view(value, length)))
+            break;
+        out = encodeGroupHead(out, static_cast<int>(code), length);
+        if (length <= 16)
+            std::memcpy(out, value, 16);  // one move; the block and the buffer have room
+        else
+            std::memcpy(out, value, length);
+        out += length;
+        p = feed + 1;
+        ++taken;
+    }
+    pos_ = static_cast<std::size_t>(p - buf_.data());
+    line_ += static_cast<long>(2 * taken);
+    if (taken > 0) position_ = line_ - 1;
+    block.size = static_cast<std::size_t>(out - block.data);
+    return taken;
+}
+
+bool Tagger::readGroups(GroupBlock& block, std::size_t want, std::vector<long>& positions) {
+    if (failed()) return false;
+    if (!started_) start();
+    GroupView g;
+    auto append = [&block](const GroupView& g) {
+        char* out = encodeGroupHead(block.data + block.size, g.code, g.value.size());
+        if (!g.value.empty()) std::memcpy(out, g.value.data(), g.value.size());
+        block.size = static_cast<std::size_t>(out - block.data) + g.value.size();
+    };
+    if (binary_) {
+        while (block.size < want) {
+            if (!nextBinary(g)) return false;
+            append(g);
+            positions.push_back(position_);
+        }
+        return true;
+    }
+    while (block.size < want) {
+        plainTextGroups(block, want);
+        if (block.size >= want) break;
+        if (!nextText(g)) return false;
+        append(g);
+    }
     return true;
 }
 

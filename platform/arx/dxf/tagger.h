@@ -21,6 +21,18 @@ namespace mdlx::dxf {
 
 constexpr std::size_t kMaxLineLength = 65536;
 
+// Memory that groups are written into one after the other, encoded as runs are
+// (group_blob.h).
+struct GroupBlock {
+    char* data = nullptr;
+    std::size_t size = 0;  // bytes written
+};
+
+// The room a GroupBlock needs beyond the size it is filled to: one more group of the
+// longest text (a binary text's control characters double in their caret form) and a few
+// bytes that short texts are copied with.
+constexpr std::size_t kGroupBlockSlack = 2 * kMaxLineLength + kMaxGroupHead + 32;
+
 class Tagger : public GroupStream {
 public:
     explicit Tagger(ByteSource& source);
@@ -28,6 +40,14 @@ public:
     // Reads the next group into `g` (its text valid until the next call). False at the end
     // of the input or on an error; failed() tells which.
     bool next(GroupView& g) override;
+
+    // Appends the next groups to `block`, encoded, until it holds `want` bytes or more
+    // (it needs kGroupBlockSlack bytes of room beyond that). False when the input ended or
+    // failed first (failed() tells which), the groups read before it ended in the block.
+    // These are the groups next() would give, with the same end. In a binary file each
+    // group's position is added to `positions`; in a text file the n-th group (from 0)
+    // always begins on line 2n + 1, and nothing is added.
+    bool readGroups(GroupBlock& block, std::size_t want, std::vector<long>& positions);
 
     bool failed() const override { return !error_.ok(); }
     // Why reading stopped (eBadDwgFile, or eFileAccessErr when the source failed), with the
@@ -44,6 +64,7 @@ private:
     bool fill();
     bool readLine(std::string_view& line);
     bool nextText(GroupView& g);
+    std::size_t plainTextGroups(GroupBlock& block, std::size_t want);
     bool need(std::size_t n);
     bool nextBinary(GroupView& g);
     bool fail(long where, const std::string& why);

@@ -35,24 +35,21 @@ std::unique_ptr<TaggerThread::Batch> TaggerThread::emptyBatch() {
     }
     if (!batch) {
         batch = std::make_unique<Batch>();
-        batch->run.reserve(kBatchBytes + 1024);
+        // Not zeroed: only what the tagger writes is read.
+        batch->bytes.reset(new char[kBatchBytes + kGroupBlockSlack]);
     }
-    batch->run.clear();
+    batch->size = 0;
     batch->positions.clear();
     return batch;
 }
 
 void TaggerThread::produce() {
     Tagger tagger(source_);
-    std::unique_ptr<Batch> batch = emptyBatch();
-    GroupView g;
     for (;;) {
-        const bool got = tagger.next(g);
-        if (got) {
-            appendGroup(batch->run, g.code, g.value);
-            batch->positions.push_back(tagger.position());
-            if (batch->run.size() < kBatchBytes) continue;
-        }
+        std::unique_ptr<Batch> batch = emptyBatch();
+        GroupBlock block{batch->bytes.get(), 0};
+        const bool got = tagger.readGroups(block, kBatchBytes, batch->positions);
+        batch->size = block.size;
         batch->binary = tagger.binary();
         if (!got) {
             batch->last = true;
@@ -67,7 +64,6 @@ void TaggerThread::produce() {
         }
         changed_.notify_all();
         if (!got) return;
-        batch = emptyBatch();
     }
 }
 
@@ -76,7 +72,9 @@ bool TaggerThread::next(GroupView& g) {
         if (current_) {
             const char* from = cursor_.at();
             if (cursor_.next(g)) {
-                position_ = current_->positions[taken_++];
+                position_ = binary_ ? current_->positions[taken_] : long(2 * handed_ + 1);
+                ++taken_;
+                ++handed_;
                 encoded_ = std::string_view(from, static_cast<std::size_t>(cursor_.at() - from));
                 return true;
             }
@@ -87,8 +85,12 @@ bool TaggerThread::next(GroupView& g) {
                 done_ = true;
                 current_.reset();
             } else {
-                std::lock_guard<std::mutex> lock(mutex_);
-                spare_.push_back(std::move(current_));
+                std::unique_ptr<Batch> done = std::move(previous_);
+                previous_ = std::move(current_);
+                if (done) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    spare_.push_back(std::move(done));
+                }
             }
             changed_.notify_all();
         }
@@ -101,7 +103,7 @@ bool TaggerThread::next(GroupView& g) {
         }
         changed_.notify_all();
         binary_ = current_->binary;
-        cursor_ = GroupCursor(current_->run);
+        cursor_ = GroupCursor(std::string_view(current_->bytes.get(), current_->size));
         taken_ = 0;
     }
 }

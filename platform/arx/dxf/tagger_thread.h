@@ -1,8 +1,9 @@
 // The tagger at work on a thread of its own, a few batches of groups ahead of the reader.
 //
-// The worker thread reads the source and splits it into groups (tagger.h), packing them into
-// batches of encoded groups (group_blob.h) with each group's position; the reading thread
-// takes the batches in order and hands out their groups. What comes out is exactly what the
+// The worker thread reads the source and splits it into groups (tagger.h), writing them into
+// batches of encoded groups (group_blob.h), with each group's position in a binary file (a
+// text file's group n begins on line 2n + 1); the reading thread takes the batches in order
+// and hands out their groups. What comes out is exactly what the
 // tagger gives on the reading thread: the same groups and positions, the same error after
 // the same last group. At most a fixed number of batches wait, so memory stays bounded
 // whatever the input. The source is read only by the worker until the stream is destroyed;
@@ -33,13 +34,16 @@ public:
     db::FileError& error() override { return error_; }
     bool binary() const override { return binary_; }
     long position() const override { return position_; }
-    // The batch holds every group encoded: the reader copies the bytes as they are.
+    // The batch holds every group encoded: the reader copies the bytes as they are. A batch
+    // stays until the call of next() after the one that moved on to the next batch, so the
+    // groups of a batch handed out one after the other lie one after the other in memory.
     std::string_view encoded() const override { return encoded_; }
 
 private:
     struct Batch {
-        std::string run;              // the groups, encoded
-        std::vector<long> positions;  // per group
+        std::unique_ptr<char[]> bytes;  // the groups, encoded
+        std::size_t size = 0;           // bytes of groups
+        std::vector<long> positions;    // per group, in a binary file
         bool last = false;            // the tagger stopped after these groups
         bool binary = false;
         long endPosition = 0;  // last: the tagger's position when it stopped
@@ -58,8 +62,10 @@ private:
 
     // The reading thread's side.
     std::unique_ptr<Batch> current_;
+    std::unique_ptr<Batch> previous_;  // the batch before current_, kept for one more call
     GroupCursor cursor_;
-    std::size_t taken_ = 0;  // groups of current_ handed out
+    std::size_t taken_ = 0;   // groups of current_ handed out
+    std::size_t handed_ = 0;  // groups handed out in all
     bool done_ = false;
     bool binary_ = false;
     long position_ = 0;

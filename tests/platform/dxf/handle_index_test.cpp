@@ -1,45 +1,51 @@
-// The handle index: every inserted handle is found through any number of growths, a handle
-// is never inserted twice, and 0 is never a key.
+// The handle index: every inserted handle is found through any number of growths (handles
+// of 2^32 and more included, which are kept apart), a handle is never inserted twice, and 0
+// is never a key.
 #include "arx/db/handle_index.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "arx/db/object_record.h"
+#include <cstdint>
 
 namespace mdlx::test {
 namespace {
 
+constexpr std::uint32_t kNone = db::HandleIndex::kNone;
+
 TEST(HandleIndex, FindsEveryHandleThroughGrowth) {
     db::HandleIndex index;
-    std::vector<db::ObjectRecord> records(50000);
-    // Handles as drawings have them: dense runs and scattered large values.
-    auto handleOf = [](std::size_t i) -> std::uint64_t {
-        return i % 2 == 0 ? 0x10 + i : (0x9E3779B97F4A7C15ull * (i + 1)) | 1;
+    const std::uint32_t count = 50000;
+    // Handles as drawings have them: dense runs, scattered values, and a few beyond 32 bits
+    // whose low half repeats a dense one.
+    auto handleOf = [](std::uint32_t i) -> std::uint64_t {
+        if (i % 100 == 7) return (std::uint64_t{i} << 32) | (0x10 + i - 1);
+        return i % 2 == 0 ? 0x10 + i : ((0x9E3779B97F4A7C15ull * (i + 1)) & 0xFFFFFFFFull) | 1;
     };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(index.insert(handleOf(i), &records[i]), nullptr);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(index.insert(handleOf(i), i), kNone) << i;
     }
-    EXPECT_EQ(index.size(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        ASSERT_EQ(index.find(handleOf(i)), &records[i]) << i;
+    EXPECT_EQ(index.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(index.find(handleOf(i)), i) << i;
     }
-    EXPECT_EQ(index.find(0), nullptr);
-    EXPECT_EQ(index.find(0x10 + 1), nullptr);  // an odd index never got this dense handle
+    EXPECT_EQ(index.find(0), kNone);
+    EXPECT_EQ(index.find(0x10 + 1), kNone);  // an odd index never got this dense handle
+    EXPECT_EQ(index.find(std::uint64_t{1} << 40), kNone);
 }
 
 TEST(HandleIndex, SecondInsertKeepsTheFirstAndReplaceRepoints) {
-    db::HandleIndex index;
-    db::ObjectRecord a, b;
-    EXPECT_EQ(index.insert(0x2A, &a), nullptr);
-    EXPECT_EQ(index.insert(0x2A, &b), &a);
-    EXPECT_EQ(index.find(0x2A), &a);
-    index.replace(0x2A, &b);
-    EXPECT_EQ(index.find(0x2A), &b);
-    index.replace(0x2B, &a);  // not indexed: nothing happens
-    EXPECT_EQ(index.find(0x2B), nullptr);
-    EXPECT_EQ(index.size(), 1u);
+    for (std::uint64_t handle : {std::uint64_t{0x2A}, std::uint64_t{0x2A} << 32}) {
+        SCOPED_TRACE(handle);
+        db::HandleIndex index;
+        EXPECT_EQ(index.insert(handle, 1), kNone);
+        EXPECT_EQ(index.insert(handle, 2), 1u);
+        EXPECT_EQ(index.find(handle), 1u);
+        index.replace(handle, 2);
+        EXPECT_EQ(index.find(handle), 2u);
+        index.replace(handle + 1, 3);  // not indexed: nothing happens
+        EXPECT_EQ(index.find(handle + 1), kNone);
+        EXPECT_EQ(index.size(), 1u);
+    }
 }
 
 }  // namespace
