@@ -5,13 +5,24 @@
 
 #include "core/text.h"
 
+namespace {
+
+int hexValue(unsigned char c) {
+    if (static_cast<unsigned>(c - '0') < 10) return c - '0';
+    c |= 0x20;  // upper case to lower; no other byte lands on a to f
+    if (static_cast<unsigned>(c - 'a') < 6) return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
 bool AcDbHandle::parse(std::string_view text, std::uint64_t& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text.empty() || text.size() > 16) return false;
     std::uint64_t v = 0;
     for (char c : text) {
-        int d = mdlx::hexDigit(static_cast<unsigned char>(c));
+        int d = hexValue(static_cast<unsigned char>(c));
         if (d < 0) return false;
         v = (v << 4) | static_cast<std::uint64_t>(d);
     }

@@ -86,6 +86,24 @@ public:
         return true;
     }
 
+    // Passes over the groups before the next 0 group (or the end); answers how many.
+    std::size_t skipToZero() {
+        std::size_t n = 0;
+        while (p_ < end_ && p_[0] != 0) {
+            p_ += p_[0] != 0xFF ? 1 : 3;
+            std::size_t len = 0;
+            int shift = 0;
+            while (*p_ & 0x80) {
+                len |= std::size_t(*p_++ & 0x7F) << shift;
+                shift += 7;
+            }
+            len |= std::size_t(*p_++) << shift;
+            p_ += len;
+            ++n;
+        }
+        return n;
+    }
+
     // Where the next group's encoding begins.
     const char* at() const { return reinterpret_cast<const char*>(p_); }
 

@@ -32,6 +32,11 @@ public:
     // that form; empty when it does not (the reader then encodes the group itself). Valid
     // until the next call of next().
     virtual std::string_view encoded() const { return {}; }
+    // Gives the groups that follow, up to the next 0 group, in one piece as encoded in a run,
+    // as far as the stream holds them so; they count as read (position() is the last one's;
+    // encoded() is empty until the next call of next()). Empty when the stream holds none so.
+    // The piece stays valid as encoded() does.
+    virtual std::string_view takeToZero() { return {}; }
     // "line 12" or "byte 300" for the last group.
     std::string where() const {
         return (binary() ? "byte " : "line ") + std::to_string(position());

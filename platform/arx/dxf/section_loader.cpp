@@ -63,17 +63,20 @@ private:
     // every group read is gathered or ends the run before the next is read.
     void gather(const GroupView& g) {
         if (!encoded_.empty()) {
-            if (spanEnd_ == encoded_.data()) {
-                spanEnd_ += encoded_.size();
-                return;
-            }
-            flushSpan();
-            spanBegin_ = encoded_.data();
-            spanEnd_ = spanBegin_ + encoded_.size();
+            gatherEncoded(encoded_);
             return;
         }
         flushSpan();
         appendGroup(run_, g.code, g.value);
+    }
+    void gatherEncoded(std::string_view groups) {
+        if (spanEnd_ == groups.data()) {
+            spanEnd_ += groups.size();
+            return;
+        }
+        flushSpan();
+        spanBegin_ = groups.data();
+        spanEnd_ = spanBegin_ + groups.size();
     }
     void flushSpan() {
         if (spanBegin_ != spanEnd_)
@@ -178,6 +181,12 @@ bool Loader::section() {
     while (read(g)) {
         if (g.code != 0) {
             gather(g);
+            // The rest of the object's groups in one piece, when nothing needs to be seen
+            // in them (read() looks at header variables and converts old texts).
+            if (!inHeader_ && !legacyText_) {
+                const std::string_view rest = tagger_.takeToZero();
+                if (!rest.empty()) gatherEncoded(rest);
+            }
             continue;
         }
         std::string_view type = trimmed(g.value);

@@ -58,6 +58,20 @@ inline const char* findLineFeed(const char* p, const char* end) {
 #endif
 }
 
+// Whether `text` is a number of the form nearly every file writes ("-12", "0.5"; no spaces,
+// no exponent): a form that isValidText accepts, checked here without a call.
+inline bool shortNumber(const char* p, std::size_t n, bool real) {
+    const char* const end = p + n;
+    if (p < end && *p == '-') ++p;
+    std::size_t digits = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) ++p, ++digits;
+    if (real && p < end && *p == '.') {
+        ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) ++p, ++digits;
+    }
+    return p == end && digits > 0;
+}
+
 template <typename T>
 T load(const char* p) {
     T v;
@@ -221,9 +235,12 @@ std::size_t Tagger::plainTextGroups(GroupBlock& block, std::size_t want) {
         if (length > kMaxLineLength) break;
         if (length > 0 && value[length - 1] == '\r') --length;
         const GroupType type = groupType(static_cast<int>(code));
-        if ((isIntegerType(type) || type == GroupType::kDouble) &&
-            !isValidText(type, std::string_view(value, length)))
-            break;
+        if (type != GroupType::kString && type != GroupType::kHandle) {
+            const bool real = type == GroupType::kDouble;
+            if ((real || isIntegerType(type)) && !shortNumber(value, length, real) &&
+                !isValidText(type, std::string_view(value, length)))
+                break;
+        }
         out = encodeGroupHead(out, static_cast<int>(code), length);
         if (length <= 16)
             std::memcpy(out, value, 16);  // one move; the block and the buffer have room

@@ -67,6 +67,18 @@ void TaggerThread::produce() {
     }
 }
 
+std::string_view TaggerThread::takeToZero() {
+    if (!current_) return {};
+    const char* from = cursor_.at();
+    const std::size_t n = cursor_.skipToZero();
+    if (n == 0) return {};
+    taken_ += n;
+    handed_ += n;
+    position_ = binary_ ? current_->positions[taken_ - 1] : long(2 * handed_ - 1);
+    encoded_ = std::string_view();
+    return std::string_view(from, static_cast<std::size_t>(cursor_.at() - from));
+}
+
 bool TaggerThread::next(GroupView& g) {
     for (;;) {
         if (current_) {

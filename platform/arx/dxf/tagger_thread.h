@@ -38,6 +38,7 @@ public:
     // stays until the call of next() after the one that moved on to the next batch, so the
     // groups of a batch handed out one after the other lie one after the other in memory.
     std::string_view encoded() const override { return encoded_; }
+    std::string_view takeToZero() override;
 
 private:
     struct Batch {

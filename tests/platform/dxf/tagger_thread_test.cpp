@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,6 +64,70 @@ void expectSameStreams(const std::string& bytes, const std::string& what) {
     EXPECT_EQ(got.end, expected.end) << what;
     // The reader copies the worker's encoding of every group instead of encoding it again.
     EXPECT_EQ(got.encoded, got.groups.size()) << what;
+}
+
+// The groups of a stream read with takeToZero after every group that is not a 0 group:
+// each with the position the stream has after it (for the groups taken in one piece, only
+// the last one's is known, the others are marked).
+Trace traceTakingToZero(dxf::GroupStream& stream) {
+    Trace t;
+    dxf::GroupView g;
+    while (stream.next(g)) {
+        t.groups.push_back(std::to_string(stream.position()) + " " + std::to_string(g.code) + " " +
+                           std::string(g.value));
+        if (g.code == 0) continue;
+        const std::string_view rest = stream.takeToZero();
+        if (!rest.empty()) EXPECT_TRUE(stream.encoded().empty());
+        dxf::GroupCursor cur(rest);
+        dxf::GroupView r;
+        std::vector<std::string> taken;
+        while (cur.next(r)) {
+            EXPECT_NE(r.code, 0);
+            taken.push_back(std::to_string(r.code) + " " + std::string(r.value));
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            t.groups.push_back((i + 1 == taken.size() ? std::to_string(stream.position()) : "?") +
+                               " " + taken[i]);
+    }
+    t.end = std::string(stream.failed() ? "failed " : "ok ") + stream.where() + " " +
+            std::to_string(static_cast<int>(stream.error().status)) + " " + stream.error().reason;
+    return t;
+}
+
+// The in-line trace with the positions marked where traceTakingToZero cannot know them.
+Trace masked(const Trace& expected, const Trace& got) {
+    Trace m = expected;
+    for (std::size_t i = 0; i < m.groups.size() && i < got.groups.size(); ++i)
+        if (got.groups[i].rfind("? ", 0) == 0)
+            m.groups[i] = "?" + m.groups[i].substr(m.groups[i].find(' '));
+    return m;
+}
+
+TEST(TaggerThread, GivesTheGroupsUpToTheNextZeroGroupInOnePiece) {
+    std::string body = "999\nmade by hand\n  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; body.size() < 3 * 1024 * 1024; ++i)
+        body += "  0\nLINE\n  5\n" + std::to_string(i + 16) + "\n1001\nAPP\n 10\n" +
+                std::to_string(i) + ".5\n  1\n" + std::string(i % 700, 'x') + "\n";
+    const std::string bytes = readFileBytes(std::string(MDLX_SHARED_DIR) +
+                                            "/corpus/dxf-binary/bin_dxf_r2000.dxf");
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string& input : {body + "  0\nENDSEC\n  0\nEOF\n", body + " 10\nx\n", bytes}) {
+        dxf::MemorySource a(input), b(input);
+        dxf::Tagger inLine(a);
+        Trace expected = traceOf(inLine);
+        dxf::TaggerThread threaded(b);
+        Trace got = traceTakingToZero(threaded);
+        expected.end = std::string(inLine.failed() ? "failed " : "ok ") + inLine.where() + " " +
+                       std::to_string(static_cast<int>(inLine.error().status)) + " " +
+                       inLine.error().reason;
+        EXPECT_EQ(got.groups, masked(expected, got).groups);
+        EXPECT_EQ(got.end, expected.end);
+        // Many groups came in pieces, not one by one (two of the five of each LINE are
+        // marked, the third is the last of its piece).
+        const auto inPieces = std::count_if(got.groups.begin(), got.groups.end(),
+                                            [](const std::string& s) { return s[0] == '?'; });
+        EXPECT_GT(inPieces * 3, static_cast<long>(got.groups.size()));
+    }
 }
 
 TEST(TaggerThread, GivesWhatTheTaggerGivesOnRealDrawingsWholeAndCut) {
