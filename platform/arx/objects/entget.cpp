@@ -1,6 +1,4 @@
 // Building entity data lists and extended data lists from an object's groups.
-#include "arx/objects/entget_internal.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,11 +8,14 @@
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/list_texts.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
 #include "arx/objects/db_object_internal.h"
+#include "arx/objects/entget_internal.h"
 #include "arx/objects/entity_layouts.h"
+#include "arx/objects/list_numbers.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/release_spellings.h"
@@ -55,7 +56,7 @@ public:
         return rb;
     }
     void text(int code, std::string_view value) {
-        add(code)->resval.rstring = mdlx::arx::dupText(value);
+        add(code)->resval.rstring = mdlx::arx::listText(value);
     }
     void name(int code, const ObjectRecord* r) { nameOf(r, add(code)->resval.rlname); }
 
@@ -94,13 +95,13 @@ std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t 
     const int code = grp.code;
     if (mdlx::dxf::isPointCode(code)) {
         resbuf* rb = out.add(code);
-        mdlx::dxf::parseReal(grp.value, rb->resval.rpoint[0]);
+        mdlx::arx::listReal(grp.value, rb->resval.rpoint[0]);
         ++i;
         if (i < end && g[i].code == code + 10) {
-            mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[1]);
+            mdlx::arx::listReal(g[i].value, rb->resval.rpoint[1]);
             ++i;
             if (i < end && g[i].code == code + 20) {
-                mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[2]);
+                mdlx::arx::listReal(g[i].value, rb->resval.rpoint[2]);
                 ++i;
             }
         }
@@ -128,17 +129,17 @@ std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t 
             out.text(code, grp.value);
             break;
         case GroupValue::Real:
-            mdlx::dxf::parseReal(grp.value, out.add(code)->resval.rreal);
+            mdlx::arx::listReal(grp.value, out.add(code)->resval.rreal);
             break;
         case GroupValue::Short: {
             long long v = 0;
-            mdlx::dxf::parseInteger(grp.value, v);
+            mdlx::arx::listInteger(grp.value, v);
             out.add(code)->resval.rint = static_cast<short>(v);
             break;
         }
         case GroupValue::Long: {
             long long v = 0;
-            mdlx::dxf::parseInteger(grp.value, v);
+            mdlx::arx::listInteger(grp.value, v);
             out.add(code)->resval.rlong = static_cast<std::int32_t>(v);
             break;
         }
@@ -202,7 +203,7 @@ public:
     // An angle the file gives in degrees (a real group of its own), listed in radians.
     void angle(std::size_t index) {
         double degrees = 0;
-        mdlx::dxf::parseReal(g_[index].value, degrees);
+        mdlx::arx::listReal(g_[index].value, degrees);
         out_.add(g_[index].code)->resval.rreal = mdlx::arx::listedAngle(degrees);
         next_ = index + 1;
     }
@@ -412,8 +413,9 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
 // Whether the stored groups `g` of an entity can be laid out section by section in one pass:
 // no release spelling to bring to one form, an AcDbEntity section without proxy graphics, no
 // section the host adds, no extended data in the list, no text with \U+ escapes.
+// `run`, when not empty, is the run the groups were read from.
 template <class Group>
-bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
+bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata, std::string_view run) {
     if (g.empty()) return false;
     const std::string_view type = mdlx::arx::trimmed(g[0].value);
     const bool extendedData = g.back().code >= 1000;
@@ -434,7 +436,10 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
             plainGradient = g[i].code == 450 && mdlx::arx::trimmed(g[i].value) == "0";
     }
     if (mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient)) return false;
-    for (const Group& group : g)  // a text with \U+ escapes is decoded in the canonical form
+    // A text with \U+ escapes is decoded in the canonical form. Most runs hold no backslash
+    // at all (a code or length byte may be one), which one search of the run tells.
+    if (!run.empty() && run.find('\\') == std::string_view::npos) return true;
+    for (const Group& group : g)
         if (group.value.find('\\') != std::string_view::npos &&
             mdlx::arx::holdsUnicodeEscape(group.value))
             return false;
@@ -446,9 +451,9 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
 // out in one pass; the others are brought to the canonical form first.
 template <class Group>
 resbuf* entityListOf(const ObjectRecord* r, const std::vector<Group>& stored, const resbuf* apps,
-                     bool withXdata) {
+                     bool withXdata, std::string_view run = {}) {
     bool general = true;
-    if (laidOutInOnePass(stored, withXdata)) {
+    if (laidOutInOnePass(stored, withXdata, run)) {
         resbuf* list = listOf(r, stored, apps, withXdata, true, general);
         if (!general) return list;
     }
@@ -466,7 +471,7 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
     if (open != nullptr && open->groupsDecoded())
         return entityListOf(r, open->groups().items(), apps, withXdata);
     const mdlx::arx::RunViews views(r->groups);
-    return entityListOf(r, views.get(), apps, withXdata);
+    return entityListOf(r, views.get(), apps, withXdata, r->groups);
 }
 
 }  // namespace
