@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "arx/lisp/resbuf_internal.h"
@@ -23,6 +24,8 @@
 
 namespace mdlx::arx {
 namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texts widen eight bytes at a time");
 
 constexpr std::size_t kBlockBytes = 16 * 1024;
 constexpr std::size_t kBlockChars = kBlockBytes / sizeof(wchar_t);
@@ -67,7 +70,7 @@ bool reserve() {
 }
 
 // Makes a block with room current; false when none is left.
-bool newBlock() {
+__attribute__((noinline)) bool newBlock() {
     if (blocks.next != nullptr) {  // the current one is full
         blocks.next = blocks.end = nullptr;
         if (blocks.live[blocks.current] == 0) {
@@ -91,7 +94,7 @@ bool newBlock() {
 
 // Room for `count` characters in the current block, counted as one text of it; null when
 // no block has room.
-wchar_t* take(std::size_t count) {
+inline wchar_t* take(std::size_t count) {
     if (static_cast<std::size_t>(blocks.end - blocks.next) < count && !newBlock()) return nullptr;
     wchar_t* p = blocks.next;
     blocks.next += count;
@@ -129,8 +132,16 @@ wchar_t* listText(std::string_view utf8) {
     if (!MDLX_BLOCK_TEXTS || n >= kLongest) return dupText(utf8);
     wchar_t* p = take(n + 1);
     if (p == nullptr) return dupText(utf8);
-    // Plain ASCII, nearly every text of a drawing, widens byte for byte in one pass.
-    for (std::size_t i = 0; i < n; ++i) {
+    // Plain ASCII, nearly every text of a drawing, widens byte for byte in one pass, eight
+    // bytes at a time; the first byte beyond it sends the text through the UTF-8 decoder.
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, utf8.data() + i, 8);
+        if ((bytes & 0x8080808080808080ULL) != 0) break;
+        for (int k = 0; k < 8; ++k) p[i + k] = static_cast<wchar_t>((bytes >> (8 * k)) & 0xFF);
+    }
+    for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c >= 0x80) {
             untake(n + 1);
