@@ -1,4 +1,6 @@
 // Result buffer allocation, release, copying and building from argument lists.
+#include "arx/lisp/resbuf_internal.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
@@ -6,7 +8,6 @@
 
 #include "arx/dxf/group_types.h"
 #include "arx/lisp/list_texts.h"
-#include "arx/lisp/resbuf_internal.h"
 #include "core/fault.h"
 #include "core/text.h"
 

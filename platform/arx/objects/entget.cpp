@@ -1,4 +1,6 @@
 // Building entity data lists and extended data lists from an object's groups.
+#include "arx/objects/entget_internal.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
 #include "arx/objects/db_object_internal.h"
-#include "arx/objects/entget_internal.h"
 #include "arx/objects/entity_layouts.h"
 #include "arx/objects/list_numbers.h"
 #include "arx/objects/open_object.h"

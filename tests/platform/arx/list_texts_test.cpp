@@ -99,7 +99,9 @@ TEST_F(ListTexts, TextsOfAListLiveAsLongAsTheirBuffersWhateverIsDoneWithTheList)
     EXPECT_EQ(acutRelRb(list), RTNORM);
     EXPECT_STREQ(kept, L"first words") << "a text taken out outlives its list";
     EXPECT_EQ(acutRelRb(other), RTNORM);
-    if (kBlockTexts) EXPECT_GT(arx::liveTextBlocks(), before) << "the kept text holds its block";
+    if (kBlockTexts) {
+        EXPECT_GT(arx::liveTextBlocks(), before) << "the kept text holds its block";
+    }
     acutDelString(kept);
     EXPECT_EQ(kept, nullptr);
     EXPECT_EQ(arx::liveTextBlocks(), before);
@@ -118,7 +120,9 @@ TEST_F(ListTexts, ManyListsHeldAtOnceKeepTheirTexts) {
     }
     std::vector<resbuf*> lists;
     for (const std::wstring& text : made) lists.push_back(listOfText(text));
-    if (kBlockTexts) EXPECT_GT(arx::liveTextBlocks(), before + 1);
+    if (kBlockTexts) {
+        EXPECT_GT(arx::liveTextBlocks(), before + 1);
+    }
     for (std::size_t i = 0; i < lists.size(); ++i) {
         ASSERT_NE(lists[i], nullptr);
         EXPECT_EQ(std::wstring(find(lists[i], 1)->resval.rstring), made[i]) << i;
