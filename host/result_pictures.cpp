@@ -146,33 +146,42 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             pictures.pngHeight = heightFor(min, max);
         }
     }
+    // Each drawing is walked in turn while the PNG of the one before is still being drawn
+    // and written beside it (render::RenderQueue).
+    render::RenderQueue queue;
+    // What each render call was asked: the source's name and the targets.
+    std::vector<std::pair<std::string, std::vector<render::RenderTarget>>> asked;
     for (const PictureSource& source : sources) {
         // Both pictures in one walk over the drawing, when they are framed alike.
-        const std::string svg = source.name + ".svg", png = source.name + ".png";
         const std::vector<render::RenderTarget> targets = {
-            {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
-            {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
-        std::vector<render::RenderResult> results;
+            {(std::filesystem::path(folder) / (source.name + ".svg")).string(),
+             render::Format::StructuredSvg},
+            {(std::filesystem::path(folder) / (source.name + ".png")).string(),
+             render::Format::Png}};
         if (pictures.home) {
-            results = render::renderModelSpaceTo(*source.db, {targets[0]}, pictures.width,
-                                                 pictures.height, options);
-            results.push_back(render::renderModelSpaceTo(*source.db, {targets[1]}, kWidth,
-                                                         pictures.pngHeight, pngOptions)
-                                  .front());
+            queue.render(*source.db, {targets[0]}, pictures.width, pictures.height, options);
+            queue.render(*source.db, {targets[1]}, kWidth, pictures.pngHeight, pngOptions);
+            asked.push_back({source.name, {targets[0]}});
+            asked.push_back({source.name, {targets[1]}});
         } else {
-            results =
-                render::renderModelSpaceTo(*source.db, targets, kWidth, pictures.height, options);
+            queue.render(*source.db, targets, kWidth, pictures.height, options);
+            asked.push_back({source.name, targets});
         }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const std::string& file = i == 0 ? svg : png;
-            if (!results[i].ok) {
-                pictures.failures.push_back(file + ": " + results[i].error);
+    }
+    const std::vector<std::vector<render::RenderResult>> done = queue.wait();
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        for (std::size_t i = 0; i < asked[k].second.size(); ++i) {
+            const render::RenderTarget& target = asked[k].second[i];
+            const std::string file = std::filesystem::path(target.path).filename().string();
+            if (!done[k][i].ok) {
+                pictures.failures.push_back(file + ": " + done[k][i].error);
                 std::error_code ec;
-                std::filesystem::remove(targets[i].path, ec);  // never leave half a picture
+                std::filesystem::remove(target.path, ec);  // never leave half a picture
                 continue;
             }
             pictures.written.push_back(file);
-            if (i == 0) pictures.svgs.push_back(source.name);
+            if (target.format == render::Format::StructuredSvg)
+                pictures.svgs.push_back(asked[k].first);
         }
     }
     auto find = [&](const char* name) {
