@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "arx/db/database.h"
 #include "arx/objects/group_list.h"
@@ -59,6 +61,40 @@ int heightFor(const AcGePoint3d& min, const AcGePoint3d& max) {
         std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
 }
 
+// The boxes of a drawing's model space entities (the markup blocks' entities each on its own)
+// and, apart, those of its legend.
+struct EntityBoxes {
+    std::vector<render::EntityBox> boxes, legend;
+};
+
+// The entity boxes of each source, in their order. The last source (the combined drawing,
+// which holds as much as the others together) is worked out on a second thread beside the
+// others: the walks only read their drawings, each with its own index, found here first.
+std::vector<EntityBoxes> entityBoxesOf(const std::vector<PictureSource>& sources,
+                                       const std::vector<std::string>& opened) {
+    std::vector<EntityBoxes> found(sources.size());
+    std::vector<arx::StoreIndex*> indexes;
+    for (const PictureSource& source : sources)
+        indexes.push_back(&arx::StoreIndex::of(source.db->store()));
+    auto work = [&](std::size_t k) {
+        arx::view::modelSpaceEntityExtents(*indexes[k], *sources[k].db, opened, {"MDLX_LEGEND"},
+                                           found[k].boxes, &found[k].legend);
+    };
+    std::thread beside;
+    std::size_t mine = sources.size();
+    if (sources.size() > 1) {
+        try {
+            beside = std::thread(work, sources.size() - 1);
+            --mine;
+        } catch (const std::system_error&) {
+            // No thread to be had: all of them here.
+        }
+    }
+    for (std::size_t k = 0; k < mine; ++k) work(k);
+    if (beside.joinable()) beside.join();
+    return found;
+}
+
 }  // namespace
 
 std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
@@ -88,12 +124,14 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     // (below). The legend, which the driver places beside the extents, is kept apart.
     std::vector<std::string> opened;
     for (const char* b : kMarkupBlocks) opened.emplace_back(b);
-    std::vector<render::EntityBox> boxes, more, legend;
-    for (const PictureSource& source : sources) {
-        arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more, &legend);
+    const std::vector<EntityBoxes> found = entityBoxesOf(sources, opened);
+    std::vector<render::EntityBox> boxes;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        const PictureSource& source = sources[k];
+        std::vector<render::EntityBox> more = found[k].boxes;
         boxes.insert(boxes.end(), more.begin(), more.end());
         AcGePoint3d min, max;
-        more.insert(more.end(), legend.begin(), legend.end());
+        more.insert(more.end(), found[k].legend.begin(), found[k].legend.end());
         if (more.empty()) {
             render::defaultFrame(*source.db, min, max);
         } else {

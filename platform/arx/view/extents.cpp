@@ -181,7 +181,7 @@ struct Placement {
 
 class Extents {
 public:
-    explicit Extents(AcDbDatabase& db) : db_(db), index_(StoreIndex::of(db.store())) {}
+    Extents(AcDbDatabase& db, StoreIndex& index) : db_(db), index_(index) {}
 
     Box ofBlock(const db::ObjectRecord& btr, int depth) {
         auto it = blocks_.find(&btr);
@@ -399,7 +399,7 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     StoreIndex& index = StoreIndex::of(store);
     db::ObjectRecord* ms = index.modelSpace();
     Box box;
-    if (ms != nullptr) box = Extents(db).ofBlock(*ms, 0);
+    if (ms != nullptr) box = Extents(db, index).ofBlock(*ms, 0);
     // Stores of databases gone are forgotten now and then; a new store at the address of an
     // old one has another serial number.
     if (stores.size() > 64) stores.clear();
@@ -419,12 +419,19 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
                              const std::vector<std::string>& set,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
+    modelSpaceEntityExtents(StoreIndex::of(db.store()), db, opened, set, boxes, aside);
+}
+
+void modelSpaceEntityExtents(StoreIndex& index, AcDbDatabase& db,
+                             const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
     boxes.clear();
     if (aside != nullptr) aside->clear();
-    StoreIndex& index = StoreIndex::of(db.store());
     db::ObjectRecord* ms = index.modelSpace();
     if (ms == nullptr) return;
-    Extents extents(db);
+    Extents extents(db, index);
     Groups g;
     for (db::ObjectRecord* e : index.childrenOf(*ms)) {
         if (e->erased()) continue;

@@ -16,6 +16,10 @@
 
 class AcDbDatabase;
 
+namespace mdlx::arx {
+class StoreIndex;
+}
+
 namespace mdlx::arx::view {
 
 // False when the model space holds nothing with a position.
@@ -28,6 +32,16 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max);
 // `aside` instead (replacing what it held), when given, else nowhere. Where a drawing's
 // entities lie, rather than the one box of them all; the boxes together are its extents.
 void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside = nullptr);
+
+// The same with the store's index given (StoreIndex::of(db.store()), found by the caller on
+// its own thread): several drawings may then be worked out at once, one on each thread, since
+// the walk only reads its drawing and its index, while finding or bringing an index up to
+// date is not safe beside other threads. The drawings must not change meanwhile.
+void modelSpaceEntityExtents(StoreIndex& index, AcDbDatabase& db,
+                             const std::vector<std::string>& opened,
                              const std::vector<std::string>& set,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside = nullptr);
