@@ -46,29 +46,18 @@ void appendColour(std::string& out, const Rgb& c) {
         long x = std::lround(v * 255);
         return static_cast<unsigned>(x < 0 ? 0 : x > 255 ? 255 : x);
     };
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
-    out += buf;
-}
-
-// Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
-void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
-    for (const auto& ring : rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            out += i == 0 ? 'M' : 'L';
-            appendNumber(out, ring[i].x);
-            out += ' ';
-            appendNumber(out, ring[i].y);
-        }
-        out += 'Z';
+    static const char kHex[] = "0123456789abcdef";
+    const unsigned rgb[3] = {channel(c.r), channel(c.g), channel(c.b)};
+    char buf[7] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        buf[1 + 2 * i] = kHex[rgb[i] >> 4];
+        buf[2 + 2 * i] = kHex[rgb[i] & 15];
     }
+    out.append(buf, sizeof buf);
 }
 
-}  // namespace
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+// `text` appended to `out` as XML character data or an attribute value.
+void appendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
             case '&':
@@ -90,6 +79,27 @@ std::string xmlEscape(const std::string& text) {
                 out += c;
         }
     }
+}
+
+// Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
+void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            out += i == 0 ? 'M' : 'L';
+            appendNumber(out, ring[i].x);
+            out += ' ';
+            appendNumber(out, ring[i].y);
+        }
+        out += 'Z';
+    }
+}
+
+}  // namespace
+
+std::string xmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
@@ -122,12 +132,12 @@ void SvgCanvas::drain(bool all) {
 
 void SvgCanvas::content() {
     drain();
-    for (; written_ < entities_.size(); ++written_) body_ += entities_[written_];
+    for (; written_ < open_; ++written_) body_ += entities_[written_];
 }
 
 std::string SvgCanvas::finish() {
     for (std::size_t i = 0; i < written_; ++i) body_ += "</g>\n";
-    entities_.clear();
+    open_ = 0;
     written_ = 0;
     for (; groups_ > 0; --groups_) body_ += "</g>\n";
     body_ += "</svg>\n";
@@ -268,27 +278,40 @@ void SvgCanvas::endGroup() {
     body_ += "</g>\n";
 }
 
+std::string& SvgCanvas::pushTag() {
+    if (open_ == entities_.size()) entities_.emplace_back();
+    std::string& tag = entities_[open_++];
+    tag.clear();
+    return tag;
+}
+
 void SvgCanvas::beginEntity(const EntityTag& tag) {
-    entities_.push_back("<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
-                        xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n");
+    std::string& open = pushTag();
+    open += "<g data-handle=\"";
+    appendEscaped(open, tag.handle);
+    open += "\" data-type=\"";
+    appendEscaped(open, tag.type);
+    open += "\" data-layer=\"";
+    appendEscaped(open, tag.layer);
+    open += "\">\n";
 }
 
 void SvgCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     const std::string id = "clip" + std::to_string(++clipIds_);
-    std::string open = "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
+    std::string& open = pushTag();
+    open += "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
     appendRings(open, rings);
     open += "\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
-    entities_.push_back(std::move(open));
 }
 
 void SvgCanvas::popClip() { endEntity(); }
 
 void SvgCanvas::endEntity() {
-    if (entities_.empty()) return;
-    entities_.pop_back();
+    if (open_ == 0) return;
+    --open_;
     // An entity that drew nothing leaves no element.
-    if (written_ > entities_.size()) {
-        written_ = entities_.size();
+    if (written_ > open_) {
+        written_ = open_;
         body_ += "</g>\n";
     }
 }
