@@ -189,14 +189,23 @@ public:
         Box box;
         blocks_[&btr] = box;  // a block that inserts itself adds nothing the second time
         if (depth > 32) return box;
-        for (db::ObjectRecord* e : index_.childrenOf(btr)) {
+        const auto& entities = index_.childrenOf(btr);
+        addEntities(box, entities, 0, entities.size(), depth);
+        blocks_[&btr] = box;
+        return box;
+    }
+
+    // Adds to `box` the entities [from, to) of a block's `entities`, each with its attributes
+    // or vertices, in order, as they count in the block's extents.
+    void addEntities(Box& box, const std::vector<db::ObjectRecord*>& entities, std::size_t from,
+                     std::size_t to, int depth) {
+        for (std::size_t k = from; k < to; ++k) {
+            const db::ObjectRecord* e = entities[k];
             if (e->erased()) continue;
             box.add(ofEntity(*e, depth));
             for (db::ObjectRecord* sub : index_.childrenOf(*e))
                 if (!sub->erased()) box.add(ofEntity(*sub, depth));
         }
-        blocks_[&btr] = box;
-        return box;
     }
 
     // The box of entity `e` with its attributes or vertices.
@@ -380,7 +389,65 @@ std::unordered_map<const db::ObjectStore*, Remembered>& remembered() {
     return stores;
 }
 
+// Remembers `box` as the extents of `store` in its present state.
+void remember(db::ObjectStore& store, std::uint64_t edits, const Box& box) {
+    auto& stores = remembered();
+    // Stores of databases gone are forgotten now and then; a new store at the address of an
+    // old one has another serial number.
+    if (stores.size() > 64) stores.clear();
+    Remembered& r = stores[&store];
+    r.serial = store.serial();
+    r.edits = edits;
+    r.size = store.size();
+    r.found = !box.empty();
+    r.box = box;
+}
+
 }  // namespace
+
+ModelSpaceAppend::ModelSpaceAppend(AcDbDatabase& db) : db_(db) {
+    AcGePoint3d min, max;
+    found_ = modelSpaceExtents(db, min, max);
+    if (found_) {
+        min_ = min;
+        max_ = max;
+    }
+    db::ObjectRecord* ms = StoreIndex::of(db.store()).modelSpace();
+    if (ms == nullptr) return;
+    modelSpace_ = ms;
+    before_ = StoreIndex::of(db.store()).childrenOf(*ms).size();
+}
+
+bool ModelSpaceAppend::found(AcGePoint3d& min, AcGePoint3d& max) const {
+    if (!found_) return false;
+    min = min_;
+    max = max_;
+    return true;
+}
+
+void ModelSpaceAppend::done() {
+    if (modelSpace_ == nullptr) return;
+    db::ObjectStore& store = db_.store();
+    StoreIndex& index = StoreIndex::of(store);
+    if (index.modelSpace() != modelSpace_) return;
+    const auto& entities = index.childrenOf(*modelSpace_);
+    if (entities.size() < before_) return;
+    // The box as the walk over model space left it before the new entities, then each of
+    // them added in order, as a walk over all of them would.
+    Box box;
+    if (found_) {
+        box.min = min_;
+        box.max = max_;
+    }
+    // A reference's box depends on its block, which the walk may have met before: only
+    // entities whose box is their own are added this way.
+    for (std::size_t k = before_; k < entities.size(); ++k)
+        if (kindOf(entities[k]->type()) == Kind::Insert) return;
+    const std::uint64_t edits = store.edits();
+    Extents(db_, index).addEntities(box, entities, before_, entities.size(), 0);
+    remember(store, edits, box);
+    modelSpace_ = nullptr;
+}
 
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     db::ObjectStore& store = db.store();
@@ -400,15 +467,7 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     db::ObjectRecord* ms = index.modelSpace();
     Box box;
     if (ms != nullptr) box = Extents(db, index).ofBlock(*ms, 0);
-    // Stores of databases gone are forgotten now and then; a new store at the address of an
-    // old one has another serial number.
-    if (stores.size() > 64) stores.clear();
-    Remembered& r = stores[&store];
-    r.serial = store.serial();
-    r.edits = edits;
-    r.size = store.size();
-    r.found = !box.empty();
-    r.box = box;
+    remember(store, edits, box);
     if (box.empty()) return false;
     min = box.min;
     max = box.max;
