@@ -185,11 +185,20 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
         }
     }
     // Each drawing is walked in turn while the PNG of the one before is still being drawn
-    // and written beside it (render::RenderQueue).
+    // and written beside it (render::RenderQueue). The combined drawing, as large as the
+    // others together, goes first, so that what is left to draw once the walks are done is
+    // a smaller picture's.
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        if (sources[k].name == "combined") order.push_back(k);
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        if (sources[k].name != "combined") order.push_back(k);
     render::RenderQueue queue;
-    // What each render call was asked: the source's name and the targets.
-    std::vector<std::pair<std::string, std::vector<render::RenderTarget>>> asked;
-    for (const PictureSource& source : sources) {
+    // The render calls made for each source, in the queue's order: their targets.
+    std::vector<std::vector<std::vector<render::RenderTarget>>> asked(sources.size());
+    std::vector<std::size_t> callSource;
+    for (std::size_t k : order) {
+        const PictureSource& source = sources[k];
         // Both pictures in one walk over the drawing, when they are framed alike.
         const std::vector<render::RenderTarget> targets = {
             {(std::filesystem::path(folder) / (source.name + ".svg")).string(),
@@ -199,29 +208,15 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
         if (pictures.home) {
             queue.render(*source.db, {targets[0]}, pictures.width, pictures.height, options);
             queue.render(*source.db, {targets[1]}, kWidth, pictures.pngHeight, pngOptions);
-            asked.push_back({source.name, {targets[0]}});
-            asked.push_back({source.name, {targets[1]}});
+            asked[k] = {{targets[0]}, {targets[1]}};
+            callSource.insert(callSource.end(), {k, k});
         } else {
             queue.render(*source.db, targets, kWidth, pictures.height, options);
-            asked.push_back({source.name, targets});
+            asked[k] = {targets};
+            callSource.push_back(k);
         }
     }
-    const std::vector<std::vector<render::RenderResult>> done = queue.wait();
-    for (std::size_t k = 0; k < asked.size(); ++k) {
-        for (std::size_t i = 0; i < asked[k].second.size(); ++i) {
-            const render::RenderTarget& target = asked[k].second[i];
-            const std::string file = std::filesystem::path(target.path).filename().string();
-            if (!done[k][i].ok) {
-                pictures.failures.push_back(file + ": " + done[k][i].error);
-                std::error_code ec;
-                std::filesystem::remove(target.path, ec);  // never leave half a picture
-                continue;
-            }
-            pictures.written.push_back(file);
-            if (target.format == render::Format::StructuredSvg)
-                pictures.svgs.push_back(asked[k].first);
-        }
-    }
+    // The differences are read while the last pictures are finished.
     auto find = [&](const char* name) {
         return std::find_if(sources.begin(), sources.end(),
                             [&](const PictureSource& s) { return s.name == name; });
@@ -234,6 +229,29 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
                 std::vector<Difference> d = differencesOf(*s->db, name);
                 pictures.differences.insert(pictures.differences.end(), d.begin(), d.end());
             }
+    }
+    const std::vector<std::vector<render::RenderResult>> finished = queue.wait();
+    // The results by source, in the sources' order.
+    std::vector<std::vector<std::vector<render::RenderResult>>> done(sources.size());
+    for (std::size_t call = 0; call < finished.size(); ++call)
+        done[callSource[call]].push_back(finished[call]);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        for (std::size_t c = 0; c < asked[k].size(); ++c) {
+            for (std::size_t i = 0; i < asked[k][c].size(); ++i) {
+                const render::RenderTarget& target = asked[k][c][i];
+                const render::RenderResult& result = done[k][c][i];
+                const std::string file = std::filesystem::path(target.path).filename().string();
+                if (!result.ok) {
+                    pictures.failures.push_back(file + ": " + result.error);
+                    std::error_code ec;
+                    std::filesystem::remove(target.path, ec);  // never leave half a picture
+                    continue;
+                }
+                pictures.written.push_back(file);
+                if (target.format == render::Format::StructuredSvg)
+                    pictures.svgs.push_back(sources[k].name);
+            }
+        }
     }
     return pictures;
 }
