@@ -20,24 +20,39 @@ constexpr std::size_t kDrainBytes = 1 << 20;
 // The largest font size written; one browser draws none above 10000.
 constexpr double kMaxFontSize = 1000;
 
-void appendNumber(std::string& out, double v) {
+// Writes `v` with two decimals at most at `p` (room for 24 characters); answers the end.
+char* formatNumber(char* p, double v) {
     long long hundredths = std::llround(v * 100);
     if (hundredths == 0) {
-        out += '0';
-        return;
+        *p++ = '0';
+        return p;
     }
-    char buf[32];
-    char* p = buf;
     if (hundredths < 0) *p++ = '-';
     unsigned long long a = hundredths < 0 ? 0ull - static_cast<unsigned long long>(hundredths)
                                           : static_cast<unsigned long long>(hundredths);
-    p = std::to_chars(p, buf + sizeof buf, a / 100).ptr;
+    p = std::to_chars(p, p + 21, a / 100).ptr;
     unsigned frac = static_cast<unsigned>(a % 100);
     if (frac != 0) {
         *p++ = '.';
         *p++ = static_cast<char>('0' + frac / 10);
         if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
     }
+    return p;
+}
+
+void appendNumber(std::string& out, double v) {
+    char buf[32];
+    out.append(buf, static_cast<std::size_t>(formatNumber(buf, v) - buf));
+}
+
+// A point of path data, "Mx y" or "Lx y", appended to `out` at once.
+void appendPoint(std::string& out, char command, const DevicePoint& pt) {
+    char buf[64];
+    char* p = buf;
+    *p++ = command;
+    p = formatNumber(p, pt.x);
+    *p++ = ' ';
+    p = formatNumber(p, pt.y);
     out.append(buf, static_cast<std::size_t>(p - buf));
 }
 
@@ -84,12 +99,7 @@ void appendEscaped(std::string& out, const std::string& text) {
 // Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
 void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
     for (const auto& ring : rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            out += i == 0 ? 'M' : 'L';
-            appendNumber(out, ring[i].x);
-            out += ' ';
-            appendNumber(out, ring[i].y);
-        }
+        for (std::size_t i = 0; i < ring.size(); ++i) appendPoint(out, i == 0 ? 'M' : 'L', ring[i]);
         out += 'Z';
     }
 }
@@ -159,12 +169,7 @@ void SvgCanvas::background(const Rgb& colour) {
 void SvgCanvas::pathData(const std::vector<DevicePoint>& pts, bool closed) {
     content();
     body_ += "<path d=\"";
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        body_ += i == 0 ? 'M' : 'L';
-        appendNumber(body_, pts[i].x);
-        body_ += ' ';
-        appendNumber(body_, pts[i].y);
-    }
+    for (std::size_t i = 0; i < pts.size(); ++i) appendPoint(body_, i == 0 ? 'M' : 'L', pts[i]);
     // A single point still shows, as a dot of the stroke's round cap.
     if (pts.size() == 1) body_ += 'z';
     if (closed) body_ += 'Z';
