@@ -250,6 +250,59 @@ TEST_F(ViewsTest, ZoomExtentsFitsCirclesAndTurnedScaledReferences) {
     EXPECT_NEAR(min.y, -10.0, 1e-9);
 }
 
+// A reference in columns and rows holds every copy of its block; one copy where the array's
+// offsets add nothing.
+TEST_F(ViewsTest, ExtentsHoldEveryCopyOfAnArrayedReference) {
+    struct Case {
+        int cols, rows;
+        double dc, dr;
+        double maxX, maxY, minX;
+    };
+    const Case cases[] = {
+        {3, 2, 10.0, 20.0, 21.0, 21.0, -1.0},
+        {3, 1, -10.0, 0.0, 1.0, 1.0, -21.0},
+        {1, 1, 10.0, 20.0, 1.0, 1.0, -1.0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        {
+            Drawing d;
+            d.addBlock(L"B");  // a circle of radius 1 at the origin
+            std::uint64_t ref = d.addReference(L"B", 0, 0, L"v");
+            d.edit<AcDbBlockReference>(ref, [&](AcDbBlockReference* r) {
+                r->groups().setInteger(70, c.cols, "AcDbBlockReference");
+                r->groups().setInteger(71, c.rows, "AcDbBlockReference");
+                r->groups().setReal(44, c.dc, "AcDbBlockReference");
+                r->groups().setReal(45, c.dr, "AcDbBlockReference");
+                EXPECT_EQ(r->changed(), Acad::eOk);
+            });
+            const std::string dir = "a" + std::to_string(n);
+            temp.mkdir(dir);
+            d.save(L"C:\\" + std::wstring(dir.begin(), dir.end()) + L"\\a.dxf");
+        }
+        const std::string dir = "a" + std::to_string(n++);
+        ASSERT_EQ(db->readDwgFile((L"C:\\" + std::wstring(dir.begin(), dir.end()) + L"\\a.dxf").c_str()),
+                  Acad::eOk);
+        AcGePoint3d min, max;
+        ASSERT_TRUE(arx::view::modelSpaceExtents(*db, min, max));
+        EXPECT_EQ(max.x, c.maxX);
+        EXPECT_GE(max.y, c.maxY);
+        EXPECT_EQ(min.x, c.minX);
+        // The boxes of the block's entities as the reference places them, its copies with them.
+        std::vector<std::pair<AcGePoint3d, AcGePoint3d>> boxes;
+        arx::view::modelSpaceEntityExtents(*db, {"B"}, {}, boxes);
+        ASSERT_FALSE(boxes.empty());
+        double most = -1e300, least = 1e300;
+        for (const auto& b : boxes) {
+            most = std::max(most, b.second.x);
+            least = std::min(least, b.first.x);
+        }
+        EXPECT_EQ(most, c.maxX);
+        EXPECT_EQ(least, c.minX);
+    }
+}
+
 // The extents are remembered per drawing state: every kind of edit is seen.
 TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     auto append = [&](AcDbEntity* ent) {
