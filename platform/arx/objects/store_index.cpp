@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "arx/db/complex_entities.h"
 #include "arx/db/database.h"
@@ -29,6 +30,7 @@ struct LastIndex {
     StoreIndex* index = nullptr;
 };
 LastIndex lastIndex;
+std::size_t buildCount = 0;
 
 const bool registered = [] {
     mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) {
@@ -137,11 +139,28 @@ void StoreIndex::refileRenamed() {
         const ObjectRecord* table = ownerOf(*r);
         if (filed == filedName_.end() || table == nullptr) continue;
         if (upperName(recordValue(*r, 2)) == filed->second) continue;
-        std::vector<ObjectRecord*>& bucket = names_[table][filed->second];
+        const std::string old = filed->second;
+        std::vector<ObjectRecord*>& bucket = names_[table][old];
         bucket.erase(std::find(bucket.begin(), bucket.end(), r));
-        if (bucket.empty()) names_[table].erase(filed->second);
+        if (bucket.empty()) names_[table].erase(old);
         fileName(r, table);
+        if (r->type() == "BLOCK_RECORD") {
+            rekeyBlock(table, old);
+            rekeyBlock(table, filedName_[r]);
+        }
     }
+}
+
+void StoreIndex::rekeyBlock(const ObjectRecord* table, const std::string& key) {
+    auto t = names_.find(table);
+    if (t != names_.end()) {
+        auto b = t->second.find(key);
+        if (b != t->second.end() && !b->second.empty()) {
+            blockRecords_[key] = b->second.front();
+            return;
+        }
+    }
+    blockRecords_.erase(key);
 }
 
 ObjectRecord* StoreIndex::blockBegin(const ObjectRecord& btr) const {
@@ -161,7 +180,12 @@ ObjectRecord* StoreIndex::blockRecord(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t StoreIndex::builds() {
+    return buildCount;
+}
+
 void StoreIndex::build() {
+    ++buildCount;
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
     owner_.assign(builtSize_, nullptr);
@@ -285,6 +309,110 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
     builtSerial_ = store_->serial();
+}
+
+void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
+    // Only an index that was up to date before these records came can take them in.
+    if (builtSerial_ != store_->serial() || builtSize_ + added.size() != store_->size() ||
+        builtObjects_ + added.size() != objectCount()) {
+        invalidate();
+        return;
+    }
+    const std::size_t before = owner_.size();
+    owner_.resize(store_->size(), nullptr);
+    place_.resize(store_->size());
+    for (std::size_t i = before; i < owner_.size(); ++i) owner_[i] = store_->at(i).owner;
+    auto& sections = store_->sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) renumber(s);
+    // Children are listed in file order.
+    std::vector<ObjectRecord*> ordered(added);
+    std::sort(ordered.begin(), ordered.end(), [&](const ObjectRecord* a, const ObjectRecord* b) {
+        const Place& x = place_[a->index];
+        const Place& y = place_[b->index];
+        return x.section != y.section ? x.section < y.section : x.pos < y.pos;
+    });
+    for (ObjectRecord* r : ordered) {
+        const Place at = place_[r->index];
+        if (at.section < 0) continue;
+        const std::string& section = sections[static_cast<std::size_t>(at.section)].name;
+        const std::string_view type = r->type();
+        ObjectRecord* owner = r->owner;
+        owner_[r->index] = owner;
+        if (section == "TABLES") {
+            if (owner == nullptr) continue;
+            children_[owner].push_back(r);
+            fileName(r, owner);
+            if (type == "BLOCK_RECORD") rekeyBlock(owner, filedName_[r]);
+        } else if (section == "BLOCKS" && (type == "BLOCK" || type == "ENDBLK")) {
+            if (owner != nullptr) (type == "BLOCK" ? blockBegin_ : blockEnd_)[owner] = r;
+        } else if (section == "BLOCKS" || section == "ENTITIES") {
+            if (owner != nullptr) children_[owner].push_back(r);
+        }
+    }
+    builtSize_ = store_->size();
+    builtObjects_ = objectCount();
+}
+
+namespace {
+
+std::string recordName(const ObjectRecord* r) {
+    if (r == nullptr) return "-";
+    return std::to_string(r->index) + ":" + std::string(r->type());
+}
+
+template <class Map>
+std::vector<std::string> sortedLines(const Map& map, const char* what) {
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : map) {
+        std::string line = what;
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(key)>>)
+            line += " " + recordName(key);
+        else
+            line += " " + std::string(key);
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(value)>>)
+            line += " = " + recordName(value);
+        else
+            line += " = " + std::string(value);
+        lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+std::string StoreIndex::describe() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < owner_.size(); ++i) {
+        lines.push_back("record " + std::to_string(i) + " owner " + recordName(owner_[i]) +
+                        " at " + std::to_string(place_[i].section) + "/" +
+                        std::to_string(place_[i].pos));
+    }
+    for (const auto& [owner, kids] : children_) {
+        std::string line = "children " + recordName(owner) + ":";
+        for (const ObjectRecord* k : kids) line += " " + recordName(k);
+        lines.push_back(std::move(line));
+    }
+    for (const auto& [table, buckets] : names_) {
+        for (const auto& [name, bucket] : buckets) {
+            std::string line = "name " + recordName(table) + " " + name + ":";
+            for (const ObjectRecord* k : bucket) line += " " + recordName(k);
+            lines.push_back(std::move(line));
+        }
+    }
+    for (auto* part : {&tables_, &blockRecords_})
+        for (std::string& l : sortedLines(*part, part == &tables_ ? "table" : "block"))
+            lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(filedName_, "filed")) lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(blockBegin_, "begin")) lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(blockEnd_, "end")) lines.push_back(std::move(l));
+    for (const auto& [name, app] : appClasses_)
+        lines.push_back("class " + name + " = " + app.className + (app.isEntity ? " entity" : ""));
+    lines.push_back("named objects " + recordName(namedObjects_));
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
 }
 
 void StoreIndex::placeEntity(ObjectRecord* r, ObjectRecord* btr) {

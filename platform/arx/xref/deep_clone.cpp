@@ -352,11 +352,17 @@ void Cloner::run() {
             plans_.push_back(p);
         }
     }
-    splice();
+    splice(di);
+    std::vector<db::ObjectRecord*> added;
+    added.reserve(plans_.size());
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         if (plans_[i].place == Place::Rewrite) continue;
         made_[i]->owner = dst_.find(plans_[i].owner);
+        added.push_back(made_[i]);
     }
+    // The index takes the new records in where they now stand instead of being rebuilt
+    // from the whole target (which grows with every bind).
+    di.adoptSpliced(added);
     // New dictionary entries.
     for (auto& [dict, list] : entries_) {
         std::vector<dxf::Group> g = dst_.groups(*dict);
@@ -370,11 +376,9 @@ void Cloner::run() {
         g.insert(at, add.begin(), add.end());
         dst_.setGroups(*dict, g);
     }
-    di.invalidate();
 }
 
-void Cloner::splice() {
-    StoreIndex& di = StoreIndex::of(dst_);
+void Cloner::splice(StoreIndex& di) {
     // Where each new record goes, worked out before the layout changes.
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;

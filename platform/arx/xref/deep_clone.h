@@ -23,6 +23,10 @@
 
 class AcDbDatabase;
 
+namespace mdlx::arx {
+class StoreIndex;
+}
+
 namespace mdlx::arx::xref {
 
 class Cloner {
@@ -98,7 +102,9 @@ private:
     std::string translate(std::string_view handleText) const;
     std::string renamed(const std::string& table, const std::string& name) const;
     void ensureRegApp(const std::string& name);
-    void splice();
+    // Puts the new records into the target's layout, where `di` (the target's index as it
+    // was before they were added) says they go.
+    void splice(StoreIndex& di);
 
     AcDbDatabase& source_;
     AcDbDatabase& target_;

@@ -322,7 +322,6 @@ Acad::ErrorStatus Binder::bind(AcDbDatabase& xdb, int depth) {
         host, block,
         blockFlags(host, block) & ~(kAttached | kOverlaid | kDependent | kResolved | kReferenced),
         "");
-    StoreIndex::of(host.store()).invalidate();
     return Acad::eOk;
 }
 
