@@ -4,7 +4,6 @@
 #include "arx/db/database.h"
 #include "arx/db/object_record.h"
 #include "arx/db/object_store.h"
-#include "arx/dxf/number_text.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/class_factory.h"
 #include "arx/objects/db_object_internal.h"
@@ -107,12 +106,19 @@ void putColor(mdlx::arx::GroupList& g, long long index) {
 // replaced without decoding and encoding every group. A colour does not change the class,
 // so the class remembered with the run stays with the new one.
 void putColorInRun(mdlx::db::ObjectRecord& record, std::uint16_t index) {
-    mdlx::arx::RunEdit edit(record.groups);
-    edit.set(62, mdlx::dxf::formatInteger(index), kEnt);
-    edit.remove(420, kEnt);
-    edit.remove(430, kEnt);
+    static thread_local std::string run;
+    char digits[8];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned v = index;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    mdlx::arx::setInRun(record.groups, 62, std::string_view(p, static_cast<std::size_t>(end - p)),
+                        kEnt, {420, 430}, run);
     const std::uint16_t tag = mdlx::dxf::GroupArena::tag(record.groups);
-    record.database->store().setRun(record, edit.run());
+    record.database->store().setRun(record, run);
     mdlx::dxf::GroupArena::setTag(record.groups, tag);
 }
 

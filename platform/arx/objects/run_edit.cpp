@@ -1,80 +1,131 @@
-// Group edits on the views of a stored run, mirroring GroupList's rules.
+// One group set and a few removed in a stored run, by byte ranges of the old run.
 #include "arx/objects/run_edit.h"
 
+#include <array>
+
+#include "arx/dxf/group_blob.h"
 #include "arx/dxf/group_text.h"
 
 namespace mdlx::arx {
+namespace {
 
-RunEdit::RunEdit(std::string_view run) {
-    dxf::GroupCursor cursor(run);
-    dxf::GroupView g;
-    while (cursor.next(g)) groups_.push_back(g);
-}
+// A group's place in the run: where its encoding begins and ends.
+struct Span {
+    std::size_t begin = 0, end = 0;
+    bool found() const { return end != 0; }
+};
 
-std::size_t RunEdit::xdataStart() const {
-    for (std::size_t i = 0; i < groups_.size(); ++i)
-        if (groups_[i].code == 1001) return i;
-    return groups_.size();
-}
+}  // namespace
 
-bool RunEdit::section(std::string_view marker, std::size_t& begin, std::size_t& end) const {
-    const std::size_t stop = xdataStart();
-    if (marker.empty()) {
-        begin = groups_.empty() ? 0 : 1;
-        end = stop;
-        return true;
-    }
-    for (std::size_t i = 0; i < stop; ++i) {
-        if (groups_[i].code == 100 && dxf::trimmed(groups_[i].value) == marker) {
-            begin = i + 1;
-            end = begin;
-            while (end < stop && groups_[end].code != 100) ++end;
-            return true;
+void setInRun(std::string_view run, int code, std::string_view value, std::string_view marker,
+              std::initializer_list<int> drop, std::string& out) {
+    const char* base = run.data();
+    // First pass: the section of `marker` as group numbers [first, last) and the byte
+    // offset where it ends; without that marker, every group after the type up to the
+    // extended data.
+    std::size_t first = 1, last = 0, sectionEnd = run.size();
+    bool marked = false, inMarked = false;
+    std::size_t ownEnd = run.size(), ownLast = 0;
+    {
+        dxf::GroupCursor cursor(run);
+        dxf::GroupView g;
+        std::size_t i = 0;
+        const char* at = base;
+        while (cursor.next(g)) {
+            const auto offset = static_cast<std::size_t>(at - base);
+            if (g.code == 1001) {
+                ownEnd = offset;
+                ownLast = i;
+                if (inMarked) {
+                    sectionEnd = offset;
+                    last = i;
+                    inMarked = false;
+                }
+                break;
+            }
+            if (inMarked && g.code == 100) {
+                sectionEnd = offset;
+                last = i;
+                inMarked = false;
+            }
+            if (!marked && !marker.empty() && g.code == 100 && dxf::trimmed(g.value) == marker) {
+                marked = inMarked = true;
+                first = i + 1;
+            }
+            at = cursor.at();
+            ++i;
+            ownLast = i;
+        }
+        if (inMarked) {
+            sectionEnd = ownEnd;
+            last = ownLast;
         }
     }
-    return false;
-}
-
-int RunEdit::find(int code, std::string_view marker) const {
-    std::size_t b = 0, e = 0;
-    if (!section(marker, b, e)) section({}, b, e);
-    int depth = 0;
-    for (std::size_t i = b; i < e; ++i) {
-        const dxf::GroupView& g = groups_[i];
-        if (g.code == 102) {
-            if (!g.value.empty() && g.value[0] == '{') ++depth;
-            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-            if (code != 102) continue;
+    if (!marked) {
+        first = 1;
+        last = ownLast;
+        sectionEnd = ownEnd;
+    }
+    // Second pass: the first group of each code at the section's own level.
+    Span set;
+    std::array<Span, 4> dropped{};
+    {
+        dxf::GroupCursor cursor(run);
+        dxf::GroupView g;
+        std::size_t i = 0;
+        int depth = 0;
+        const char* at = base;
+        while (i < last && cursor.next(g)) {
+            const auto begin = static_cast<std::size_t>(at - base);
+            at = cursor.at();
+            const auto end = static_cast<std::size_t>(at - base);
+            if (i++ < first) continue;
+            if (g.code == 102) {
+                if (!g.value.empty() && g.value[0] == '{') ++depth;
+                if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+                continue;
+            }
+            if (depth != 0) continue;
+            if (g.code == code && !set.found()) set = Span{begin, end};
+            std::size_t k = 0;
+            for (int c : drop) {
+                if (k < dropped.size() && g.code == c && !dropped[k].found())
+                    dropped[k] = Span{begin, end};
+                ++k;
+            }
         }
-        if (depth == 0 && g.code == code) return static_cast<int>(i);
     }
-    return -1;
-}
-
-void RunEdit::set(int code, std::string_view value, std::string_view marker) {
-    const std::string_view kept = values_.emplace_back(value);
-    const int i = find(code, marker);
-    if (i >= 0) {
-        groups_[static_cast<std::size_t>(i)].value = kept;
-        return;
+    // The new run: the old one's bytes around the groups changed.
+    out.clear();
+    out.reserve(run.size() + value.size() + 8);
+    std::size_t from = 0;
+    auto copyTo = [&](std::size_t to) {
+        if (to > from) out.append(base + from, to - from);
+        from = to;
+    };
+    const std::size_t setAt = set.found() ? set.begin : sectionEnd;
+    bool setDone = false;
+    // Edits in run order: the dropped groups and the set one, by where they begin.
+    while (true) {
+        std::size_t next = run.size() + 1;
+        const Span* drop1 = nullptr;
+        for (const Span& d : dropped)
+            if (d.found() && d.begin >= from && d.begin < next) {
+                next = d.begin;
+                drop1 = &d;
+            }
+        if (!setDone && setAt <= next) {
+            copyTo(setAt);
+            dxf::appendGroup(out, code, value);
+            if (set.found()) from = set.end;
+            setDone = true;
+            continue;
+        }
+        if (drop1 == nullptr) break;
+        copyTo(drop1->begin);
+        from = drop1->end;
     }
-    std::size_t b = 0, e = 0;
-    if (!section(marker, b, e)) section({}, b, e);
-    groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(e), dxf::GroupView{code, kept});
-}
-
-void RunEdit::remove(int code, std::string_view marker) {
-    const int i = find(code, marker);
-    if (i >= 0) groups_.erase(groups_.begin() + i);
-}
-
-std::string RunEdit::run() const {
-    std::size_t size = 0;
-    for (const dxf::GroupView& g : groups_) size += g.value.size() + 4;
-    std::string out;
-    out.reserve(size);
-    for (const dxf::GroupView& g : groups_) dxf::appendGroup(out, g.code, g.value);
-    return out;
+    copyTo(run.size());
 }
 
 }  // namespace mdlx::arx

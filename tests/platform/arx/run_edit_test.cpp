@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,24 +28,31 @@ namespace mdlx::test {
 namespace {
 
 struct Edit {
-    bool remove;
     int code;
     const char* value;
     const char* marker;
+    std::initializer_list<int> drop;
 };
 
-// Colours as the painting sets them, a group of a marker the object may lack, codes found
-// inside brackets and in extended data, the type group itself.
+// Colours as the painting sets them, a marker the object may lack (release 12 files have
+// none), codes found inside 102 brackets and in extended data, the type group itself.
 const Edit kEdits[] = {
-    {false, 62, "5", "AcDbEntity"},     {true, 420, "", "AcDbEntity"},
-    {true, 430, "", "AcDbEntity"},      {false, 62, "7", ""},
-    {false, 999, "x", "AcDbNoSuchOne"}, {true, 330, "", ""},
-    {false, 330, "1F", "AcDbEntity"},   {false, 1000, "y", ""},
-    {true, 5, "", ""},                  {false, 0, "LINE", ""},
+    {62, "5", "AcDbEntity", {420, 430}}, {62, "7", "", {}},       {999, "x", "AcDbNoSuchOne", {62}},
+    {330, "1F", "AcDbEntity", {}},       {1000, "y", "", {330}},  {5, "A", "", {62, 8}},
+    {10, "1.5", "AcDbLine", {20, 30}},   {0, "LINE", "", {}},     {40, "2", "AcDbCircle", {39}},
 };
+
+// What GroupList makes of the same edit.
+std::string throughGroupList(std::string_view run, const Edit& e) {
+    arx::GroupList list(dxf::decodeGroups(run));
+    list.set(e.code, e.value, e.marker);
+    for (int c : e.drop) list.remove(c, e.marker);
+    return dxf::encodeGroups(list.items());
+}
 
 TEST(RunEdit, GivesTheBytesOfDecodingEditingAndEncodingOnCorpusObjects) {
     std::size_t objects = 0;
+    std::string out, twice;
     for (const char* file : {"dxf/example_2018.dxf", "dxf/POLI-ALL210_12.DXF",
                              "dxf/acad_table_with_blk_ref.dxf", "dxf/2Dmlines.dxf"}) {
         AcDbDatabase db(false, true);
@@ -55,26 +63,15 @@ TEST(RunEdit, GivesTheBytesOfDecodingEditingAndEncodingOnCorpusObjects) {
             if (run.empty()) continue;
             ++objects;
             for (const Edit& e : kEdits) {
-                arx::RunEdit edit(run);
-                arx::GroupList list(dxf::decodeGroups(run));
-                if (e.remove) {
-                    edit.remove(e.code, e.marker);
-                    list.remove(e.code, e.marker);
-                } else {
-                    edit.set(e.code, e.value, e.marker);
-                    list.set(e.code, e.value, e.marker);
-                }
-                ASSERT_EQ(edit.run(), dxf::encodeGroups(list.items()))
+                arx::setInRun(run, e.code, e.value, e.marker, e.drop, out);
+                const std::string expected = throughGroupList(run, e);
+                ASSERT_EQ(out, expected)
                     << file << " object " << i << " code " << e.code << " " << e.marker;
+                // A second edit sees the first.
+                arx::setInRun(out, e.code, "9", e.marker, e.drop, twice);
+                ASSERT_EQ(twice, throughGroupList(expected, {e.code, "9", e.marker, e.drop}))
+                    << file << " object " << i << " code " << e.code;
             }
-            // Two edits in a row see the first.
-            arx::RunEdit edit(run);
-            arx::GroupList list(dxf::decodeGroups(run));
-            edit.set(62, "3", "AcDbEntity");
-            edit.set(62, "4", "AcDbEntity");
-            list.set(62, "3", "AcDbEntity");
-            list.set(62, "4", "AcDbEntity");
-            ASSERT_EQ(edit.run(), dxf::encodeGroups(list.items())) << file << " object " << i;
         }
     }
     EXPECT_GT(objects, 1000u);
