@@ -202,9 +202,18 @@ void StoreIndex::build() {
     appClasses_.clear();
     for (std::size_t i = 0; i < builtSize_; ++i) owner_[i] = store_->at(i).owner;
 
+    // Children come in runs of one owner (a block's entities, a table's records): the list
+    // of the last owner is kept at hand instead of looked up for each child.
+    const ObjectRecord* lastOwner = nullptr;
+    std::vector<ObjectRecord*>* lastKids = nullptr;
     auto adopt = [&](ObjectRecord* child, ObjectRecord* owner) {
         owner_[child->index] = owner;
-        if (owner != nullptr) children_[owner].push_back(child);
+        if (owner == nullptr) return;
+        if (owner != lastOwner) {
+            lastKids = &children_[owner];
+            lastOwner = owner;
+        }
+        lastKids->push_back(child);
     };
     // Entities of one block or section; sub-entities belong to their parent by file order,
     // by the rule the reader linked them with (complex_entities.h).
@@ -214,24 +223,34 @@ void StoreIndex::build() {
         adopt(r, parent != nullptr ? parent : btr);
     };
 
+    ObjectRecord* model = nullptr;  // the model space, looked up once a section
+    bool modelKnown = false;
     auto& sections = store_->sections();
+    enum class Kind { Classes, Tables, Blocks, Entities, Objects, Other };
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        const std::string& name = sections[s].name;
+        const std::string& sectionName = sections[s].name;
+        const Kind kind = sectionName == "CLASSES"    ? Kind::Classes
+                          : sectionName == "TABLES"   ? Kind::Tables
+                          : sectionName == "BLOCKS"   ? Kind::Blocks
+                          : sectionName == "ENTITIES" ? Kind::Entities
+                          : sectionName == "OBJECTS"  ? Kind::Objects
+                                                      : Kind::Other;
         ObjectRecord* table = nullptr;
         ObjectRecord* btr = nullptr;
         sequence.reset();
+        modelKnown = false;
         for (std::size_t p = 0; p < sections[s].objects.size(); ++p) {
             ObjectRecord* r = sections[s].objects[p];
             place_[r->index] = Place{static_cast<std::int32_t>(s), static_cast<std::uint32_t>(p)};
             std::string_view type = r->type();
-            if (name == "CLASSES") {
+            if (kind == Kind::Classes) {
                 if (type == "CLASS") {
                     long long entityFlag = 0;
                     dxf::parseInteger(recordValue(*r, 281), entityFlag);
                     appClasses_[std::string(trimmed(recordValue(*r, 1)))] =
                         AppClass{std::string(trimmed(recordValue(*r, 2))), entityFlag != 0};
                 }
-            } else if (name == "TABLES") {
+            } else if (kind == Kind::Tables) {
                 if (type == "TABLE") {
                     table = r;
                     tables_[upperName(recordValue(*r, 2))] = r;
@@ -243,7 +262,7 @@ void StoreIndex::build() {
                     if (type == "BLOCK_RECORD")
                         blockRecords_.emplace(upperName(recordValue(*r, 2)), r);
                 }
-            } else if (name == "BLOCKS") {
+            } else if (kind == Kind::Blocks) {
                 if (type == "BLOCK") {
                     btr = isBlockRecord(r->owner) ? r->owner : blockRecord(recordValue(*r, 2));
                     owner_[r->index] = btr;
@@ -256,16 +275,27 @@ void StoreIndex::build() {
                 } else {
                     entity(r, btr);
                 }
-            } else if (name == "ENTITIES") {
-                ObjectRecord* space = r->owner;
-                if (!isBlockRecord(space)) {
-                    long long paper = 0;
-                    std::string_view v = recordValue(*r, 67);
-                    if (!v.empty()) dxf::parseInteger(v, paper);
-                    space = paper != 0 ? paperSpace() : modelSpace();
+            } else if (kind == Kind::Entities) {
+                // A sub-entity belongs to its parent; another entity to the layout its owner
+                // names, else to the one its 67 group says.
+                ObjectRecord* space = sequence.parentOf(r);
+                if (space == nullptr) {
+                    space = r->owner;
+                    if (!isBlockRecord(space)) {
+                        long long paper = 0;
+                        std::string_view v = recordValue(*r, 67);
+                        if (!v.empty()) dxf::parseInteger(v, paper);
+                        if (paper != 0) {
+                            space = paperSpace();
+                        } else {
+                            if (!modelKnown) model = modelSpace();
+                            modelKnown = true;
+                            space = model;
+                        }
+                    }
                 }
-                entity(r, space);
-            } else if (name == "OBJECTS") {
+                adopt(r, space);
+            } else if (kind == Kind::Objects) {
                 // Objects are found through their dictionaries, not listed with their owners
                 // (an extension dictionary is owned by its entity, which lists only
                 // sub-entities).
