@@ -354,13 +354,15 @@ void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
     for (std::size_t i = before; i < owner_.size(); ++i) owner_[i] = store_->at(i).owner;
     auto& sections = store_->sections();
     for (std::size_t s = 0; s < sections.size(); ++s) renumber(s);
-    // Children are listed in file order.
+    // Children are listed in file order (which a clone's order of planning usually is).
     std::vector<ObjectRecord*> ordered(added);
-    std::sort(ordered.begin(), ordered.end(), [&](const ObjectRecord* a, const ObjectRecord* b) {
+    auto inFileOrder = [&](const ObjectRecord* a, const ObjectRecord* b) {
         const Place& x = place_[a->index];
         const Place& y = place_[b->index];
         return x.section != y.section ? x.section < y.section : x.pos < y.pos;
-    });
+    };
+    if (!std::is_sorted(ordered.begin(), ordered.end(), inFileOrder))
+        std::sort(ordered.begin(), ordered.end(), inFileOrder);
     for (ObjectRecord* r : ordered) {
         const Place at = place_[r->index];
         if (at.section < 0) continue;
