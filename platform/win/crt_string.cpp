@@ -9,6 +9,10 @@ wchar_t fold(wchar_t c) {
 
 int _wcsnicmp(const wchar_t* a, const wchar_t* b, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+        if (a[i] == b[i]) {  // the common case: the same character
+            if (a[i] == 0) return 0;
+            continue;
+        }
         wchar_t x = fold(a[i]), y = fold(b[i]);
         if (x != y) return x < y ? -1 : 1;
         if (x == 0) return 0;

@@ -1,6 +1,7 @@
 // Colour table, file dialog, user break and resource instance of the host.
 #include "arx/editor/ui_services.h"
 
+#include "arx/lisp/list_texts.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "core/fault.h"
 #include "win/resources.h"
@@ -112,7 +113,7 @@ int acedGetFileD(const wchar_t* title, const wchar_t* defawlt, const wchar_t* ex
 }
 
 void acutDelString(wchar_t*& text) {
-    delete[] text;
+    mdlx::arx::releaseText(text);  // a text of the heap or of a list's block
     text = nullptr;
 }
 

@@ -23,7 +23,8 @@ DWORD acedGetRGB(int colorIndex);
 int acedGetFileD(const wchar_t* title, const wchar_t* defawlt, const wchar_t* ext, int flags,
                  resbuf* result);
 
-// Frees a text that the host gave to a module.
+// Frees a text that the host gave to a module, a text taken out of a list the host built
+// included (the text of an entity data list must be freed this way, never with delete[]).
 void acutDelString(wchar_t*& text);
 
 // 1 when the user pressed Esc (or Ctrl+Break) since the last test; the key is taken.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arx/dxf/group_types.h"
+#include "arx/lisp/list_texts.h"
 #include "core/fault.h"
 #include "core/text.h"
 
@@ -89,12 +90,41 @@ struct GroupValueTable {
     }
 };
 
+const GroupValueTable& groupValueTable() {
+    static const GroupValueTable table;
+    return table;
+}
+
 }  // namespace
 
 GroupValue groupValueOf(int code) {
-    static const GroupValueTable table;
-    if (code >= 0 && code < kTabled) return table.kinds[code];
+    if (code >= 0 && code < kTabled) return groupValueTable().kinds[code];
     return computeGroupValue(code);
+}
+
+namespace {
+
+// What a buffer owns beside itself: its text or binary chunk, released with it.
+void releaseValue(resbuf* rb, const GroupValueTable& table) {
+    const int code = rb->restype;
+    const GroupValue kind =
+        code >= 0 && code < kTabled ? table.kinds[code] : computeGroupValue(code);
+    if (kind == GroupValue::Text)
+        releaseText(rb->resval.rstring);
+    else if (kind == GroupValue::Binary)
+        delete[] rb->resval.rbinary.buf;
+}
+
+}  // namespace
+
+void releaseList(resbuf* rb) {
+    const GroupValueTable& table = groupValueTable();
+    while (rb) {
+        resbuf* next = rb->rbnext;
+        releaseValue(rb, table);
+        delete rb;
+        rb = next;
+    }
 }
 
 wchar_t* dupText(const wchar_t* text) {
@@ -212,16 +242,7 @@ resbuf* acutNewRb(int type) {
 
 int acutRelRb(resbuf* rb) {
     const bool fail = rb && mdlx::fault::shouldFail("acutRelRb");
-    while (rb) {
-        resbuf* next = rb->rbnext;
-        GroupValue kind = mdlx::arx::groupValueOf(rb->restype);
-        if (kind == GroupValue::Text)
-            delete[] rb->resval.rstring;
-        else if (kind == GroupValue::Binary)
-            delete[] rb->resval.rbinary.buf;
-        delete rb;
-        rb = next;
-    }
+    mdlx::arx::releaseList(rb);
     return fail ? RTERROR : RTNORM;
 }
 

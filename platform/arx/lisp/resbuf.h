@@ -48,7 +48,9 @@ struct resbuf {
 // One new buffer of type `type`, zeroed, no next. Null under fault "acutNewRb".
 resbuf* acutNewRb(int type);
 
-// Releases a whole list with the texts and binary chunks it owns. Null is fine. RTNORM, or
+// Releases a whole list with the texts and binary chunks it owns. Null is fine. Lists may
+// have been cut or joined (one list's end linked to another's head) before; a text a module
+// took out of a list it frees with acutDelString, the list's buffer then holding null. RTNORM, or
 // RTERROR under fault "acutRelRb" (counted only for a list, not for null), which still
 // releases the list so that a test that arms it leaks nothing.
 int acutRelRb(resbuf* rb);

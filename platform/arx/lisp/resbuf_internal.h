@@ -20,6 +20,9 @@ wchar_t* dupText(const wchar_t* text);
 // The same from UTF-8 text (as drawings keep it).
 wchar_t* dupText(std::string_view utf8);
 
+// Releases a whole list as acutRelRb does, without its fault point.
+void releaseList(resbuf* list);
+
 // Number of buffers in a list.
 int listLength(const resbuf* list);
 

@@ -1,6 +1,7 @@
 // The DXF type to runtime class table, the class registry and the object factory.
 #include "arx/objects/class_factory.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -309,7 +310,37 @@ AcRxClass* classOf(const GroupList& groups, const db::ObjectRecord* record) {
     return classOfViews(groupViews(groups.items()), record);
 }
 
+namespace {
+
+// The class of each type that names its class alone (kTypes), without reading further
+// groups: found once per type, as classOfViews finds it.
+AcRxClass* classOfPlainType(std::string_view type) {
+    struct Plain {
+        std::unordered_map<std::string_view, std::size_t> index;
+        AcRxClass* classes[std::size(kTypes)] = {};
+    };
+    static Plain plain = [] {
+        Plain p;
+        for (std::size_t i = 0; i < std::size(kTypes); ++i) p.index.emplace(kTypes[i].dxfType, i);
+        return p;
+    }();
+    auto it = plain.index.find(type);
+    if (it == plain.index.end()) return nullptr;
+    AcRxClass*& cls = plain.classes[it->second];
+    if (cls == nullptr) cls = appClass(kTypes[it->second].className, kTypes[it->second].entity);
+    return cls;
+}
+
+}  // namespace
+
 AcRxClass* classOfRun(std::string_view run, const db::ObjectRecord* record) {
+    // Most objects are of a type that names their class: their type group, the first of the
+    // run, is all there is to read.
+    dxf::GroupCursor cursor(run);
+    dxf::GroupView first;
+    if (cursor.next(first) && first.code == 0) {
+        if (AcRxClass* cls = classOfPlainType(trimmed(first.value))) return cls;
+    }
     const RunViews views(run);
     return classOfViews(views.get(), record);
 }

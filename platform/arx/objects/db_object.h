@@ -11,6 +11,7 @@
 // an object open for read fail with eNotOpenForWrite; erased objects open only on request.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     ~AcDbObject() override;
     AcDbObject(const AcDbObject&) = delete;
     AcDbObject& operator=(const AcDbObject&) = delete;
+
+    // An object is made and deleted at every open and last close, by the hundred thousand in
+    // a comparison: the memory comes from free lists by size before the general heap (not
+    // in sanitizer builds, which must see every object's life).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     AcDbObjectId objectId() const;
     AcDbObjectId ownerId() const;

@@ -10,11 +10,13 @@
 #include "arx/db/object_store.h"
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
+#include "arx/lisp/list_texts.h"
 #include "arx/lisp/resbuf_internal.h"
 #include "arx/objects/canonical_entity.h"
 #include "arx/objects/db_object.h"
 #include "arx/objects/db_object_internal.h"
 #include "arx/objects/entity_layouts.h"
+#include "arx/objects/list_numbers.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
 #include "arx/objects/release_spellings.h"
@@ -41,6 +43,64 @@ ObjectRecord* recordOf(const std::int64_t* name) {
     return r;
 }
 
+// How a group's text goes into a buffer, by its code.
+enum class Listed : unsigned char {
+    kPoint,      // x, joined with the y and z that follow
+    kReference,  // a handle, as the name of the object it refers to
+    kText,
+    kReal,
+    kShort,
+    kLong,
+    kInt64,
+    kBinary,
+    kName,
+    kSkip,  // no buffer can carry its text safely
+};
+
+Listed computeListed(int code) {
+    if (mdlx::dxf::isPointCode(code)) return Listed::kPoint;
+    if (mdlx::dxf::isReferenceCode(code)) return Listed::kReference;
+    GroupValue kind = mdlx::arx::groupValueOf(code);
+    if (kind == GroupValue::Point) kind = GroupValue::Real;  // a lone y or z, 38, 39
+    if (kind == GroupValue::Invalid) {
+        mdlx::dxf::GroupType t = mdlx::dxf::groupType(code);
+        kind = t == mdlx::dxf::GroupType::kDouble ? GroupValue::Real
+               : mdlx::dxf::isIntegerType(t)      ? GroupValue::Long
+                                                  : GroupValue::None;
+    }
+    switch (kind) {
+        case GroupValue::Text:
+            return Listed::kText;
+        case GroupValue::Real:
+            return Listed::kReal;
+        case GroupValue::Short:
+            return Listed::kShort;
+        case GroupValue::Long:
+            return Listed::kLong;
+        case GroupValue::Int64:
+            return Listed::kInt64;
+        case GroupValue::Binary:
+            return Listed::kBinary;
+        case GroupValue::Name:
+            return Listed::kName;
+        default:
+            return Listed::kSkip;
+    }
+}
+
+// Every group of every list asks: the drawing codes are answered from a table made once.
+constexpr int kListedCodes = 1072;
+const Listed* listedTable() {
+    struct Table {
+        Listed listed[kListedCodes];
+        Table() {
+            for (int c = 0; c < kListedCodes; ++c) listed[c] = computeListed(c);
+        }
+    };
+    static const Table table;
+    return table.listed;
+}
+
 // Appends buffers to a list kept by its tail.
 class ListBuilder {
 public:
@@ -55,12 +115,16 @@ public:
         return rb;
     }
     void text(int code, std::string_view value) {
-        add(code)->resval.rstring = mdlx::arx::dupText(value);
+        add(code)->resval.rstring = mdlx::arx::listText(value);
     }
     void name(int code, const ObjectRecord* r) { nameOf(r, add(code)->resval.rlname); }
+    Listed listedOf(int code) const {
+        return code >= 0 && code < kListedCodes ? listed_[code] : computeListed(code);
+    }
 
 private:
     resbuf** tail_ = &head;
+    const Listed* listed_ = listedTable();
 };
 
 // Whether a name equals `upper` (upper case) as the host compares names: ASCII letters in
@@ -84,6 +148,22 @@ int hexDigit(char c) {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Whether `owner` is the model space block: nearly every list asks of the same owner, so the
+// run of the last owner found to be model space is kept and the question is one comparison.
+// The answer follows from the run alone (type and name), so a copy of it is the key.
+bool ownedByModelSpace(const ObjectRecord& owner) {
+    static std::string lastModelSpace;  // the host's one thread reads lists
+    const std::string_view run = owner.groups;
+    if (!run.empty() && run.size() == lastModelSpace.size() &&
+        std::memcmp(run.data(), lastModelSpace.data(), run.size()) == 0)
+        return true;
+    if (owner.type() != "BLOCK_RECORD" ||
+        !sameNameAs(mdlx::arx::trimmed(mdlx::arx::recordValue(owner, 2)), "*MODEL_SPACE"))
+        return false;
+    lastModelSpace.assign(run.data(), run.size());
+    return true;
+}
+
 // Converts the group at `i` to a buffer (a point's x with the y and z right after it, joined)
 // and gives the index after what it took; `store` resolves handles. Groups whose text no
 // buffer can carry are passed over.
@@ -92,63 +172,48 @@ std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t 
                      const mdlx::db::ObjectStore* store) {
     const Group& grp = g[i];
     const int code = grp.code;
-    if (mdlx::dxf::isPointCode(code)) {
+    const Listed listed = out.listedOf(code);
+    if (listed == Listed::kPoint) {
         resbuf* rb = out.add(code);
-        mdlx::dxf::parseReal(grp.value, rb->resval.rpoint[0]);
+        mdlx::arx::listReal(grp.value, rb->resval.rpoint[0]);
         ++i;
         if (i < end && g[i].code == code + 10) {
-            mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[1]);
+            mdlx::arx::listReal(g[i].value, rb->resval.rpoint[1]);
             ++i;
             if (i < end && g[i].code == code + 20) {
-                mdlx::dxf::parseReal(g[i].value, rb->resval.rpoint[2]);
+                mdlx::arx::listReal(g[i].value, rb->resval.rpoint[2]);
                 ++i;
             }
         }
         return i;
     }
     ++i;
-    if (mdlx::dxf::isReferenceCode(code)) {
-        std::uint64_t h = 0;
-        const ObjectRecord* target = nullptr;
-        if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0) target = store->find(h);
-        out.name(code, target);
-        return i;
-    }
-    GroupValue kind = mdlx::arx::groupValueOf(code);
-    if (kind == GroupValue::Point) kind = GroupValue::Real;  // a lone y or z, 38, 39
-    if (kind == GroupValue::Invalid) {
-        mdlx::dxf::GroupType t = mdlx::dxf::groupType(code);
-        kind = t == mdlx::dxf::GroupType::kDouble ? GroupValue::Real
-               : mdlx::dxf::isIntegerType(t)      ? GroupValue::Long
-                                                  : GroupValue::None;
-        if (kind == GroupValue::None) return i;  // no buffer can carry its text safely
-    }
-    switch (kind) {
-        case GroupValue::Text:
+    switch (listed) {
+        case Listed::kText:
             out.text(code, grp.value);
             break;
-        case GroupValue::Real:
-            mdlx::dxf::parseReal(grp.value, out.add(code)->resval.rreal);
+        case Listed::kReal:
+            mdlx::arx::listReal(grp.value, out.add(code)->resval.rreal);
             break;
-        case GroupValue::Short: {
+        case Listed::kShort: {
             long long v = 0;
-            mdlx::dxf::parseInteger(grp.value, v);
+            mdlx::arx::listInteger(grp.value, v);
             out.add(code)->resval.rint = static_cast<short>(v);
             break;
         }
-        case GroupValue::Long: {
+        case Listed::kLong: {
             long long v = 0;
-            mdlx::dxf::parseInteger(grp.value, v);
+            mdlx::arx::listInteger(grp.value, v);
             out.add(code)->resval.rlong = static_cast<std::int32_t>(v);
             break;
         }
-        case GroupValue::Int64: {
+        case Listed::kInt64: {
             long long v = 0;
             mdlx::dxf::parseInteger(grp.value, v);
             out.add(code)->resval.mnInt64 = v;
             break;
         }
-        case GroupValue::Binary: {
+        case Listed::kBinary: {
             std::string_view hex = mdlx::arx::trimmed(grp.value);
             resbuf* rb = out.add(code);
             std::size_t n = hex.size() / 2;
@@ -159,7 +224,8 @@ std::size_t addGroup(ListBuilder& out, const std::vector<Group>& g, std::size_t 
                     static_cast<char>(hexDigit(hex[2 * k]) * 16 + hexDigit(hex[2 * k + 1]));
             break;
         }
-        case GroupValue::Name: {
+        case Listed::kReference:
+        case Listed::kName: {
             std::uint64_t h = 0;
             const ObjectRecord* target = nullptr;
             if (store != nullptr && AcDbHandle::parse(grp.value, h) && h != 0)
@@ -202,7 +268,7 @@ public:
     // An angle the file gives in degrees (a real group of its own), listed in radians.
     void angle(std::size_t index) {
         double degrees = 0;
-        mdlx::dxf::parseReal(g_[index].value, degrees);
+        mdlx::arx::listReal(g_[index].value, degrees);
         out_.add(g_[index].code)->resval.rreal = mdlx::arx::listedAngle(degrees);
         next_ = index + 1;
     }
@@ -340,7 +406,10 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
     bool inLayout = false;
     bool paper = false;
     std::string_view layoutName;
-    if (owner != nullptr && owner->type() == "BLOCK_RECORD" && entityMarkerAt >= 0) {
+    if (owner != nullptr && entityMarkerAt >= 0 && ownedByModelSpace(*owner)) {
+        inLayout = true;
+        layoutName = "Model";
+    } else if (owner != nullptr && owner->type() == "BLOCK_RECORD" && entityMarkerAt >= 0) {
         const std::string_view btrName = mdlx::arx::trimmed(mdlx::arx::recordValue(*owner, 2));
         if (sameNameAs(btrName, "*MODEL_SPACE")) {
             inLayout = true;
@@ -412,8 +481,9 @@ resbuf* listOf(const ObjectRecord* r, const std::vector<Group>& g, const resbuf*
 // Whether the stored groups `g` of an entity can be laid out section by section in one pass:
 // no release spelling to bring to one form, an AcDbEntity section without proxy graphics, no
 // section the host adds, no extended data in the list, no text with \U+ escapes.
+// `run`, when not empty, is the run the groups were read from.
 template <class Group>
-bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
+bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata, std::string_view run) {
     if (g.empty()) return false;
     const std::string_view type = mdlx::arx::trimmed(g[0].value);
     const bool extendedData = g.back().code >= 1000;
@@ -434,7 +504,10 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
             plainGradient = g[i].code == 450 && mdlx::arx::trimmed(g[i].value) == "0";
     }
     if (mdlx::arx::mayNeedRespelling(type, extendedData, chunkedText, plainGradient)) return false;
-    for (const Group& group : g)  // a text with \U+ escapes is decoded in the canonical form
+    // A text with \U+ escapes is decoded in the canonical form. Most runs hold no backslash
+    // at all (a code or length byte may be one), which one search of the run tells.
+    if (!run.empty() && run.find('\\') == std::string_view::npos) return true;
+    for (const Group& group : g)
         if (group.value.find('\\') != std::string_view::npos &&
             mdlx::arx::holdsUnicodeEscape(group.value))
             return false;
@@ -446,9 +519,9 @@ bool laidOutInOnePass(const std::vector<Group>& g, bool withXdata) {
 // out in one pass; the others are brought to the canonical form first.
 template <class Group>
 resbuf* entityListOf(const ObjectRecord* r, const std::vector<Group>& stored, const resbuf* apps,
-                     bool withXdata) {
+                     bool withXdata, std::string_view run = {}) {
     bool general = true;
-    if (laidOutInOnePass(stored, withXdata)) {
+    if (laidOutInOnePass(stored, withXdata, run)) {
         resbuf* list = listOf(r, stored, apps, withXdata, true, general);
         if (!general) return list;
     }
@@ -466,7 +539,7 @@ resbuf* entityList(const ObjectRecord* r, const resbuf* apps, bool withXdata) {
     if (open != nullptr && open->groupsDecoded())
         return entityListOf(r, open->groups().items(), apps, withXdata);
     const mdlx::arx::RunViews views(r->groups);
-    return entityListOf(r, views.get(), apps, withXdata);
+    return entityListOf(r, views.get(), apps, withXdata, r->groups);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 namespace mdlx::arx {
 
 bool& bareConstruction() {
-    static thread_local bool bare = false;
+    // Asked four times or so per object opened: the initial-exec model reaches it without a
+    // call (this library is loaded with the program, never opened later).
+    static thread_local bool bare __attribute__((tls_model("initial-exec"))) = false;
     return bare;
 }
 

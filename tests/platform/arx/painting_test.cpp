@@ -57,7 +57,7 @@ void paintAll(AcDbDatabase* db, int color) {
             AcDbEntity* e = nullptr;
             ASSERT_EQ(it->getEntity(e, AcDb::kForWrite), Acad::eOk);
             Acad::ErrorStatus es = e->setColorIndex(static_cast<std::uint16_t>(color));
-            if (!e->isKindOf(AcDbProxyEntity::desc())) EXPECT_EQ(es, Acad::eOk);
+            if (!e->isKindOf(AcDbProxyEntity::desc())) { EXPECT_EQ(es, Acad::eOk); }
             if (auto* ref = AcDbBlockReference::cast(e)) {
                 AcDbObjectIterator* ai = ref->attributeIterator();
                 for (; !ai->done(); ai->step()) {
@@ -69,7 +69,7 @@ void paintAll(AcDbDatabase* db, int color) {
                 delete ai;
             }
             if (AcDbDimension::cast(e)) e->recordGraphicsModified(false);
-            if (auto* ml = AcDbMLeader::cast(e)) EXPECT_EQ(ml->setLeaderLineColor(c), Acad::eOk);
+            if (auto* ml = AcDbMLeader::cast(e)) { EXPECT_EQ(ml->setLeaderLineColor(c), Acad::eOk); }
             if (auto* mt = AcDbMText::cast(e)) {
                 wchar_t* text = mt->contents();
                 EXPECT_EQ(mt->setContents(text), Acad::eOk);
@@ -83,12 +83,12 @@ void paintAll(AcDbDatabase* db, int color) {
                 AcDbEntity* again = nullptr;
                 ASSERT_EQ(acdbOpenAcDbEntity(again, id, AcDb::kForWrite), Acad::eOk);
                 AcDbDimStyleTableRecord* ds = nullptr;
-                if (leader) ASSERT_EQ(AcDbLeader::cast(again)->getDimstyleData(ds), Acad::eOk);
-                if (fcf) ASSERT_EQ(AcDbFcf::cast(again)->getDimstyleData(ds), Acad::eOk);
+                if (leader) { ASSERT_EQ(AcDbLeader::cast(again)->getDimstyleData(ds), Acad::eOk); }
+                if (fcf) { ASSERT_EQ(AcDbFcf::cast(again)->getDimstyleData(ds), Acad::eOk); }
                 ds->setDimclrd(c);
                 ds->setDimclrt(c);
-                if (leader) EXPECT_EQ(AcDbLeader::cast(again)->setDimstyleData(ds), Acad::eOk);
-                if (fcf) EXPECT_EQ(AcDbFcf::cast(again)->setDimstyleData(ds), Acad::eOk);
+                if (leader) { EXPECT_EQ(AcDbLeader::cast(again)->setDimstyleData(ds), Acad::eOk); }
+                if (fcf) { EXPECT_EQ(AcDbFcf::cast(again)->setDimstyleData(ds), Acad::eOk); }
                 delete ds;
                 again->close();
             }

@@ -394,7 +394,7 @@ TEST_P(ComplexEntities, BindingCopiesParentsWhole) {
     for (; !it->done(); it->step()) {
         AcDbEntity* e = nullptr;
         ASSERT_EQ(it->getEntity(e, AcDb::kForWrite), Acad::eOk);
-        if (AcDbBlockReference::cast(e)) EXPECT_EQ(e->erase(), Acad::eOk);
+        if (AcDbBlockReference::cast(e)) { EXPECT_EQ(e->erase(), Acad::eOk); }
         e->close();
     }
     delete it;
