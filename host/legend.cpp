@@ -149,7 +149,10 @@ bool draw(const Kind* kinds, int count, const std::wstring& jobDirectory, std::w
     if (rows.empty()) return true;
 
     AcGePoint3d min(0, 0, 0), max(1, 1, 0);
-    arx::view::modelSpaceExtents(*db, min, max);
+    // The legend is appended to model space: the extents grow by it instead of being found
+    // again by the zoom that follows.
+    arx::view::ModelSpaceAppend append(*db);
+    append.found(min, max);
     const double size = std::max({max.x - min.x, max.y - min.y, 1e-6});
     // About forty lines of text would fill the drawing's larger side.
     const double h = size / 40.0;
@@ -172,6 +175,7 @@ bool draw(const Kind* kinds, int count, const std::wstring& jobDirectory, std::w
         ok = addText(db, x, y, 0.7 * h, L"Job directory: " + jobDirectory, 256, error);
     }
     if (locked) acDocManager->unlockDocument(doc);
+    if (ok) append.done();
     return ok;
 }
 

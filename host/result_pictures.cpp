@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "arx/db/database.h"
 #include "arx/objects/group_list.h"
@@ -59,6 +61,40 @@ int heightFor(const AcGePoint3d& min, const AcGePoint3d& max) {
         std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
 }
 
+// The boxes of a drawing's model space entities (the markup blocks' entities each on its own)
+// and, apart, those of its legend.
+struct EntityBoxes {
+    std::vector<render::EntityBox> boxes, legend;
+};
+
+// The entity boxes of each source, in their order. The last source (the combined drawing,
+// which holds as much as the others together) is worked out on a second thread beside the
+// others: the walks only read their drawings, each with its own index, found here first.
+std::vector<EntityBoxes> entityBoxesOf(const std::vector<PictureSource>& sources,
+                                       const std::vector<std::string>& opened) {
+    std::vector<EntityBoxes> found(sources.size());
+    std::vector<arx::StoreIndex*> indexes;
+    for (const PictureSource& source : sources)
+        indexes.push_back(&arx::StoreIndex::of(source.db->store()));
+    auto work = [&](std::size_t k) {
+        arx::view::modelSpaceEntityExtents(*indexes[k], *sources[k].db, opened, {"MDLX_LEGEND"},
+                                           found[k].boxes, &found[k].legend);
+    };
+    std::thread beside;
+    std::size_t mine = sources.size();
+    if (sources.size() > 1) {
+        try {
+            beside = std::thread(work, sources.size() - 1);
+            --mine;
+        } catch (const std::system_error&) {
+            // No thread to be had: all of them here.
+        }
+    }
+    for (std::size_t k = 0; k < mine; ++k) work(k);
+    if (beside.joinable()) beside.join();
+    return found;
+}
+
 }  // namespace
 
 std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
@@ -88,12 +124,14 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     // (below). The legend, which the driver places beside the extents, is kept apart.
     std::vector<std::string> opened;
     for (const char* b : kMarkupBlocks) opened.emplace_back(b);
-    std::vector<render::EntityBox> boxes, more, legend;
-    for (const PictureSource& source : sources) {
-        arx::view::modelSpaceEntityExtents(*source.db, opened, {"MDLX_LEGEND"}, more, &legend);
+    const std::vector<EntityBoxes> found = entityBoxesOf(sources, opened);
+    std::vector<render::EntityBox> boxes;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        const PictureSource& source = sources[k];
+        std::vector<render::EntityBox> more = found[k].boxes;
         boxes.insert(boxes.end(), more.begin(), more.end());
         AcGePoint3d min, max;
-        more.insert(more.end(), legend.begin(), legend.end());
+        more.insert(more.end(), found[k].legend.begin(), found[k].legend.end());
         if (more.empty()) {
             render::defaultFrame(*source.db, min, max);
         } else {
@@ -146,35 +184,39 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
             pictures.pngHeight = heightFor(min, max);
         }
     }
-    for (const PictureSource& source : sources) {
+    // Each drawing is walked in turn while the PNG of the one before is still being drawn
+    // and written beside it (render::RenderQueue). The combined drawing, as large as the
+    // others together, goes first, so that what is left to draw once the walks are done is
+    // a smaller picture's.
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        if (sources[k].name == "combined") order.push_back(k);
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        if (sources[k].name != "combined") order.push_back(k);
+    render::RenderQueue queue;
+    // The render calls made for each source, in the queue's order: their targets.
+    std::vector<std::vector<std::vector<render::RenderTarget>>> asked(sources.size());
+    std::vector<std::size_t> callSource;
+    for (std::size_t k : order) {
+        const PictureSource& source = sources[k];
         // Both pictures in one walk over the drawing, when they are framed alike.
-        const std::string svg = source.name + ".svg", png = source.name + ".png";
         const std::vector<render::RenderTarget> targets = {
-            {(std::filesystem::path(folder) / svg).string(), render::Format::StructuredSvg},
-            {(std::filesystem::path(folder) / png).string(), render::Format::Png}};
-        std::vector<render::RenderResult> results;
+            {(std::filesystem::path(folder) / (source.name + ".svg")).string(),
+             render::Format::StructuredSvg},
+            {(std::filesystem::path(folder) / (source.name + ".png")).string(),
+             render::Format::Png}};
         if (pictures.home) {
-            results = render::renderModelSpaceTo(*source.db, {targets[0]}, pictures.width,
-                                                 pictures.height, options);
-            results.push_back(render::renderModelSpaceTo(*source.db, {targets[1]}, kWidth,
-                                                         pictures.pngHeight, pngOptions)
-                                  .front());
+            queue.render(*source.db, {targets[0]}, pictures.width, pictures.height, options);
+            queue.render(*source.db, {targets[1]}, kWidth, pictures.pngHeight, pngOptions);
+            asked[k] = {{targets[0]}, {targets[1]}};
+            callSource.insert(callSource.end(), {k, k});
         } else {
-            results =
-                render::renderModelSpaceTo(*source.db, targets, kWidth, pictures.height, options);
-        }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const std::string& file = i == 0 ? svg : png;
-            if (!results[i].ok) {
-                pictures.failures.push_back(file + ": " + results[i].error);
-                std::error_code ec;
-                std::filesystem::remove(targets[i].path, ec);  // never leave half a picture
-                continue;
-            }
-            pictures.written.push_back(file);
-            if (i == 0) pictures.svgs.push_back(source.name);
+            queue.render(*source.db, targets, kWidth, pictures.height, options);
+            asked[k] = {targets};
+            callSource.push_back(k);
         }
     }
+    // The differences are read while the last pictures are finished.
     auto find = [&](const char* name) {
         return std::find_if(sources.begin(), sources.end(),
                             [&](const PictureSource& s) { return s.name == name; });
@@ -187,6 +229,29 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
                 std::vector<Difference> d = differencesOf(*s->db, name);
                 pictures.differences.insert(pictures.differences.end(), d.begin(), d.end());
             }
+    }
+    const std::vector<std::vector<render::RenderResult>> finished = queue.wait();
+    // The results by source, in the sources' order.
+    std::vector<std::vector<std::vector<render::RenderResult>>> done(sources.size());
+    for (std::size_t call = 0; call < finished.size(); ++call)
+        done[callSource[call]].push_back(finished[call]);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        for (std::size_t c = 0; c < asked[k].size(); ++c) {
+            for (std::size_t i = 0; i < asked[k][c].size(); ++i) {
+                const render::RenderTarget& target = asked[k][c][i];
+                const render::RenderResult& result = done[k][c][i];
+                const std::string file = std::filesystem::path(target.path).filename().string();
+                if (!result.ok) {
+                    pictures.failures.push_back(file + ": " + result.error);
+                    std::error_code ec;
+                    std::filesystem::remove(target.path, ec);  // never leave half a picture
+                    continue;
+                }
+                pictures.written.push_back(file);
+                if (target.format == render::Format::StructuredSvg)
+                    pictures.svgs.push_back(sources[k].name);
+            }
+        }
     }
     return pictures;
 }

@@ -57,6 +57,11 @@ CairoCanvas::~CairoCanvas() {
     worker_->drain();
 }
 
+void CairoCanvas::finish(std::function<void(cairo_t*)> last) {
+    flush();
+    draw(std::move(last), 0);
+}
+
 void CairoCanvas::draw(std::function<void(cairo_t*)> f, std::size_t weight) {
     cairo_t* cr = cr_;
     worker_->post([cr, f = std::move(f)] { f(cr); }, weight);

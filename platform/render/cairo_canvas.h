@@ -35,6 +35,10 @@ public:
     explicit CairoCanvas(cairo_t* cr, bool rasterThread = true);
     // Strokes what is still gathered, and returns once cairo has done everything asked.
     ~CairoCanvas() override;
+    // Ends the drawing: strokes what is still gathered, then has `last` run on the context
+    // after everything drawn (on the raster thread, if there is one) and returns without
+    // waiting for it; the destructor waits. Nothing may be drawn afterwards.
+    void finish(std::function<void(cairo_t*)> last);
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
 

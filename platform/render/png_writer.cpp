@@ -87,14 +87,25 @@ bool writeRows(png_structp png, png_infop info, cairo_surface_t* surface, bool a
     return true;
 }
 
-}  // namespace
-
-std::string writePng(cairo_surface_t* surface, const std::string& path) {
+// Whether `surface` is an image the writer takes; else why not.
+std::string notWritable(cairo_surface_t* surface) {
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 &&
          cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32))
         return "the picture is not an image of 8-bit colour channels";
-    if (fault::shouldFail("png_write")) return std::string("error while writing to output stream");
+    return std::string();
+}
+
+}  // namespace
+
+std::string writePng(cairo_surface_t* surface, const std::string& path) {
+    if (std::string why = notWritable(surface); !why.empty()) return why;
+    return writePng(surface, path, fault::shouldFail("png_write"));
+}
+
+std::string writePng(cairo_surface_t* surface, const std::string& path, bool fail) {
+    if (std::string why = notWritable(surface); !why.empty()) return why;
+    if (fail) return std::string("error while writing to output stream");
     const bool alpha =
         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
         !opaque(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),

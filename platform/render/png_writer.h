@@ -16,5 +16,9 @@ namespace mdlx::render {
 // path `path`; "" when the file was written, else the reason (the file may then be partly
 // written). Fault point "png_write": the file cannot be written.
 std::string writePng(cairo_surface_t* surface, const std::string& path);
+// The same with the fault point asked already, `fail` being its answer: for a file written on
+// another thread than the one that decided to write it (fault points are asked on the
+// calling thread, in the order of the calls).
+std::string writePng(cairo_surface_t* surface, const std::string& path, bool fail);
 
 }  // namespace mdlx::render

@@ -12,6 +12,7 @@
 #include "arx/objects/group_list.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/extents.h"
+#include "core/fault.h"
 #include "render/cairo_canvas.h"
 #include "render/scene.h"
 #include "render/surfaces.h"
@@ -105,11 +106,33 @@ void drawModelSpace(AcDbDatabase& db, Canvas& canvas, int width, int height,
 
 }  // namespace
 
-std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
-                                             const std::vector<RenderTarget>& targets,
-                                             int width, int height,
-                                             const RenderOptions& options) {
-    std::vector<RenderResult> results(targets.size());
+// One render call's outputs and results. The outputs stay where they are from the start
+// (the raster threads' last tasks write into them), so they are made once, never moved.
+struct RenderQueue::Pending {
+    // Each target's output: our SVG writer, or a cairo surface with its context.
+    struct Output {
+        std::unique_ptr<SvgCanvas> svg;
+        cairo_surface_t* surface = nullptr;
+        cairo_t* cr = nullptr;
+        std::unique_ptr<CairoCanvas> cairo;
+        std::string error;  // set by the canvas's last task
+    };
+    explicit Pending(std::size_t targets) : outputs(targets), results(targets) {}
+    std::vector<Output> outputs;
+    std::vector<RenderResult> results;
+};
+
+RenderQueue::RenderQueue() = default;
+
+RenderQueue::~RenderQueue() {
+    wait();
+}
+
+void RenderQueue::render(AcDbDatabase& db, const std::vector<RenderTarget>& targets, int width,
+                         int height, const RenderOptions& options) {
+    pending_.push_back(std::make_unique<Pending>(targets.size()));
+    Pending& p = *pending_.back();
+    std::vector<RenderResult>& results = p.results;
     // A raster or page that large is beyond cairo; our SVG writes numbers only.
     const bool onlyStructured =
         std::all_of(targets.begin(), targets.end(),
@@ -118,19 +141,11 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
         for (RenderResult& r : results)
             r.error = "the picture size must be 1 to " + std::to_string(limit) + " on each side";
-        return results;
+        return;
     }
-    // Each target's output: our SVG writer, or a cairo surface with its context.
-    struct Output {
-        std::unique_ptr<SvgCanvas> svg;
-        cairo_surface_t* surface = nullptr;
-        cairo_t* cr = nullptr;
-        std::unique_ptr<CairoCanvas> cairo;
-    };
-    std::vector<Output> outputs(targets.size());
     std::vector<Canvas*> canvases;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        Output& o = outputs[i];
+        Pending::Output& o = p.outputs[i];
         if (targets[i].format == Format::StructuredSvg) {
             o.svg = std::make_unique<SvgCanvas>(width, height, options.displayWidth,
                                                 options.displayHeight);
@@ -159,23 +174,52 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
         drawModelSpace(db, tee, width, height, options, drawn);
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        Output& o = outputs[i];
+        Pending::Output& o = p.outputs[i];
         RenderResult& r = results[i];
+        r.drawn = drawn.drawn;
+        r.skipped = drawn.skipped;
         if (o.svg) {
             r.error = o.svg->finish();
         } else if (o.surface) {
-            o.cairo.reset();
-            cairo_status_t drawStatus = cairo_status(o.cr);
-            cairo_destroy(o.cr);
-            r.error = finishSurface(o.surface, targets[i].format, targets[i].path);
-            if (r.error.empty() && drawStatus != CAIRO_STATUS_SUCCESS)
-                r.error = cairo_status_to_string(drawStatus);
+            // The file is written after everything drawn, by the canvas's thread.
+            const Format format = targets[i].format;
+            const bool failWrite = format == Format::Png && fault::shouldFail("png_write");
+            o.cairo->finish([&o, format, path = targets[i].path, failWrite](cairo_t* c) {
+                const cairo_status_t drawStatus = cairo_status(c);
+                cairo_destroy(c);
+                o.error = finishSurface(o.surface, format, path, failWrite);
+                if (o.error.empty() && drawStatus != CAIRO_STATUS_SUCCESS)
+                    o.error = cairo_status_to_string(drawStatus);
+            });
         }
-        r.ok = r.error.empty();
-        r.drawn = drawn.drawn;
-        r.skipped = drawn.skipped;
     }
-    return results;
+}
+
+std::vector<std::vector<RenderResult>> RenderQueue::wait() {
+    std::vector<std::vector<RenderResult>> all;
+    all.reserve(pending_.size());
+    for (std::unique_ptr<Pending>& p : pending_) {
+        for (std::size_t i = 0; i < p->outputs.size(); ++i) {
+            Pending::Output& o = p->outputs[i];
+            if (o.cairo) {
+                o.cairo.reset();  // waits for its last task
+                p->results[i].error = o.error;
+            }
+        }
+        for (RenderResult& r : p->results) r.ok = r.error.empty();
+        all.push_back(std::move(p->results));
+    }
+    pending_.clear();
+    return all;
+}
+
+std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
+                                             const std::vector<RenderTarget>& targets,
+                                             int width, int height,
+                                             const RenderOptions& options) {
+    RenderQueue queue;
+    queue.render(db, targets, width, height, options);
+    return queue.wait().front();
 }
 
 RenderResult renderModelSpace(AcDbDatabase& db, const std::string& path, Format format,

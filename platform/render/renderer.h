@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,32 @@ std::vector<RenderResult> renderModelSpaceTo(AcDbDatabase& db,
                                              const std::vector<RenderTarget>& targets,
                                              int width, int height,
                                              const RenderOptions& options = {});
+
+// Pictures of several drawings made one after another, each raster picture finished beside
+// the caller: once a drawing is walked, its pixels are scan-converted and its PNG compressed
+// and written on that picture's raster thread while the caller goes on to the next drawing.
+// The files are those renderModelSpaceTo writes, byte for byte.
+class RenderQueue {
+public:
+    RenderQueue();
+    // Waits for what is still being written.
+    ~RenderQueue();
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
+
+    // As renderModelSpaceTo, returning once the drawing has been walked; the results come
+    // from wait(). The drawing may change once this returns.
+    void render(AcDbDatabase& db, const std::vector<RenderTarget>& targets, int width, int height,
+                const RenderOptions& options = {});
+    // Returns once every picture asked for is written: the results of each render call, in
+    // their order. The queue is empty afterwards.
+    std::vector<std::vector<RenderResult>> wait();
+
+    struct Pending;
+
+private:
+    std::vector<std::unique_ptr<Pending>> pending_;
+};
 
 // The world box of model space that a picture frames by default: the drawing's extents,
 // or the unit square of an empty drawing.

@@ -20,6 +20,14 @@ bool trueColour(const arx::GroupList& g, Rgb& out) {
 }  // namespace
 
 const LayerStyle& Layers::get(const std::string& name) {
+    if (last_ != nullptr && name == lastName_) return *last_;
+    const LayerStyle& style = find(name);
+    lastName_ = name;
+    last_ = &style;  // elements of an unordered map stay where they are
+    return style;
+}
+
+const LayerStyle& Layers::find(const std::string& name) {
     std::string key = arx::upperName(name);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;

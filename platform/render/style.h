@@ -35,12 +35,22 @@ struct LayerStyle {
 class Layers {
 public:
     explicit Layers(arx::StoreIndex& index) : index_(index) {}
+    // Not copied: the style asked last is remembered by its place in this one's map (which
+    // a move keeps).
+    Layers(const Layers&) = delete;
+    Layers(Layers&&) = default;
     // The layer named `name`; a layer the table does not hold draws in colour 7.
     const LayerStyle& get(const std::string& name);
 
 private:
+    const LayerStyle& find(const std::string& name);
+
     arx::StoreIndex& index_;
     std::unordered_map<std::string, LayerStyle> cache_;
+    // The name asked last, as asked, and its style: an entity asks for its layer several
+    // times, and entities on one layer tend to come together.
+    std::string lastName_;
+    const LayerStyle* last_ = nullptr;
 };
 
 // The layer an entity is on for display: its own, or the one it inherits on layer "0".

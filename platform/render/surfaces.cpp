@@ -25,11 +25,12 @@ cairo_surface_t* openSurface(Format format, const std::string& path, int width, 
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
 }
 
-std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path) {
+std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path,
+                          bool failWrite) {
     std::string error;
     if (format == Format::Png) {
         cairo_surface_flush(surface);
-        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) error = writePng(surface, path);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) error = writePng(surface, path, failWrite);
     }
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);

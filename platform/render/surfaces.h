@@ -14,6 +14,9 @@ namespace mdlx::render {
 // Check its status with cairo_surface_status.
 cairo_surface_t* openSurface(Format format, const std::string& path, int width, int height);
 // Finishes and releases the surface; "" when the file was written, else the reason.
-std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path);
+// `failWrite` is the answer of the PNG writer's fault point, asked by the caller (the file
+// may be written on another thread).
+std::string finishSurface(cairo_surface_t* surface, Format format, const std::string& path,
+                          bool failWrite);
 
 }  // namespace mdlx::render

@@ -20,24 +20,39 @@ constexpr std::size_t kDrainBytes = 1 << 20;
 // The largest font size written; one browser draws none above 10000.
 constexpr double kMaxFontSize = 1000;
 
-void appendNumber(std::string& out, double v) {
+// Writes `v` with two decimals at most at `p` (room for 24 characters); answers the end.
+char* formatNumber(char* p, double v) {
     long long hundredths = std::llround(v * 100);
     if (hundredths == 0) {
-        out += '0';
-        return;
+        *p++ = '0';
+        return p;
     }
-    char buf[32];
-    char* p = buf;
     if (hundredths < 0) *p++ = '-';
     unsigned long long a = hundredths < 0 ? 0ull - static_cast<unsigned long long>(hundredths)
                                           : static_cast<unsigned long long>(hundredths);
-    p = std::to_chars(p, buf + sizeof buf, a / 100).ptr;
+    p = std::to_chars(p, p + 21, a / 100).ptr;
     unsigned frac = static_cast<unsigned>(a % 100);
     if (frac != 0) {
         *p++ = '.';
         *p++ = static_cast<char>('0' + frac / 10);
         if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
     }
+    return p;
+}
+
+void appendNumber(std::string& out, double v) {
+    char buf[32];
+    out.append(buf, static_cast<std::size_t>(formatNumber(buf, v) - buf));
+}
+
+// A point of path data, "Mx y" or "Lx y", appended to `out` at once.
+void appendPoint(std::string& out, char command, const DevicePoint& pt) {
+    char buf[64];
+    char* p = buf;
+    *p++ = command;
+    p = formatNumber(p, pt.x);
+    *p++ = ' ';
+    p = formatNumber(p, pt.y);
     out.append(buf, static_cast<std::size_t>(p - buf));
 }
 
@@ -46,29 +61,18 @@ void appendColour(std::string& out, const Rgb& c) {
         long x = std::lround(v * 255);
         return static_cast<unsigned>(x < 0 ? 0 : x > 255 ? 255 : x);
     };
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
-    out += buf;
-}
-
-// Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
-void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
-    for (const auto& ring : rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            out += i == 0 ? 'M' : 'L';
-            appendNumber(out, ring[i].x);
-            out += ' ';
-            appendNumber(out, ring[i].y);
-        }
-        out += 'Z';
+    static const char kHex[] = "0123456789abcdef";
+    const unsigned rgb[3] = {channel(c.r), channel(c.g), channel(c.b)};
+    char buf[7] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        buf[1 + 2 * i] = kHex[rgb[i] >> 4];
+        buf[2 + 2 * i] = kHex[rgb[i] & 15];
     }
+    out.append(buf, sizeof buf);
 }
 
-}  // namespace
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+// `text` appended to `out` as XML character data or an attribute value.
+void appendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
             case '&':
@@ -90,6 +94,22 @@ std::string xmlEscape(const std::string& text) {
                 out += c;
         }
     }
+}
+
+// Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.
+void appendRings(std::string& out, const std::vector<std::vector<DevicePoint>>& rings) {
+    for (const auto& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) appendPoint(out, i == 0 ? 'M' : 'L', ring[i]);
+        out += 'Z';
+    }
+}
+
+}  // namespace
+
+std::string xmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
@@ -122,12 +142,12 @@ void SvgCanvas::drain(bool all) {
 
 void SvgCanvas::content() {
     drain();
-    for (; written_ < entities_.size(); ++written_) body_ += entities_[written_];
+    for (; written_ < open_; ++written_) body_ += entities_[written_];
 }
 
 std::string SvgCanvas::finish() {
     for (std::size_t i = 0; i < written_; ++i) body_ += "</g>\n";
-    entities_.clear();
+    open_ = 0;
     written_ = 0;
     for (; groups_ > 0; --groups_) body_ += "</g>\n";
     body_ += "</svg>\n";
@@ -149,12 +169,7 @@ void SvgCanvas::background(const Rgb& colour) {
 void SvgCanvas::pathData(const std::vector<DevicePoint>& pts, bool closed) {
     content();
     body_ += "<path d=\"";
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        body_ += i == 0 ? 'M' : 'L';
-        appendNumber(body_, pts[i].x);
-        body_ += ' ';
-        appendNumber(body_, pts[i].y);
-    }
+    for (std::size_t i = 0; i < pts.size(); ++i) appendPoint(body_, i == 0 ? 'M' : 'L', pts[i]);
     // A single point still shows, as a dot of the stroke's round cap.
     if (pts.size() == 1) body_ += 'z';
     if (closed) body_ += 'Z';
@@ -268,27 +283,40 @@ void SvgCanvas::endGroup() {
     body_ += "</g>\n";
 }
 
+std::string& SvgCanvas::pushTag() {
+    if (open_ == entities_.size()) entities_.emplace_back();
+    std::string& tag = entities_[open_++];
+    tag.clear();
+    return tag;
+}
+
 void SvgCanvas::beginEntity(const EntityTag& tag) {
-    entities_.push_back("<g data-handle=\"" + xmlEscape(tag.handle) + "\" data-type=\"" +
-                        xmlEscape(tag.type) + "\" data-layer=\"" + xmlEscape(tag.layer) + "\">\n");
+    std::string& open = pushTag();
+    open += "<g data-handle=\"";
+    appendEscaped(open, tag.handle);
+    open += "\" data-type=\"";
+    appendEscaped(open, tag.type);
+    open += "\" data-layer=\"";
+    appendEscaped(open, tag.layer);
+    open += "\">\n";
 }
 
 void SvgCanvas::pushClip(const std::vector<std::vector<DevicePoint>>& rings) {
     const std::string id = "clip" + std::to_string(++clipIds_);
-    std::string open = "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
+    std::string& open = pushTag();
+    open += "<clipPath id=\"" + id + "\"><path clip-rule=\"evenodd\" d=\"";
     appendRings(open, rings);
     open += "\"/></clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
-    entities_.push_back(std::move(open));
 }
 
 void SvgCanvas::popClip() { endEntity(); }
 
 void SvgCanvas::endEntity() {
-    if (entities_.empty()) return;
-    entities_.pop_back();
+    if (open_ == 0) return;
+    --open_;
     // An entity that drew nothing leaves no element.
-    if (written_ > entities_.size()) {
-        written_ = entities_.size();
+    if (written_ > open_) {
+        written_ = open_;
         body_ += "</g>\n";
     }
 }

@@ -67,9 +67,14 @@ private:
     bool failed_ = false;  // a write failed; the error is in error_
     int error_ = 0;
     std::string body_;  // written, not yet handed to the file
-    // The open entities' and clips' opening tags; those from `written_` on are not in the file yet.
+    // The open entities' and clips' opening tags, the first `open_` of `entities_` (the
+    // strings after them keep their memory for the next ones); those from `written_` on are
+    // not in the file yet.
     std::vector<std::string> entities_;
+    std::size_t open_ = 0;
     std::size_t written_ = 0;
+    // Opens a tag slot for the next entity or clip: its text, emptied.
+    std::string& pushTag();
     int groups_ = 0;
     long clipIds_ = 0;  // clip paths written: the next one's number
 };

@@ -9,6 +9,7 @@
 #include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
 #include "arx/objects/open_object_internal.h"
+#include "arx/objects/run_edit.h"
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/text.h"
@@ -93,36 +94,62 @@ std::uint16_t AcDbEntity::colorIndex() const {
     return color().colorIndex();
 }
 
-void AcDbEntity::changeSubents(void (*change)(mdlx::arx::GroupList&, long long), long long value) {
-    if (record() == nullptr) return;
-    mdlx::db::ObjectStore& store = record()->database->store();
-    for (mdlx::db::ObjectRecord* sub : mdlx::arx::StoreIndex::of(*record()).childrenOf(*record())) {
-        if (AcDbObject* open = mdlx::arx::openObjectOf(sub)) {
-            change(open->groups(), value);
-            if (open->isWriteEnabled()) open->changed();
-            continue;
-        }
-        mdlx::arx::GroupList g(store.groups(*sub));
-        change(g, value);
-        store.setGroups(*sub, g.items());
-    }
-}
-
 namespace {
+
 void putColor(mdlx::arx::GroupList& g, long long index) {
     g.setInteger(62, index, kEnt);
     g.remove(420, kEnt);
     g.remove(430, kEnt);
 }
+
+// The same edit on the stored run of `record`, whose groups nobody holds decoded: the run is
+// replaced without decoding and encoding every group. A colour does not change the class,
+// so the class remembered with the run stays with the new one.
+void putColorInRun(mdlx::db::ObjectRecord& record, std::uint16_t index) {
+    static thread_local std::string run;
+    char digits[8];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned v = index;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    mdlx::arx::setInRun(record.groups, 62, std::string_view(p, static_cast<std::size_t>(end - p)),
+                        kEnt, {420, 430}, run);
+    const std::uint16_t tag = mdlx::dxf::GroupArena::tag(record.groups);
+    record.database->store().setRun(record, run);
+    mdlx::dxf::GroupArena::setTag(record.groups, tag);
+}
+
 }  // namespace
+
+void AcDbEntity::paintSubents(std::uint16_t color) {
+    if (record() == nullptr) return;
+    for (mdlx::db::ObjectRecord* sub : mdlx::arx::StoreIndex::of(*record()).childrenOf(*record())) {
+        if (AcDbObject* open = mdlx::arx::openObjectOf(sub)) {
+            putColor(open->groups(), color);
+            if (open->isWriteEnabled()) open->changed();
+            continue;
+        }
+        putColorInRun(*sub, color);
+    }
+}
 
 Acad::ErrorStatus AcDbEntity::setColorIndex(std::uint16_t color, bool doSubents) {
     if (mdlx::fault::shouldFail("AcDbEntity::setColorIndex")) return Acad::eInvalidInput;
     Acad::ErrorStatus es = assertWriteEnabled();
     if (es != Acad::eOk) return es;
     if (color > 256) return Acad::eInvalidInput;
-    putColor(groups(), color);
-    if (doSubents) changeSubents(&putColor, color);
+    if (record() != nullptr && !groupsDecoded()) {
+        // Painting opens an entity, sets its colour and closes it: its groups need not be
+        // decoded for that.
+        putColorInRun(*record(), color);
+        OpenAccess::followRun(*this);
+    } else {
+        putColor(groups(), color);
+    }
+    if (doSubents) paintSubents(color);
     return changed();
 }
 

@@ -49,8 +49,8 @@ protected:
     void initEntity(const char* dxfType, std::initializer_list<const char*> markers);
 
 private:
-    // Applies `change` to the groups of each vertex or attribute this entity owns.
-    void changeSubents(void (*change)(mdlx::arx::GroupList&, long long), long long value);
+    // Gives each vertex or attribute this entity owns the colour index `color`.
+    void paintSubents(std::uint16_t color);
     bool graphicsModified_ = true;
     // Made only for the few new entities that bring subentities; its type is the platform's
     // own, so it is deleted out of line.

@@ -154,6 +154,10 @@ bool OpenAccess::current(const AcDbObject& obj) {
     return obj.record_ != nullptr && obj.run_ == obj.record_->groups.data();
 }
 
+void OpenAccess::followRun(AcDbObject& obj) {
+    obj.run_ = obj.record_->groups.data();
+}
+
 namespace mdlx::arx {
 
 void adoptNewObject(AcDbObject* obj, ObjectRecord* record) {

@@ -30,4 +30,7 @@ struct OpenAccess {
     static void setMode(AcDbObject& obj, AcDb::OpenMode mode) { obj.mode_ = mode; }
     static void setDirty(AcDbObject& obj, bool dirty) { obj.dirty_ = dirty; }
     static bool current(const AcDbObject& obj);
+    // The object's record was given a new run by an edit of this object made in place
+    // (arx/objects/run_edit.h): the object stays the record's current one.
+    static void followRun(AcDbObject& obj);
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "arx/db/complex_entities.h"
 #include "arx/db/database.h"
@@ -29,6 +30,7 @@ struct LastIndex {
     StoreIndex* index = nullptr;
 };
 LastIndex lastIndex;
+std::size_t buildCount = 0;
 
 const bool registered = [] {
     mdlx::hoststate::registerReset(40, [](const mdlx::hoststate::Config&) {
@@ -137,11 +139,28 @@ void StoreIndex::refileRenamed() {
         const ObjectRecord* table = ownerOf(*r);
         if (filed == filedName_.end() || table == nullptr) continue;
         if (upperName(recordValue(*r, 2)) == filed->second) continue;
-        std::vector<ObjectRecord*>& bucket = names_[table][filed->second];
+        const std::string old = filed->second;
+        std::vector<ObjectRecord*>& bucket = names_[table][old];
         bucket.erase(std::find(bucket.begin(), bucket.end(), r));
-        if (bucket.empty()) names_[table].erase(filed->second);
+        if (bucket.empty()) names_[table].erase(old);
         fileName(r, table);
+        if (r->type() == "BLOCK_RECORD") {
+            rekeyBlock(table, old);
+            rekeyBlock(table, filedName_[r]);
+        }
     }
+}
+
+void StoreIndex::rekeyBlock(const ObjectRecord* table, const std::string& key) {
+    auto t = names_.find(table);
+    if (t != names_.end()) {
+        auto b = t->second.find(key);
+        if (b != t->second.end() && !b->second.empty()) {
+            blockRecords_[key] = b->second.front();
+            return;
+        }
+    }
+    blockRecords_.erase(key);
 }
 
 ObjectRecord* StoreIndex::blockBegin(const ObjectRecord& btr) const {
@@ -161,7 +180,12 @@ ObjectRecord* StoreIndex::blockRecord(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t StoreIndex::builds() {
+    return buildCount;
+}
+
 void StoreIndex::build() {
+    ++buildCount;
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
     owner_.assign(builtSize_, nullptr);
@@ -178,9 +202,18 @@ void StoreIndex::build() {
     appClasses_.clear();
     for (std::size_t i = 0; i < builtSize_; ++i) owner_[i] = store_->at(i).owner;
 
+    // Children come in runs of one owner (a block's entities, a table's records): the list
+    // of the last owner is kept at hand instead of looked up for each child.
+    const ObjectRecord* lastOwner = nullptr;
+    std::vector<ObjectRecord*>* lastKids = nullptr;
     auto adopt = [&](ObjectRecord* child, ObjectRecord* owner) {
         owner_[child->index] = owner;
-        if (owner != nullptr) children_[owner].push_back(child);
+        if (owner == nullptr) return;
+        if (owner != lastOwner) {
+            lastKids = &children_[owner];
+            lastOwner = owner;
+        }
+        lastKids->push_back(child);
     };
     // Entities of one block or section; sub-entities belong to their parent by file order,
     // by the rule the reader linked them with (complex_entities.h).
@@ -190,24 +223,34 @@ void StoreIndex::build() {
         adopt(r, parent != nullptr ? parent : btr);
     };
 
+    ObjectRecord* model = nullptr;  // the model space, looked up once a section
+    bool modelKnown = false;
     auto& sections = store_->sections();
+    enum class Kind { Classes, Tables, Blocks, Entities, Objects, Other };
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        const std::string& name = sections[s].name;
+        const std::string& sectionName = sections[s].name;
+        const Kind kind = sectionName == "CLASSES"    ? Kind::Classes
+                          : sectionName == "TABLES"   ? Kind::Tables
+                          : sectionName == "BLOCKS"   ? Kind::Blocks
+                          : sectionName == "ENTITIES" ? Kind::Entities
+                          : sectionName == "OBJECTS"  ? Kind::Objects
+                                                      : Kind::Other;
         ObjectRecord* table = nullptr;
         ObjectRecord* btr = nullptr;
         sequence.reset();
+        modelKnown = false;
         for (std::size_t p = 0; p < sections[s].objects.size(); ++p) {
             ObjectRecord* r = sections[s].objects[p];
             place_[r->index] = Place{static_cast<std::int32_t>(s), static_cast<std::uint32_t>(p)};
             std::string_view type = r->type();
-            if (name == "CLASSES") {
+            if (kind == Kind::Classes) {
                 if (type == "CLASS") {
                     long long entityFlag = 0;
                     dxf::parseInteger(recordValue(*r, 281), entityFlag);
                     appClasses_[std::string(trimmed(recordValue(*r, 1)))] =
                         AppClass{std::string(trimmed(recordValue(*r, 2))), entityFlag != 0};
                 }
-            } else if (name == "TABLES") {
+            } else if (kind == Kind::Tables) {
                 if (type == "TABLE") {
                     table = r;
                     tables_[upperName(recordValue(*r, 2))] = r;
@@ -219,7 +262,7 @@ void StoreIndex::build() {
                     if (type == "BLOCK_RECORD")
                         blockRecords_.emplace(upperName(recordValue(*r, 2)), r);
                 }
-            } else if (name == "BLOCKS") {
+            } else if (kind == Kind::Blocks) {
                 if (type == "BLOCK") {
                     btr = isBlockRecord(r->owner) ? r->owner : blockRecord(recordValue(*r, 2));
                     owner_[r->index] = btr;
@@ -232,16 +275,27 @@ void StoreIndex::build() {
                 } else {
                     entity(r, btr);
                 }
-            } else if (name == "ENTITIES") {
-                ObjectRecord* space = r->owner;
-                if (!isBlockRecord(space)) {
-                    long long paper = 0;
-                    std::string_view v = recordValue(*r, 67);
-                    if (!v.empty()) dxf::parseInteger(v, paper);
-                    space = paper != 0 ? paperSpace() : modelSpace();
+            } else if (kind == Kind::Entities) {
+                // A sub-entity belongs to its parent; another entity to the layout its owner
+                // names, else to the one its 67 group says.
+                ObjectRecord* space = sequence.parentOf(r);
+                if (space == nullptr) {
+                    space = r->owner;
+                    if (!isBlockRecord(space)) {
+                        long long paper = 0;
+                        std::string_view v = recordValue(*r, 67);
+                        if (!v.empty()) dxf::parseInteger(v, paper);
+                        if (paper != 0) {
+                            space = paperSpace();
+                        } else {
+                            if (!modelKnown) model = modelSpace();
+                            modelKnown = true;
+                            space = model;
+                        }
+                    }
                 }
-                entity(r, space);
-            } else if (name == "OBJECTS") {
+                adopt(r, space);
+            } else if (kind == Kind::Objects) {
                 // Objects are found through their dictionaries, not listed with their owners
                 // (an extension dictionary is owned by its entity, which lists only
                 // sub-entities).
@@ -285,6 +339,112 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     builtSize_ = store_->size();
     builtObjects_ = objectCount();
     builtSerial_ = store_->serial();
+}
+
+void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
+    // Only an index that was up to date before these records came can take them in.
+    if (builtSerial_ != store_->serial() || builtSize_ + added.size() != store_->size() ||
+        builtObjects_ + added.size() != objectCount()) {
+        invalidate();
+        return;
+    }
+    const std::size_t before = owner_.size();
+    owner_.resize(store_->size(), nullptr);
+    place_.resize(store_->size());
+    for (std::size_t i = before; i < owner_.size(); ++i) owner_[i] = store_->at(i).owner;
+    auto& sections = store_->sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) renumber(s);
+    // Children are listed in file order (which a clone's order of planning usually is).
+    std::vector<ObjectRecord*> ordered(added);
+    auto inFileOrder = [&](const ObjectRecord* a, const ObjectRecord* b) {
+        const Place& x = place_[a->index];
+        const Place& y = place_[b->index];
+        return x.section != y.section ? x.section < y.section : x.pos < y.pos;
+    };
+    if (!std::is_sorted(ordered.begin(), ordered.end(), inFileOrder))
+        std::sort(ordered.begin(), ordered.end(), inFileOrder);
+    for (ObjectRecord* r : ordered) {
+        const Place at = place_[r->index];
+        if (at.section < 0) continue;
+        const std::string& section = sections[static_cast<std::size_t>(at.section)].name;
+        const std::string_view type = r->type();
+        ObjectRecord* owner = r->owner;
+        owner_[r->index] = owner;
+        if (section == "TABLES") {
+            if (owner == nullptr) continue;
+            children_[owner].push_back(r);
+            fileName(r, owner);
+            if (type == "BLOCK_RECORD") rekeyBlock(owner, filedName_[r]);
+        } else if (section == "BLOCKS" && (type == "BLOCK" || type == "ENDBLK")) {
+            if (owner != nullptr) (type == "BLOCK" ? blockBegin_ : blockEnd_)[owner] = r;
+        } else if (section == "BLOCKS" || section == "ENTITIES") {
+            if (owner != nullptr) children_[owner].push_back(r);
+        }
+    }
+    builtSize_ = store_->size();
+    builtObjects_ = objectCount();
+}
+
+namespace {
+
+std::string recordName(const ObjectRecord* r) {
+    if (r == nullptr) return "-";
+    return std::to_string(r->index) + ":" + std::string(r->type());
+}
+
+template <class Map>
+std::vector<std::string> sortedLines(const Map& map, const char* what) {
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : map) {
+        std::string line = what;
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(key)>>)
+            line += " " + recordName(key);
+        else
+            line += " " + std::string(key);
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(value)>>)
+            line += " = " + recordName(value);
+        else
+            line += " = " + std::string(value);
+        lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+std::string StoreIndex::describe() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < owner_.size(); ++i) {
+        lines.push_back("record " + std::to_string(i) + " owner " + recordName(owner_[i]) +
+                        " at " + std::to_string(place_[i].section) + "/" +
+                        std::to_string(place_[i].pos));
+    }
+    for (const auto& [owner, kids] : children_) {
+        std::string line = "children " + recordName(owner) + ":";
+        for (const ObjectRecord* k : kids) line += " " + recordName(k);
+        lines.push_back(std::move(line));
+    }
+    for (const auto& [table, buckets] : names_) {
+        for (const auto& [name, bucket] : buckets) {
+            std::string line = "name " + recordName(table) + " " + name + ":";
+            for (const ObjectRecord* k : bucket) line += " " + recordName(k);
+            lines.push_back(std::move(line));
+        }
+    }
+    for (auto* part : {&tables_, &blockRecords_})
+        for (std::string& l : sortedLines(*part, part == &tables_ ? "table" : "block"))
+            lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(filedName_, "filed")) lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(blockBegin_, "begin")) lines.push_back(std::move(l));
+    for (std::string& l : sortedLines(blockEnd_, "end")) lines.push_back(std::move(l));
+    for (const auto& [name, app] : appClasses_)
+        lines.push_back("class " + name + " = " + app.className + (app.isEntity ? " entity" : ""));
+    lines.push_back("named objects " + recordName(namedObjects_));
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
 }
 
 void StoreIndex::placeEntity(ObjectRecord* r, ObjectRecord* btr) {

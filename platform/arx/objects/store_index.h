@@ -71,6 +71,13 @@ public:
     void placeEntity(db::ObjectRecord* r, db::ObjectRecord* btr);
     void placeAfter(db::ObjectRecord* r, db::ObjectRecord* after, db::ObjectRecord* owner);
     void placeInSection(db::ObjectRecord* r, std::string_view sectionName, db::ObjectRecord* owner);
+    // Takes in records that were added to the store and put into the section lists by the
+    // caller (a clone splices many at once), instead of a rebuild: `added` in file order,
+    // each with its owner in `owner` (the block table record of an entity or of a BLOCK or
+    // ENDBLK, the parent of a sub-entity, the TABLE of a symbol table record, the owner of an
+    // object). Positions are numbered afresh; the records the store lists but the sections
+    // do not (placeholders) stay unplaced, as a rebuild leaves them.
+    void adoptSpliced(const std::vector<db::ObjectRecord*>& added);
     // The runtime class of `r`, found from its stored groups read in place, and remembered in
     // the tag of its run (group_blob.h) until its groups are replaced, since an object is
     // opened many times.
@@ -80,6 +87,11 @@ public:
 
     // Forces a rebuild on next use (after changes the incremental updates do not cover).
     void invalidate() { builtSize_ = static_cast<std::size_t>(-1); }
+    // What the index holds, one line per fact in a fixed order: kept up to date, it must
+    // read the same as an index built afresh from the same store.
+    std::string describe() const;
+    // How many times an index was built from the whole store, in this process.
+    static std::size_t builds();
 
 private:
     struct Place {
@@ -96,6 +108,9 @@ private:
     void fileName(db::ObjectRecord* r, const db::ObjectRecord* table);
     // Moves the records whose groups were replaced to the name they now have.
     void refileRenamed();
+    // Points the block record lookup for `key` at the first block table record of that name
+    // in file order, as a build does, or drops it when `table` has none.
+    void rekeyBlock(const db::ObjectRecord* table, const std::string& key);
     void renumber(std::size_t section);
     std::size_t objectCount() const;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -40,10 +41,10 @@ struct Box {
 
 // A coordinate as the C library reads it (std::atof), by the quick exact parser where that
 // takes the whole text and the value is finite, which is nearly always.
-double realOf(const std::string& text) {
+double realOf(std::string_view text) {
     double v = 0;
     if (dxf::parseReal(text, v) && std::isfinite(v)) return v;
-    return std::atof(text.c_str());
+    return std::atof(std::string(text).c_str());
 }
 
 // What the walk needs to know of an entity's type, found once per entity instead of
@@ -75,9 +76,112 @@ bool planar(std::string_view type) {
     return false;
 }
 
+// An entity's groups read in place from its stored run, looked up as GroupList looks them up
+// (its own data: past the type, before the extended data, outside 102 brackets; the first
+// group of a code) and parsed by the same functions, so every value is the one a GroupList of
+// the run gives, without copying a text. Reused from entity to entity.
+class Groups {
+public:
+    void read(std::string_view run) {
+        items_.clear();
+        dxf::GroupCursor cursor(run);
+        dxf::GroupView g;
+        while (cursor.next(g)) items_.push_back(g);
+        xdata_ = items_.size();
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].code == 1001) {
+                xdata_ = i;
+                break;
+            }
+    }
+    const std::vector<dxf::GroupView>& items() const { return items_; }
+    std::size_t xdataStart() const { return xdata_; }
+
+    int find(int code) const {
+        int depth = 0;
+        for (std::size_t i = items_.empty() ? 0 : 1; i < xdata_; ++i) {
+            const dxf::GroupView& g = items_[i];
+            if (g.code == 102) {
+                if (!g.value.empty() && g.value[0] == '{') ++depth;
+                if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+                if (code != 102) continue;
+            }
+            if (depth == 0 && g.code == code) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool has(int code) const { return find(code) >= 0; }
+    std::string_view text(int code) const {
+        const int i = find(code);
+        return i < 0 ? std::string_view() : items_[i].value;
+    }
+    double real(int code, double dflt = 0.0) const {
+        const int i = find(code);
+        double v = dflt;
+        if (i < 0 || !dxf::parseReal(items_[i].value, v)) return dflt;
+        return v;
+    }
+    long long integer(int code, long long dflt) const {
+        const int i = find(code);
+        long long v = dflt;
+        if (i < 0 || !dxf::parseInteger(items_[i].value, v)) return dflt;
+        return v;
+    }
+    AcGePoint3d point(int code, AcGePoint3d dflt = AcGePoint3d()) const {
+        const int i = find(code);
+        if (i < 0) return dflt;
+        AcGePoint3d p;
+        dxf::parseReal(items_[i].value, p.x);
+        std::size_t j = i + 1;
+        if (j < items_.size() && items_[j].code == code + 10) {
+            dxf::parseReal(items_[j].value, p.y);
+            ++j;
+            if (j < items_.size() && items_[j].code == code + 20)
+                dxf::parseReal(items_[j].value, p.z);
+        }
+        return p;
+    }
+
+private:
+    std::vector<dxf::GroupView> items_;
+    std::size_t xdata_ = 0;
+};
+
+// How a block reference places its block: what `placed` needs of its groups, read once per
+// reference rather than once per box placed.
+struct Placement {
+    AcGePoint3d pos;
+    double sx = 1, sy = 1, sz = 1, rot = 0;
+    int cols = 1, rows = 1;
+    double dc = 0, dr = 0;
+    Frame f;
+    double c = 1, s = 0;
+    // Every copy of the array lies where the first does (one column and row, and offsets
+    // that add exactly nothing), so one copy's corners are all the box needs.
+    bool single = false;
+
+    explicit Placement(const Groups& g) {
+        pos = g.point(10);
+        sx = g.real(41, 1.0);
+        sy = g.real(42, 1.0);
+        sz = g.real(43, 1.0);
+        rot = g.real(50, 0.0) * kPi / 180.0;
+        cols = std::max<long long>(1, g.integer(70, 1));
+        rows = std::max<long long>(1, g.integer(71, 1));
+        dc = g.real(44, 0.0);
+        dr = g.real(45, 0.0);
+        AcGePoint3d n = g.point(210, AcGePoint3d(0, 0, 1));
+        f = normalFrame(AcGeVector3d(n.x, n.y, n.z));
+        c = std::cos(rot);
+        s = std::sin(rot);
+        const double ox = dc * (cols - 1), oy = dr * (rows - 1);
+        single = ox == 0 && !std::signbit(ox) && oy == 0 && !std::signbit(oy);
+    }
+};
+
 class Extents {
 public:
-    explicit Extents(AcDbDatabase& db) : db_(db), index_(StoreIndex::of(db.store())) {}
+    Extents(AcDbDatabase& db, StoreIndex& index) : db_(db), index_(index) {}
 
     Box ofBlock(const db::ObjectRecord& btr, int depth) {
         auto it = blocks_.find(&btr);
@@ -85,14 +189,23 @@ public:
         Box box;
         blocks_[&btr] = box;  // a block that inserts itself adds nothing the second time
         if (depth > 32) return box;
-        for (db::ObjectRecord* e : index_.childrenOf(btr)) {
+        const auto& entities = index_.childrenOf(btr);
+        addEntities(box, entities, 0, entities.size(), depth);
+        blocks_[&btr] = box;
+        return box;
+    }
+
+    // Adds to `box` the entities [from, to) of a block's `entities`, each with its attributes
+    // or vertices, in order, as they count in the block's extents.
+    void addEntities(Box& box, const std::vector<db::ObjectRecord*>& entities, std::size_t from,
+                     std::size_t to, int depth) {
+        for (std::size_t k = from; k < to; ++k) {
+            const db::ObjectRecord* e = entities[k];
             if (e->erased()) continue;
             box.add(ofEntity(*e, depth));
             for (db::ObjectRecord* sub : index_.childrenOf(*e))
                 if (!sub->erased()) box.add(ofEntity(*sub, depth));
         }
-        blocks_[&btr] = box;
-        return box;
     }
 
     // The box of entity `e` with its attributes or vertices.
@@ -104,14 +217,13 @@ public:
     }
 
     // The box of each entity of block `btr` as the reference `g` places it, added to `out`.
-    void eachPlaced(const db::ObjectRecord& btr, const GroupList& g,
+    void eachPlaced(const db::ObjectRecord& btr, const Groups& g,
                     std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& out) {
-        AcGePoint3d base;
-        if (db::ObjectRecord* begin = index_.blockBegin(btr))
-            base = GroupList(db_.store().groups(*begin)).point(10);
+        const AcGePoint3d base = baseOf(btr);
+        const Placement placement(g);
         for (db::ObjectRecord* e : index_.childrenOf(btr)) {
             if (e->erased()) continue;
-            Box box = placed(g, withSubentities(*e), base);
+            Box box = placed(placement, withSubentities(*e), base);
             if (!box.empty()) out.emplace_back(box.min, box.max);
         }
     }
@@ -122,7 +234,8 @@ private:
         const Kind kind = kindOf(type);
         Box box;
         if (kind == Kind::NoExtents) return box;
-        GroupList g(db_.store().groups(r));
+        Groups& g = groupsAt(depth);
+        g.read(r.groups);
         if (kind == Kind::Insert) return ofInsert(g, depth);
         if (kind == Kind::Image) return ofImage(g);
         std::size_t end = g.xdataStart();
@@ -165,13 +278,13 @@ private:
         if (kind == Kind::Circle) radius = g.real(40);
         if (kind == Kind::Ellipse) radius = g.point(11).asVector().length();
         if (kind == Kind::Text || kind == Kind::MText) {
-            double h = g.real(40, {}, 0.0);
+            double h = g.real(40, 0.0);
             std::size_t chars = g.text(1).size();
-            double w = kind == Kind::MText ? g.real(41, {}, 0.0) : 0.0;
+            double w = kind == Kind::MText ? g.real(41, 0.0) : 0.0;
             if (w <= 0) w = h * 0.7 * static_cast<double>(chars);
             // The box of the text turned by its rotation about its first point (single-line
             // text keeps it in degrees, multiline text in radians).
-            double rot = g.real(50, {}, 0.0);
+            double rot = g.real(50, 0.0);
             if (kind != Kind::MText) rot *= 3.14159265358979323846 / 180.0;
             const double c = std::cos(rot), s = std::sin(rot);
             const AcGePoint3d o = local.min;
@@ -183,7 +296,7 @@ private:
             local.add(AcGePoint3d(local.min.x - radius, local.min.y - radius, local.min.z));
             local.add(AcGePoint3d(local.max.x + radius, local.max.y + radius, local.max.z));
         }
-        AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
+        AcGePoint3d n = g.point(210, AcGePoint3d(0, 0, 1));
         bool ecs = planar(type) && !(n.x == 0 && n.y == 0 && n.z > 0);
         if (!ecs) return local;
         Frame f = normalFrame(AcGeVector3d(n.x, n.y, n.z));
@@ -197,7 +310,7 @@ private:
     // An image's frame: its corner (10) and the vectors of one pixel along its width (11)
     // and its height (12), times its size in pixels (13). Its other points are vectors and
     // pixel coordinates, not places in the drawing.
-    Box ofImage(const GroupList& g) {
+    Box ofImage(const Groups& g) {
         Box box;
         if (!g.has(10) || !g.has(11) || !g.has(12) || !g.has(13)) return box;
         const AcGePoint3d p = g.point(10), u = g.point(11), v = g.point(12), size = g.point(13);
@@ -208,40 +321,48 @@ private:
         return box;
     }
 
-    Box ofInsert(const GroupList& g, int depth) {
+    Box ofInsert(const Groups& g, int depth) {
         db::ObjectRecord* btr = index_.blockRecord(g.text(2));
         if (btr == nullptr) return Box();
         Box inner = ofBlock(*btr, depth + 1);
-        AcGePoint3d base;
-        if (db::ObjectRecord* begin = index_.blockBegin(*btr))
-            base = GroupList(db_.store().groups(*begin)).point(10);
-        return placed(g, inner, base);
+        return placed(Placement(g), inner, baseOf(*btr));
     }
 
-    // The box `inner` of a block whose base point is `base` as the reference `g` places it
-    // (every copy of an array).
-    static Box placed(const GroupList& g, const Box& inner, const AcGePoint3d& base) {
+    // The base point of block `btr` (its BLOCK entity's 10), found once per block.
+    AcGePoint3d baseOf(const db::ObjectRecord& btr) {
+        auto known = bases_.find(&btr);
+        if (known != bases_.end()) return known->second;
+        AcGePoint3d base;
+        if (db::ObjectRecord* begin = index_.blockBegin(btr))
+            base = GroupList(db_.store().groups(*begin)).point(10);
+        bases_.emplace(&btr, base);
+        return base;
+    }
+
+    // The groups of the entity read at nesting depth `depth`: a reference's groups stay
+    // while its block's entities are read one level deeper.
+    Groups& groupsAt(int depth) {
+        while (groups_.size() <= static_cast<std::size_t>(depth)) groups_.emplace_back();
+        return groups_[static_cast<std::size_t>(depth)];
+    }
+
+    // The box `inner` of a block whose base point is `base` as a reference places it (every
+    // copy of an array).
+    static Box placed(const Placement& at, const Box& inner, const AcGePoint3d& base) {
         Box box;
         if (inner.empty()) return box;
-        AcGePoint3d pos = g.point(10);
-        double sx = g.real(41, {}, 1.0), sy = g.real(42, {}, 1.0), sz = g.real(43, {}, 1.0);
-        double rot = g.real(50, {}, 0.0) * kPi / 180.0;
-        int cols = std::max<long long>(1, g.integer(70, {}, 1));
-        int rows = std::max<long long>(1, g.integer(71, {}, 1));
-        double dc = g.real(44, {}, 0.0), dr = g.real(45, {}, 0.0);
-        AcGePoint3d n = g.point(210, {}, AcGePoint3d(0, 0, 1));
-        Frame f = normalFrame(AcGeVector3d(n.x, n.y, n.z));
-        double c = std::cos(rot), s = std::sin(rot);
+        const int corners = at.single ? 1 : 4;
         for (int k = 0; k < 8; ++k) {
-            double x = ((k & 1 ? inner.max.x : inner.min.x) - base.x) * sx;
-            double y = ((k & 2 ? inner.max.y : inner.min.y) - base.y) * sy;
-            double z = ((k & 4 ? inner.max.z : inner.min.z) - base.z) * sz;
-            for (int corner = 0; corner < 4; ++corner) {
-                double ox = (corner & 1) ? dc * (cols - 1) : 0.0;
-                double oy = (corner & 2) ? dr * (rows - 1) : 0.0;
+            double x = ((k & 1 ? inner.max.x : inner.min.x) - base.x) * at.sx;
+            double y = ((k & 2 ? inner.max.y : inner.min.y) - base.y) * at.sy;
+            double z = ((k & 4 ? inner.max.z : inner.min.z) - base.z) * at.sz;
+            for (int corner = 0; corner < corners; ++corner) {
+                double ox = (corner & 1) ? at.dc * (at.cols - 1) : 0.0;
+                double oy = (corner & 2) ? at.dr * (at.rows - 1) : 0.0;
                 double px = x + ox, py = y + oy;
-                AcGePoint3d ocs(pos.x + px * c - py * s, pos.y + px * s + py * c, pos.z + z);
-                box.add(toWorld(f, ocs));
+                AcGePoint3d ocs(at.pos.x + px * at.c - py * at.s, at.pos.y + px * at.s + py * at.c,
+                                at.pos.z + z);
+                box.add(toWorld(at.f, ocs));
             }
         }
         return box;
@@ -250,6 +371,8 @@ private:
     AcDbDatabase& db_;
     StoreIndex& index_;
     std::unordered_map<const db::ObjectRecord*, Box> blocks_;
+    std::unordered_map<const db::ObjectRecord*, AcGePoint3d> bases_;
+    std::deque<Groups> groups_;  // by nesting depth; a deque never moves a level
 };
 
 // The last extents found of a store, valid while the store is the same one, holds as many
@@ -266,7 +389,65 @@ std::unordered_map<const db::ObjectStore*, Remembered>& remembered() {
     return stores;
 }
 
+// Remembers `box` as the extents of `store` in its present state.
+void remember(db::ObjectStore& store, std::uint64_t edits, const Box& box) {
+    auto& stores = remembered();
+    // Stores of databases gone are forgotten now and then; a new store at the address of an
+    // old one has another serial number.
+    if (stores.size() > 64) stores.clear();
+    Remembered& r = stores[&store];
+    r.serial = store.serial();
+    r.edits = edits;
+    r.size = store.size();
+    r.found = !box.empty();
+    r.box = box;
+}
+
 }  // namespace
+
+ModelSpaceAppend::ModelSpaceAppend(AcDbDatabase& db) : db_(db) {
+    AcGePoint3d min, max;
+    found_ = modelSpaceExtents(db, min, max);
+    if (found_) {
+        min_ = min;
+        max_ = max;
+    }
+    db::ObjectRecord* ms = StoreIndex::of(db.store()).modelSpace();
+    if (ms == nullptr) return;
+    modelSpace_ = ms;
+    before_ = StoreIndex::of(db.store()).childrenOf(*ms).size();
+}
+
+bool ModelSpaceAppend::found(AcGePoint3d& min, AcGePoint3d& max) const {
+    if (!found_) return false;
+    min = min_;
+    max = max_;
+    return true;
+}
+
+void ModelSpaceAppend::done() {
+    if (modelSpace_ == nullptr) return;
+    db::ObjectStore& store = db_.store();
+    StoreIndex& index = StoreIndex::of(store);
+    if (index.modelSpace() != modelSpace_) return;
+    const auto& entities = index.childrenOf(*modelSpace_);
+    if (entities.size() < before_) return;
+    // The box as the walk over model space left it before the new entities, then each of
+    // them added in order, as a walk over all of them would.
+    Box box;
+    if (found_) {
+        box.min = min_;
+        box.max = max_;
+    }
+    // A reference's box depends on its block, which the walk may have met before: only
+    // entities whose box is their own are added this way.
+    for (std::size_t k = before_; k < entities.size(); ++k)
+        if (kindOf(entities[k]->type()) == Kind::Insert) return;
+    const std::uint64_t edits = store.edits();
+    Extents(db_, index).addEntities(box, entities, before_, entities.size(), 0);
+    remember(store, edits, box);
+    modelSpace_ = nullptr;
+}
 
 bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     db::ObjectStore& store = db.store();
@@ -285,16 +466,8 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     StoreIndex& index = StoreIndex::of(store);
     db::ObjectRecord* ms = index.modelSpace();
     Box box;
-    if (ms != nullptr) box = Extents(db).ofBlock(*ms, 0);
-    // Stores of databases gone are forgotten now and then; a new store at the address of an
-    // old one has another serial number.
-    if (stores.size() > 64) stores.clear();
-    Remembered& r = stores[&store];
-    r.serial = store.serial();
-    r.edits = edits;
-    r.size = store.size();
-    r.found = !box.empty();
-    r.box = box;
+    if (ms != nullptr) box = Extents(db, index).ofBlock(*ms, 0);
+    remember(store, edits, box);
     if (box.empty()) return false;
     min = box.min;
     max = box.max;
@@ -305,15 +478,23 @@ void modelSpaceEntityExtents(AcDbDatabase& db, const std::vector<std::string>& o
                              const std::vector<std::string>& set,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
                              std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
+    modelSpaceEntityExtents(StoreIndex::of(db.store()), db, opened, set, boxes, aside);
+}
+
+void modelSpaceEntityExtents(StoreIndex& index, AcDbDatabase& db,
+                             const std::vector<std::string>& opened,
+                             const std::vector<std::string>& set,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>& boxes,
+                             std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* aside) {
     boxes.clear();
     if (aside != nullptr) aside->clear();
-    StoreIndex& index = StoreIndex::of(db.store());
     db::ObjectRecord* ms = index.modelSpace();
     if (ms == nullptr) return;
-    Extents extents(db);
+    Extents extents(db, index);
+    Groups g;
     for (db::ObjectRecord* e : index.childrenOf(*ms)) {
         if (e->erased()) continue;
-        GroupList g(db.store().groups(*e));
+        g.read(e->groups);
         std::vector<std::pair<AcGePoint3d, AcGePoint3d>>* out = &boxes;
         if (!set.empty() && std::find(set.begin(), set.end(), upperName(g.text(8))) != set.end()) {
             if (aside == nullptr) continue;

@@ -22,6 +22,19 @@ std::string hex(std::uint64_t h) {
     return AcDbHandle(h).hex();
 }
 
+// A handle's text as AcDbHandle::hex writes it (upper-case digits, no leading zeros), in
+// `buf`: copies write several per object.
+std::string_view hexText(std::uint64_t h, char (&buf)[16]) {
+    static const char digits[] = "0123456789ABCDEF";
+    char* end = buf + sizeof buf;
+    char* p = end;
+    do {
+        *--p = digits[h & 0xF];
+        h >>= 4;
+    } while (h != 0);
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
 }  // namespace
 
 Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
@@ -134,11 +147,18 @@ std::string Cloner::renamed(const std::string& table, const std::string& name) c
     return n == t->second.end() ? name : n->second;
 }
 
-std::string Cloner::translate(std::string_view handleText) const {
+const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) {
+    if (map == nullptr || map->empty()) return nullptr;
+    upperKey_ = upperName(name);
+    auto n = map->find(upperKey_);
+    return n == map->end() ? nullptr : &n->second;
+}
+
+std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16]) const {
     std::uint64_t h = parseHandle(handleText);
     if (h == 0) return "0";
     auto it = handles_.find(h);
-    return it == handles_.end() ? "0" : hex(it->second);
+    return it == handles_.end() ? std::string_view("0") : hexText(it->second, buf);
 }
 
 void Cloner::ensureRegApp(const std::string& name) {
@@ -201,12 +221,12 @@ CopyKind copyKindOf(std::string_view t) {
 
 }  // namespace
 
-std::string Cloner::copyGroups(const Plan& p) {
-    std::string out;
+void Cloner::copyGroups(const Plan& p, std::string& out) {
+    out.clear();
     out.reserve(p.from->groups.size() + 16);
     dxf::GroupCursor cursor(p.from->groups);
     dxf::GroupView g;
-    if (!cursor.next(g)) return out;
+    if (!cursor.next(g)) return;
     // The first group (0) names the type; it is copied as it is.
     const std::string_view type = g.value;
     const CopyKind kind = copyKindOf(type);
@@ -218,6 +238,7 @@ std::string Cloner::copyGroups(const Plan& p) {
     bool bracket = false, xdictionary = false;  // inside a 102 block, and which
     bool marker = false;                        // the last subclass marker (100) names one
     bool skipping = false;
+    char buf[16];
     std::string value;  // a changed value
     do {
         const int code = g.code;
@@ -247,27 +268,37 @@ std::string Cloner::copyGroups(const Plan& p) {
         if (code == 100 && !inXdata) marker = !g.value.empty();
         if (!ownHandle && (code == 5 || code == 105)) {
             ownHandle = true;
-            dxf::appendGroup(out, code, hex(p.handle));
+            dxf::appendGroup(out, code, hexText(p.handle, buf));
             continue;
         }
         if (dxf::groupType(code) == dxf::GroupType::kHandle) {
             if (code == 330 && !owner && !bracket && !marker && !inXdata) {
                 owner = true;
-                dxf::appendGroup(out, code, hex(p.owner));
+                dxf::appendGroup(out, code, hexText(p.owner, buf));
                 continue;
             }
-            if (!copyOwned_ && code >= 360 && code <= 369) {
-                value = "0";
-            } else {
-                value = translate(g.value);
-            }
+            const std::string_view translated = !copyOwned_ && code >= 360 && code <= 369
+                                                    ? std::string_view("0")
+                                                    : translate(g.value, buf);
             // A reactor or back pointer to something that was not copied goes away.
-            if (value == "0" && bracket && !xdictionary) continue;
-            dxf::appendGroup(out, code, value);
+            if (translated == "0" && bracket && !xdictionary) continue;
+            dxf::appendGroup(out, code, translated);
             continue;
         }
         if (!inXdata) {
             const std::string* changed = nullptr;
+            // Layers and linetypes, named by nearly every entity, are looked up without
+            // copying the name unless the map renames it.
+            if (code == 8) {
+                changed = renamedIn(layerNames_, g.value);
+            } else if (code == 6 && kind != CopyKind::DimStyle) {
+                changed = renamedIn(linetypeNames_, g.value);
+            }
+            if (changed != nullptr || code == 8 || (code == 6 && kind != CopyKind::DimStyle)) {
+                dxf::appendGroup(out, code, changed != nullptr ? std::string_view(*changed)
+                                                               : g.value);
+                continue;
+            }
             if (symbol && code == 2 && !ownName) {
                 ownName = true;
                 if (!p.name.empty()) changed = &p.name;
@@ -277,14 +308,8 @@ std::string Cloner::copyGroups(const Plan& p) {
             } else if (kind == CopyKind::Block && code == 3 && !ownName3) {
                 ownName3 = true;
                 if (!p.name.empty()) changed = &p.name;
-            } else if (code == 8) {
-                value = renamed("LAYER", std::string(g.value));
-                changed = &value;
             } else if (kind == CopyKind::DimStyle && (code == 5 || code == 6 || code == 7)) {
                 value = renamed("BLOCK_RECORD", std::string(g.value));
-                changed = &value;
-            } else if (code == 6) {
-                value = renamed("LTYPE", std::string(g.value));
                 changed = &value;
             } else if (code == 7 && kind == CopyKind::TextStyled) {
                 value = renamed("STYLE", std::string(g.value));
@@ -312,15 +337,21 @@ std::string Cloner::copyGroups(const Plan& p) {
         }
         dxf::appendGroup(out, code, g.value);
     } while (cursor.next(g));
-    return out;
 }
 
 void Cloner::run() {
     planOwned();
     StoreIndex& di = StoreIndex::of(dst_);
+    auto byName = [&](const char* table) -> const NameMap* {
+        auto t = names_.find(table);
+        return t == names_.end() ? nullptr : &t->second;
+    };
+    layerNames_ = byName("LAYER");
+    linetypeNames_ = byName("LTYPE");
+    std::string run;
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         const Plan& p = plans_[i];
-        const std::string run = copyGroups(p);
+        copyGroups(p, run);
         if (p.place == Place::Rewrite) {
             dst_.setRun(*p.into, run);
             made_[i] = p.into;
@@ -352,11 +383,17 @@ void Cloner::run() {
             plans_.push_back(p);
         }
     }
-    splice();
+    splice(di);
+    std::vector<db::ObjectRecord*> added;
+    added.reserve(plans_.size());
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         if (plans_[i].place == Place::Rewrite) continue;
         made_[i]->owner = dst_.find(plans_[i].owner);
+        added.push_back(made_[i]);
     }
+    // The index takes the new records in where they now stand instead of being rebuilt
+    // from the whole target (which grows with every bind).
+    di.adoptSpliced(added);
     // New dictionary entries.
     for (auto& [dict, list] : entries_) {
         std::vector<dxf::Group> g = dst_.groups(*dict);
@@ -370,11 +407,9 @@ void Cloner::run() {
         g.insert(at, add.begin(), add.end());
         dst_.setGroups(*dict, g);
     }
-    di.invalidate();
 }
 
-void Cloner::splice() {
-    StoreIndex& di = StoreIndex::of(dst_);
+void Cloner::splice(StoreIndex& di) {
     // Where each new record goes, worked out before the layout changes.
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;

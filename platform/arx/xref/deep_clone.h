@@ -23,6 +23,10 @@
 
 class AcDbDatabase;
 
+namespace mdlx::arx {
+class StoreIndex;
+}
+
 namespace mdlx::arx::xref {
 
 class Cloner {
@@ -93,12 +97,19 @@ private:
     void planEntity(const db::ObjectRecord* entity, Place place, db::ObjectRecord* into,
                     std::uint64_t owner, std::size_t block = 0);
     void planOwned();
-    // The groups of the copy of p.from, encoded as a run.
-    std::string copyGroups(const Plan& p);
-    std::string translate(std::string_view handleText) const;
+    using NameMap = std::unordered_map<std::string, std::string>;
+    // The groups of the copy of p.from, encoded as a run into `out`.
+    void copyGroups(const Plan& p, std::string& out);
+    // The text of the target handle for a source handle's text ("0" for none), in `buf`
+    // unless it is "0".
+    std::string_view translate(std::string_view handleText, char (&buf)[16]) const;
     std::string renamed(const std::string& table, const std::string& name) const;
+    // The new name of `name` in `map` (upper-case keys), or null when it keeps its name.
+    const std::string* renamedIn(const NameMap* map, std::string_view name);
     void ensureRegApp(const std::string& name);
-    void splice();
+    // Puts the new records into the target's layout, where `di` (the target's index as it
+    // was before they were added) says they go.
+    void splice(StoreIndex& di);
 
     AcDbDatabase& source_;
     AcDbDatabase& target_;
@@ -108,7 +119,10 @@ private:
     std::unordered_map<std::uint64_t, std::uint64_t> handles_;  // source -> target handle
     std::unordered_map<const db::ObjectRecord*, std::size_t> planned_;
     std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> mapped_;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> names_;
+    std::unordered_map<std::string, NameMap> names_;
+    const NameMap* layerNames_ = nullptr;     // names_["LAYER"] while running
+    const NameMap* linetypeNames_ = nullptr;  // names_["LTYPE"] while running
+    std::string upperKey_;                    // reused for lookups
     std::size_t newBlockCount_ = 0;
     std::unordered_map<db::ObjectRecord*, std::vector<DictionaryEntry>> entries_;
     std::unordered_set<std::string> regApps_;  // upper-case names the target has

@@ -85,8 +85,8 @@ bool isCustomEntity(AcDbDatabase& db, db::ObjectRecord* r) {
     std::string_view t = r->type();
     if (t == "ACAD_PROXY_ENTITY") return true;
     if (t == "SEQEND" || t == "VERTEX" || t == "ATTRIB") return false;
-    GroupList g(db.store().groups(*r));
-    AcRxClass* cls = classOf(g, r);
+    // The class read from the stored run in place, and remembered with it.
+    AcRxClass* cls = StoreIndex::of(db.store()).classOf(*r);
     return cls->isDerivedFrom(AcDbProxyEntity::desc()) || !isRegisteredClass(cls);
 }
 
@@ -322,7 +322,6 @@ Acad::ErrorStatus Binder::bind(AcDbDatabase& xdb, int depth) {
         host, block,
         blockFlags(host, block) & ~(kAttached | kOverlaid | kDependent | kResolved | kReferenced),
         "");
-    StoreIndex::of(host.store()).invalidate();
     return Acad::eOk;
 }
 

@@ -51,7 +51,10 @@ std::unordered_map<std::string, db::ObjectRecord*> recordsByName(AcDbDatabase& d
 
 long long blockFlags(AcDbDatabase& db, const db::ObjectRecord* btr) {
     db::ObjectRecord* begin = StoreIndex::of(db.store()).blockBegin(*btr);
-    return begin ? GroupList(db.store().groups(*begin)).integer(70) : 0;
+    if (begin == nullptr) return 0;
+    // The first 70 of the BLOCK's own groups, read in place.
+    long long flags = 0;
+    return dxf::parseInteger(recordValue(*begin, 70), flags) ? flags : 0;
 }
 
 void setBlockBegin(AcDbDatabase& db, const db::ObjectRecord* btr, long long flags,

@@ -13,6 +13,7 @@
 #include "arx/editor/sysvars.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
+#include "arx/entities/text.h"
 #include "arx/objects/db_object_internal.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
@@ -249,6 +250,59 @@ TEST_F(ViewsTest, ZoomExtentsFitsCirclesAndTurnedScaledReferences) {
     EXPECT_NEAR(min.y, -10.0, 1e-9);
 }
 
+// A reference in columns and rows holds every copy of its block; one copy where the array's
+// offsets add nothing.
+TEST_F(ViewsTest, ExtentsHoldEveryCopyOfAnArrayedReference) {
+    struct Case {
+        int cols, rows;
+        double dc, dr;
+        double maxX, maxY, minX;
+    };
+    const Case cases[] = {
+        {3, 2, 10.0, 20.0, 21.0, 21.0, -1.0},
+        {3, 1, -10.0, 0.0, 1.0, 1.0, -21.0},
+        {1, 1, 10.0, 20.0, 1.0, 1.0, -1.0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        {
+            Drawing d;
+            d.addBlock(L"B");  // a circle of radius 1 at the origin
+            std::uint64_t ref = d.addReference(L"B", 0, 0, L"v");
+            d.edit<AcDbBlockReference>(ref, [&](AcDbBlockReference* r) {
+                r->groups().setInteger(70, c.cols, "AcDbBlockReference");
+                r->groups().setInteger(71, c.rows, "AcDbBlockReference");
+                r->groups().setReal(44, c.dc, "AcDbBlockReference");
+                r->groups().setReal(45, c.dr, "AcDbBlockReference");
+                EXPECT_EQ(r->changed(), Acad::eOk);
+            });
+            const std::string dir = "a" + std::to_string(n);
+            temp.mkdir(dir);
+            d.save(L"C:\\" + std::wstring(dir.begin(), dir.end()) + L"\\a.dxf");
+        }
+        const std::string dir = "a" + std::to_string(n++);
+        ASSERT_EQ(db->readDwgFile((L"C:\\" + std::wstring(dir.begin(), dir.end()) + L"\\a.dxf").c_str()),
+                  Acad::eOk);
+        AcGePoint3d min, max;
+        ASSERT_TRUE(arx::view::modelSpaceExtents(*db, min, max));
+        EXPECT_EQ(max.x, c.maxX);
+        EXPECT_GE(max.y, c.maxY);
+        EXPECT_EQ(min.x, c.minX);
+        // The boxes of the block's entities as the reference places them, its copies with them.
+        std::vector<std::pair<AcGePoint3d, AcGePoint3d>> boxes;
+        arx::view::modelSpaceEntityExtents(*db, {"B"}, {}, boxes);
+        ASSERT_FALSE(boxes.empty());
+        double most = -1e300, least = 1e300;
+        for (const auto& b : boxes) {
+            most = std::max(most, b.second.x);
+            least = std::min(least, b.first.x);
+        }
+        EXPECT_EQ(most, c.maxX);
+        EXPECT_EQ(least, c.minX);
+    }
+}
+
 // The extents are remembered per drawing state: every kind of edit is seen.
 TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     auto append = [&](AcDbEntity* ent) {
@@ -303,6 +357,81 @@ TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     ASSERT_TRUE(arx::commandQueue::execute(L"_zoom _extents\n", &error)) << error;
     EXPECT_EQ(db->store().edits(), edits);
     EXPECT_EQ(maxX(), 5.0);
+}
+
+// Entities appended with the extents kept (a legend) grow the extents as a walk over all of
+// model space would find them, and the zoom after it finds them remembered: an edit made
+// against the contract in between, which a walk would see, is not seen.
+TEST_F(ViewsTest, ExtentsGrowByTheEntitiesAppendedToModelSpace) {
+    {
+        Drawing d;
+        d.addBlock(L"B");  // a circle of radius 1 at the origin, nothing in model space
+        temp.mkdir("g");
+        d.save(L"C:\\g\\g.dxf");
+    }
+    ASSERT_EQ(db->readDwgFile(L"C:\\g\\g.dxf"), Acad::eOk);
+    auto append = [&](AcDbEntity* ent) {
+        AcDbBlockTable* bt = nullptr;
+        EXPECT_EQ(db->getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+        AcDbObjectId id;
+        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
+        EXPECT_EQ(ent->close(), Acad::eOk);
+        EXPECT_EQ(ms->close(), Acad::eOk);
+        EXPECT_EQ(bt->close(), Acad::eOk);
+        return id;
+    };
+    auto extents = [&](AcGePoint3d& min, AcGePoint3d& max) {
+        return arx::view::modelSpaceExtents(*db, min, max);
+    };
+    AcGePoint3d min, max;
+    {
+        // Into an empty model space: the new entities alone.
+        arx::view::ModelSpaceAppend grow(*db);
+        EXPECT_FALSE(grow.found(min, max));
+        append(new AcDbLine(AcGePoint3d(-1, -2, 0), AcGePoint3d(10, 0, 0)));
+        grow.done();
+    }
+    ASSERT_TRUE(extents(min, max));
+    EXPECT_EQ(min.x, -1.0);
+    EXPECT_EQ(min.y, -2.0);
+    EXPECT_EQ(max.x, 10.0);
+    const AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(20, 5, 0)));
+    {
+        arx::view::ModelSpaceAppend grow(*db);
+        ASSERT_TRUE(grow.found(min, max));
+        EXPECT_EQ(max.x, 20.0);
+        append(new AcDbCircle(AcGePoint3d(30, 0, 0), AcGeVector3d(0, 0, 1), 4.0));
+        append(new AcDbText(AcGePoint3d(0, 40, 0), L"Legend", AcDbObjectId(), 2.0));
+        // Against the contract: an entity there before is moved. A walk would see it.
+        AcDbLine* moved = nullptr;
+        ASSERT_EQ(acdbOpenObject(moved, line, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(moved->setEndPoint(AcGePoint3d(500, 5, 0)), Acad::eOk);
+        EXPECT_EQ(moved->close(), Acad::eOk);
+        grow.done();
+    }
+    ASSERT_TRUE(extents(min, max));
+    EXPECT_EQ(max.x, 34.0) << "grown by the circle; remembered, not walked";
+    EXPECT_EQ(min.y, -4.0);
+    EXPECT_EQ(max.y, 42.0) << "the text's height above its point";
+    // A reference's box depends on its block: appending one leaves the extents to a walk,
+    // which also sees the line moved.
+    AcDbObjectId block;
+    {
+        AcDbBlockTable* bt = nullptr;
+        ASSERT_EQ(db->getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(bt->getAt(L"B", block), Acad::eOk);
+        EXPECT_EQ(bt->close(), Acad::eOk);
+    }
+    {
+        arx::view::ModelSpaceAppend grow(*db);
+        append(new AcDbBlockReference(AcGePoint3d(0, -100, 0), block));
+        grow.done();
+    }
+    ASSERT_TRUE(extents(min, max));
+    EXPECT_EQ(max.x, 500.0);
+    EXPECT_EQ(min.y, -101.0);
 }
 
 TEST_F(ViewsTest, TheDisplayRedrawsAreCountedUntilTheHostIsReset) {

@@ -19,6 +19,7 @@
 #include "arx/entities/text.h"
 #include "arx/objects/db_object_internal.h"
 #include "arx/objects/open_object.h"
+#include "arx/objects/store_index.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "core/fault.h"
@@ -151,6 +152,15 @@ protected:
         }
         delete it;
         ms->close();
+    }
+
+    // The ownership index of `db` as it was kept up to date reads the same as one built
+    // afresh from the store.
+    void expectIndexAsRebuilt(AcDbDatabase* db) {
+        arx::StoreIndex& index = arx::StoreIndex::of(db->store());
+        const std::string kept = index.describe();
+        index.invalidate();
+        EXPECT_EQ(arx::StoreIndex::of(db->store()).describe(), kept);
     }
 
     AcDbDatabase* host = nullptr;
@@ -339,6 +349,29 @@ TEST_F(XrefTest, NestedAttachmentsAreBoundWithTheirParentAndOverlaysLeftOut) {
     ASSERT_EQ(y.size(), 1u);
     EXPECT_EQ(y[0].layer, L"X$0$Y$0$PIPES");
     EXPECT_FALSE(hasRecord(L"BLOCK", L"X$0$Z"));
+    expectIndexAsRebuilt(host);
+}
+
+TEST_F(XrefTest, BindsKeepTheHostsIndexUpToDateWithoutRebuildingIt) {
+    makeDrawing(L"C:\\job\\MDLX_OUN.DWG");
+    makeDrawing(L"C:\\job\\MDLX_NAD.DWG");
+    Drawing h;
+    h.addLayer(L"WALLS");
+    h.addBlock(L"DOOR");
+    h.save(L"C:\\job\\host.dwg");
+    ASSERT_EQ(host->readDwgFile(L"C:\\job\\host.dwg"), Acad::eOk);
+    ASSERT_EQ(acedXrefOverlay(L"C:\\job\\MDLX_OUN.DWG", L"MDLX_OUN"), Acad::eOk);
+    ASSERT_EQ(acedXrefOverlay(L"C:\\job\\MDLX_NAD.DWG", L"MDLX_NAD"), Acad::eOk);
+    arx::StoreIndex::of(host->store());
+    const std::size_t builds = arx::StoreIndex::builds();
+    // Bind mode renames the dependent records, insert mode maps them onto the host's own.
+    ASSERT_EQ(acedXrefBind(L"MDLX_OUN"), Acad::eOk);
+    ASSERT_EQ(acedXrefBind(L"MDLX_NAD", true), Acad::eOk);
+    EXPECT_TRUE(hasRecord(L"BLOCK", L"MDLX_OUN$0$DOOR"));
+    EXPECT_FALSE(hasRecord(L"BLOCK", L"MDLX_OUN|DOOR"));
+    EXPECT_EQ(entitiesOf(host, L"MDLX_NAD").size(), 5u);
+    EXPECT_EQ(arx::StoreIndex::builds(), builds);
+    expectIndexAsRebuilt(host);
 }
 
 TEST_F(XrefTest, CustomEntitiesStopTheBindBeforeAnythingChanges) {

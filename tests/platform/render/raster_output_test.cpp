@@ -155,6 +155,57 @@ TEST(RasterThread, GivesTheSamePixelsAsDrawingInline) {
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the same PNG, byte for byte";
 }
 
+// Pictures queued one after another, each PNG finished on its raster thread while the next
+// drawing is walked, are the files one render at a time writes; the PNG writer's fault point
+// is asked on the calling thread, in the order of the pictures, and fails only its own.
+TEST(RenderQueue, WritesWhatOneRenderAtATimeWritesAndFailsOnlyThePictureThatFails) {
+    TempDir temp;
+    std::ofstream(temp.path() + "/busy.dxf") << busyDrawing();
+    hoststate::resetHost(hoststate::Config());
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/busy.dxf").c_str()),
+              Acad::eOk);
+    auto targets = [&](const std::string& name) {
+        return std::vector<mdlx::render::RenderTarget>{
+            {temp.path() + "/" + name + ".svg", Format::StructuredSvg},
+            {temp.path() + "/" + name + ".png", Format::Png}};
+    };
+    for (int k = 0; k < 3; ++k) {
+        const auto one = mdlx::render::renderModelSpaceTo(db, targets("one" + std::to_string(k)),
+                                                          1200 + 100 * k, 900);
+        ASSERT_TRUE(one[0].ok && one[1].ok);
+    }
+    fault::arm("png_write", 2);
+    std::vector<std::vector<mdlx::render::RenderResult>> done;
+    {
+        mdlx::render::RenderQueue queue;
+        for (int k = 0; k < 3; ++k)
+            queue.render(db, targets("queued" + std::to_string(k)), 1200 + 100 * k, 900);
+        EXPECT_EQ(fault::calls("png_write"), 3) << "asked as each drawing is walked";
+        done = queue.wait();
+        EXPECT_TRUE(queue.wait().empty()) << "nothing left once waited for";
+    }
+    fault::disarmAll();
+    ASSERT_EQ(done.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(done[k].size(), 2u);
+        EXPECT_TRUE(done[k][0].ok) << done[k][0].error;
+        EXPECT_GT(done[k][0].drawn, 800);
+        const std::string one = temp.path() + "/one" + std::to_string(k);
+        const std::string queued = temp.path() + "/queued" + std::to_string(k);
+        EXPECT_TRUE(fileBytes(one + ".svg") == fileBytes(queued + ".svg"));
+        if (k == 1) {
+            EXPECT_FALSE(done[k][1].ok);
+            EXPECT_NE(done[k][1].error, "");
+            continue;
+        }
+        EXPECT_TRUE(done[k][1].ok) << done[k][1].error;
+        EXPECT_FALSE(fileBytes(one + ".png").empty());
+        EXPECT_TRUE(fileBytes(one + ".png") == fileBytes(queued + ".png")) << "byte for byte";
+    }
+}
+
 TEST(RasterThread, RunsTasksInTheirOrderAndHoldsNoMoreThanItsLimit) {
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded);
