@@ -204,7 +204,8 @@ def main():
             everything = inked_box(far.shot("extents&" + only), whole)
             check(opened is not None and opened[3] - opened[1] > SIZE[1] * 0.6,
                   "the page opens on the drawing, which fills the view (%s)" % (opened,))
-            check(everything is not None and everything[3] - everything[1] < SIZE[1] * 0.05,
+            # A speck below a pixel may leave no ink at all, depending on where it falls.
+            check(everything is None or everything[3] - everything[1] < SIZE[1] * 0.05,
                   "at the extents the drawing is a speck (%s)" % (everything,))
     if failures:
         print("%d check(s) failed" % len(failures))

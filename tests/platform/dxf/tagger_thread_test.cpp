@@ -77,7 +77,7 @@ Trace traceTakingToZero(dxf::GroupStream& stream) {
                            std::string(g.value));
         if (g.code == 0) continue;
         const std::string_view rest = stream.takeToZero();
-        if (!rest.empty()) EXPECT_TRUE(stream.encoded().empty());
+        if (!rest.empty()) { EXPECT_TRUE(stream.encoded().empty()); }
         dxf::GroupCursor cur(rest);
         dxf::GroupView r;
         std::vector<std::string> taken;
