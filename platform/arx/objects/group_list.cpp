@@ -2,6 +2,7 @@
 #include "arx/objects/group_list.h"
 
 #include "arx/dxf/number_text.h"
+#include "arx/objects/group_lookup.h"
 #include "core/text.h"
 
 namespace mdlx::arx {
@@ -50,17 +51,7 @@ bool GroupList::section(std::string_view marker, std::size_t& begin, std::size_t
 int GroupList::find(int code, std::string_view marker) const {
     std::size_t b = 0, e = 0;
     if (!section(marker, b, e)) section({}, b, e);
-    int depth = 0;
-    for (std::size_t i = b; i < e; ++i) {
-        const dxf::Group& g = groups_[i];
-        if (g.code == 102) {
-            if (!g.value.empty() && g.value[0] == '{') ++depth;
-            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-            if (code != 102) continue;
-        }
-        if (depth == 0 && g.code == code) return static_cast<int>(i);
-    }
-    return -1;
+    return findOwnGroup(groups_, b, e, code);
 }
 
 std::string GroupList::text(int code, std::string_view marker, std::string_view dflt) const {
@@ -88,18 +79,7 @@ long long GroupList::integer(int code, std::string_view marker, long long dflt) 
 }
 
 AcGePoint3d GroupList::point(int code, std::string_view marker, AcGePoint3d dflt) const {
-    int i = find(code, marker);
-    if (i < 0) return dflt;
-    AcGePoint3d p;
-    dxf::parseReal(groups_[i].value, p.x);
-    std::size_t j = i + 1;
-    if (j < groups_.size() && groups_[j].code == code + 10) {
-        dxf::parseReal(groups_[j].value, p.y);
-        ++j;
-        if (j < groups_.size() && groups_[j].code == code + 20)
-            dxf::parseReal(groups_[j].value, p.z);
-    }
-    return p;
+    return pointAt(groups_, find(code, marker), code, dflt);
 }
 
 void GroupList::set(int code, std::string_view value, std::string_view marker) {

@@ -13,6 +13,7 @@
 #include "arx/dxf/group_types.h"
 #include "arx/dxf/number_text.h"
 #include "arx/objects/group_list.h"
+#include "arx/objects/group_lookup.h"
 #include "arx/objects/store_index.h"
 #include "arx/view/view_geometry.h"
 
@@ -98,17 +99,7 @@ public:
     std::size_t xdataStart() const { return xdata_; }
 
     int find(int code) const {
-        int depth = 0;
-        for (std::size_t i = items_.empty() ? 0 : 1; i < xdata_; ++i) {
-            const dxf::GroupView& g = items_[i];
-            if (g.code == 102) {
-                if (!g.value.empty() && g.value[0] == '{') ++depth;
-                if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-                if (code != 102) continue;
-            }
-            if (depth == 0 && g.code == code) return static_cast<int>(i);
-        }
-        return -1;
+        return findOwnGroup(items_, items_.empty() ? 0 : 1, xdata_, code);
     }
     bool has(int code) const { return find(code) >= 0; }
     std::string_view text(int code) const {
@@ -128,18 +119,7 @@ public:
         return v;
     }
     AcGePoint3d point(int code, AcGePoint3d dflt = AcGePoint3d()) const {
-        const int i = find(code);
-        if (i < 0) return dflt;
-        AcGePoint3d p;
-        dxf::parseReal(items_[i].value, p.x);
-        std::size_t j = i + 1;
-        if (j < items_.size() && items_[j].code == code + 10) {
-            dxf::parseReal(items_[j].value, p.y);
-            ++j;
-            if (j < items_.size() && items_[j].code == code + 20)
-                dxf::parseReal(items_[j].value, p.z);
-        }
-        return p;
+        return pointAt(items_, find(code), code, dflt);
     }
 
 private:
