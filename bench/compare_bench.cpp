@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     std::printf("result:           %s\n", mdlx::utf8(printed).c_str());
     std::printf("compare job:      %.3f s wall (%.0f MB/s), %.3f s CPU\n", jobS, sizeMb / jobS,
                 c1 - c0);
-    std::printf("dxflib parse:     %.3f s wall (%.0f MB/s), %.3f s CPU\n", dxflibS,
-                sizeMb / dxflibS, c3 - c2);
+    if (!jobOnly)
+        std::printf("dxflib parse:     %.3f s wall (%.0f MB/s), %.3f s CPU\n", dxflibS,
+                    sizeMb / dxflibS, c3 - c2);
     std::printf("memory:           %.1f MB peak above the start (files %.1f MB)\n", jobPeakMb,
                 sizeMb);
     Checks check;

@@ -31,7 +31,9 @@ timed() {  # NAME LABEL COMMAND...
   echo "$label: $wall s wall, $user s user + $sys s system CPU, $peak KB peak resident"
 }
 echo "== the compare job"
-timed job "job process" \
+# The job alone: without MDLX_BENCH_JOB_ONLY the process would parse both files with dxflib
+# too, and the ratios below would be taken against more than the job.
+timed job "job process" env MDLX_BENCH_JOB_ONLY=1 \
   build-bench/bin/mdlx_bench_compare "$dir/plan_a.dxf" "$dir/plan_b.dxf" "$dir/job"
 build-bench/bin/mdlx command MDLX_UI_OPENOPEN --dir "$dir/job/plan_a.CMP" -o "$dir/results" \
   >/dev/null
