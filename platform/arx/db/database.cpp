@@ -6,6 +6,7 @@
 #include "arx/db/drawing_writer.h"
 #include "arx/db/file_error_internal.h"
 #include "arx/db/object_store.h"
+#include "arx/xref/xref_registry.h"
 #include "core/fault.h"
 #include "core/text.h"
 #include "win/paths.h"
@@ -44,7 +45,9 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool noDocument) {
     if (!store_) store_ = std::make_unique<mdlx::db::ObjectStore>(this);
 }
 
-AcDbDatabase::~AcDbDatabase() = default;
+// The external drawings loaded for this one's blocks go with it; their entries name its
+// records, which are freed with it.
+AcDbDatabase::~AcDbDatabase() { mdlx::arx::xref::forgetHost(this); }
 
 Acad::ErrorStatus AcDbDatabase::failWith(mdlx::db::FileError error) {
     lastError_ = std::move(error);

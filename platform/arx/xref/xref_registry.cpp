@@ -17,9 +17,10 @@
 namespace mdlx::arx::xref {
 namespace {
 
+// Never destroyed: a database deleted at exit still asks it to forget what it hosts.
 std::unordered_map<const db::ObjectRecord*, std::unique_ptr<AcDbDatabase>>& kept() {
-    static std::unordered_map<const db::ObjectRecord*, std::unique_ptr<AcDbDatabase>> map;
-    return map;
+    static auto* map = new std::unordered_map<const db::ObjectRecord*, std::unique_ptr<AcDbDatabase>>;
+    return *map;
 }
 
 void dropAll() {
