@@ -35,6 +35,19 @@ std::uint64_t Drawing::add(AcDbEntity* entity, const wchar_t* block) {
     return handle;
 }
 
+AcDbObjectId appendToModelSpace(AcDbDatabase& db, AcDbEntity* ent) {
+    AcDbBlockTable* bt = nullptr;
+    EXPECT_EQ(db.getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
+    EXPECT_EQ(ent->close(), Acad::eOk);
+    EXPECT_EQ(ms->close(), Acad::eOk);
+    EXPECT_EQ(bt->close(), Acad::eOk);
+    return id;
+}
+
 std::uint64_t Drawing::addLine(double x1, double y1, double x2, double y2, const wchar_t* layer) {
     auto* line = new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0));
     line->setLayer(layer);

@@ -54,4 +54,7 @@ private:
     std::unique_ptr<AcDbDatabase> db_;
 };
 
+// Appends `ent` to the model space of `db` and closes it, checking every step; answers its id.
+AcDbObjectId appendToModelSpace(AcDbDatabase& db, AcDbEntity* ent);
+
 }  // namespace mdlx::test

@@ -14,6 +14,7 @@
 #include "dbapi_support.h"
 #include "support/temp_dir.h"
 #include "win/paths.h"
+#include "support/drawing_builder.h"
 
 namespace mdlx::test {
 namespace {
@@ -22,16 +23,7 @@ class DbObjects : public DbApiTest {
 protected:
     // Appends `ent` to model space of `db` and closes it; answers its id.
     AcDbObjectId append(AcDbDatabase& db, AcDbEntity* ent) {
-        AcDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db.getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-        EXPECT_EQ(ent->close(), Acad::eOk);
-        EXPECT_EQ(ms->close(), Acad::eOk);
-        EXPECT_EQ(bt->close(), Acad::eOk);
-        return id;
+        return mdlx::test::appendToModelSpace(db, ent);
     }
 };
 

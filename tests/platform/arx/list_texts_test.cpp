@@ -16,6 +16,7 @@
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
 #include "dbapi_support.h"
+#include "support/drawing_builder.h"
 
 namespace mdlx::test {
 namespace {
@@ -35,16 +36,7 @@ constexpr bool kBlockTexts = true;
 class ListTexts : public DbApiTest {
 protected:
     AcDbObjectId append(AcDbEntity* ent) {
-        AcDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db.getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-        EXPECT_EQ(ent->close(), Acad::eOk);
-        EXPECT_EQ(ms->close(), Acad::eOk);
-        EXPECT_EQ(bt->close(), Acad::eOk);
-        return id;
+        return mdlx::test::appendToModelSpace(db, ent);
     }
     // The data list of the text entity holding `contents`.
     resbuf* listOfText(const std::wstring& contents) {

@@ -306,16 +306,7 @@ TEST_F(ViewsTest, ExtentsHoldEveryCopyOfAnArrayedReference) {
 // The extents are remembered per drawing state: every kind of edit is seen.
 TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     auto append = [&](AcDbEntity* ent) {
-        AcDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db->getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-        EXPECT_EQ(ent->close(), Acad::eOk);
-        EXPECT_EQ(ms->close(), Acad::eOk);
-        EXPECT_EQ(bt->close(), Acad::eOk);
-        return id;
+        return mdlx::test::appendToModelSpace(*db, ent);
     };
     auto maxX = [&] {
         AcGePoint3d min, max;
@@ -371,16 +362,7 @@ TEST_F(ViewsTest, ExtentsGrowByTheEntitiesAppendedToModelSpace) {
     }
     ASSERT_EQ(db->readDwgFile(L"C:\\g\\g.dxf"), Acad::eOk);
     auto append = [&](AcDbEntity* ent) {
-        AcDbBlockTable* bt = nullptr;
-        EXPECT_EQ(db->getSymbolTable(bt, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(bt->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId id;
-        EXPECT_EQ(ms->appendAcDbEntity(id, ent), Acad::eOk);
-        EXPECT_EQ(ent->close(), Acad::eOk);
-        EXPECT_EQ(ms->close(), Acad::eOk);
-        EXPECT_EQ(bt->close(), Acad::eOk);
-        return id;
+        return mdlx::test::appendToModelSpace(*db, ent);
     };
     auto extents = [&](AcGePoint3d& min, AcGePoint3d& max) {
         return arx::view::modelSpaceExtents(*db, min, max);
