@@ -95,8 +95,19 @@ ObjectRecord* StoreIndex::ownerOf(const ObjectRecord& r) const {
 
 const std::vector<ObjectRecord*>& StoreIndex::childrenOf(const ObjectRecord& owner) const {
     static const std::vector<ObjectRecord*> none;
-    auto it = children_.find(&owner);
-    return it == children_.end() ? none : it->second;
+    if (owner.index >= childList_.size() || owner.database != store_->database()) return none;
+    const std::uint32_t list = childList_[owner.index];
+    return list == 0 ? none : childLists_[list - 1];
+}
+
+std::vector<ObjectRecord*>& StoreIndex::kidsOf(const ObjectRecord& owner) {
+    if (childList_.size() < store_->size()) childList_.resize(store_->size(), 0);
+    std::uint32_t& list = childList_[owner.index];
+    if (list == 0) {
+        childLists_.emplace_back();
+        list = static_cast<std::uint32_t>(childLists_.size());
+    }
+    return childLists_[list - 1];
 }
 
 ObjectRecord* StoreIndex::table(std::string_view name) const {
@@ -190,7 +201,8 @@ void StoreIndex::build() {
     builtObjects_ = objectCount();
     owner_.assign(builtSize_, nullptr);
     place_.assign(builtSize_, Place());
-    children_.clear();
+    childList_.assign(builtSize_, 0);
+    childLists_.clear();
     tables_.clear();
     names_.clear();
     filedName_.clear();
@@ -210,7 +222,7 @@ void StoreIndex::build() {
         owner_[child->index] = owner;
         if (owner == nullptr) return;
         if (owner != lastOwner) {
-            lastKids = &children_[owner];
+            lastKids = &kidsOf(*owner);
             lastOwner = owner;
         }
         lastKids->push_back(child);
@@ -328,7 +340,7 @@ void StoreIndex::insertAt(std::size_t section, std::size_t pos, ObjectRecord* r,
     }
     owner_[r->index] = owner;
     r->owner = owner;
-    if (owner != nullptr && appendChild) children_[owner].push_back(r);
+    if (owner != nullptr && appendChild) kidsOf(*owner).push_back(r);
     if (pos + 1 == objects.size()) {
         place_[r->index] =
             Place{static_cast<std::int32_t>(section), static_cast<std::uint32_t>(pos)};
@@ -372,13 +384,13 @@ void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
         owner_[r->index] = owner;
         if (section == "TABLES") {
             if (owner == nullptr) continue;
-            children_[owner].push_back(r);
+            kidsOf(*owner).push_back(r);
             fileName(r, owner);
             if (type == "BLOCK_RECORD") rekeyBlock(owner, filedName_[r]);
         } else if (section == "BLOCKS" && (type == "BLOCK" || type == "ENDBLK")) {
             if (owner != nullptr) (type == "BLOCK" ? blockBegin_ : blockEnd_)[owner] = r;
         } else if (section == "BLOCKS" || section == "ENTITIES") {
-            if (owner != nullptr) children_[owner].push_back(r);
+            if (owner != nullptr) kidsOf(*owner).push_back(r);
         }
     }
     builtSize_ = store_->size();
@@ -420,8 +432,10 @@ std::string StoreIndex::describe() const {
                         " at " + std::to_string(place_[i].section) + "/" +
                         std::to_string(place_[i].pos));
     }
-    for (const auto& [owner, kids] : children_) {
-        std::string line = "children " + recordName(owner) + ":";
+    for (std::size_t i = 0; i < childList_.size(); ++i) {
+        if (childList_[i] == 0) continue;
+        const std::vector<ObjectRecord*>& kids = childLists_[childList_[i] - 1];
+        std::string line = "children " + recordName(&store_->at(i)) + ":";
         for (const ObjectRecord* k : kids) line += " " + recordName(k);
         lines.push_back(std::move(line));
     }

@@ -112,6 +112,8 @@ private:
     // in file order, as a build does, or drops it when `table` has none.
     void rekeyBlock(const db::ObjectRecord* table, const std::string& key);
     void renumber(std::size_t section);
+    // The list of what `owner` (a record of this store) holds, made empty if it has none.
+    std::vector<db::ObjectRecord*>& kidsOf(const db::ObjectRecord& owner);
     std::size_t objectCount() const;
 
     db::ObjectStore* store_;
@@ -122,7 +124,12 @@ private:
     std::uint64_t builtSerial_ = 0;
     std::vector<db::ObjectRecord*> owner_;
     std::vector<Place> place_;
-    std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> children_;
+    // What each record holds: childList_[record index] is 0 for nothing, else 1 + the
+    // number of its list in childLists_. Looked up by the record's own number, walked in
+    // file order, instead of hashed by its address (the lists of a large store do not fit
+    // in the caches, and a walk over a block asks for every entity's).
+    std::vector<std::uint32_t> childList_;
+    std::vector<std::vector<db::ObjectRecord*>> childLists_;
     std::unordered_map<std::string, db::ObjectRecord*> tables_;
     // Per symbol table, its records by upper-case name (namesakes in file order), and the
     // name each record is filed under.

@@ -39,16 +39,39 @@ std::string_view hexText(std::uint64_t h, char (&buf)[16]) {
 
 Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
     : source_(source), target_(target), src_(source.store()), dst_(target.store()) {
+    planOf_.assign(src_.size(), 0);
+    mapped_.assign(src_.size(), 0);
+    targetOf_.assign(src_.size(), 0);
     StoreIndex& index = StoreIndex::of(dst_);
     if (db::ObjectRecord* apps = index.table("APPID"))
         for (db::ObjectRecord* r : index.childrenOf(*apps))
             if (!r->erased()) regApps_.insert(upperName(recordValue(*r, 2)));
 }
 
+std::size_t Cloner::slotOf(const db::ObjectRecord* r) {
+    const std::size_t i = r->index;
+    if (i >= planOf_.size()) {
+        planOf_.resize(i + 1, 0);
+        mapped_.resize(i + 1, 0);
+        targetOf_.resize(i + 1, 0);
+    }
+    return i;
+}
+
+void Cloner::setTarget(const db::ObjectRecord* from, std::uint64_t to) {
+    // The last record given a handle decides where references to that handle go.
+    if (src_.find(from->handle) == from) {
+        targetOf_[slotOf(from)] = to;
+        if (!strayHandles_.empty()) strayHandles_.erase(from->handle);
+    } else {
+        strayHandles_[from->handle] = to;
+    }
+}
+
 std::uint64_t Cloner::plan(const db::ObjectRecord* from, Place place, db::ObjectRecord* into,
                            std::uint64_t owner, const std::string& name, std::size_t block) {
-    auto it = planned_.find(from);
-    if (it != planned_.end()) return plans_[it->second].handle;
+    const std::size_t slot = slotOf(from);
+    if (planOf_[slot] != 0) return plans_[planOf_[slot] - 1].handle;
     Plan p;
     p.from = from;
     p.place = place;
@@ -57,15 +80,15 @@ std::uint64_t Cloner::plan(const db::ObjectRecord* from, Place place, db::Object
     p.name = name;
     p.block = block;
     p.handle = place == Place::Rewrite ? into->handle : dst_.takeHandle();
-    handles_[from->handle] = p.handle;
-    planned_[from] = plans_.size();
-    plans_.push_back(p);
-    return p.handle;
+    setTarget(from, p.handle);
+    plans_.push_back(std::move(p));
+    planOf_[slot] = static_cast<std::uint32_t>(plans_.size());
+    return plans_.back().handle;
 }
 
 void Cloner::mapTo(const db::ObjectRecord* from, db::ObjectRecord* to) {
-    mapped_[from] = to;
-    handles_[from->handle] = to->handle;
+    mapped_[slotOf(from)] = 1;
+    setTarget(from, to->handle);
 }
 
 void Cloner::rewrite(const db::ObjectRecord* from, db::ObjectRecord* into,
@@ -98,7 +121,9 @@ void Cloner::planEntity(const db::ObjectRecord* entity, Place place, db::ObjectR
         skipped_.count(upperName(recordValue(*entity, 2))))
         return;
     std::uint64_t h = plan(entity, place, into, owner, "", block);
-    for (db::ObjectRecord* sub : StoreIndex::of(src_).childrenOf(*entity))
+    const std::vector<db::ObjectRecord*>& subs = StoreIndex::of(src_).childrenOf(*entity);
+    if (!subs.empty()) reservePlans(subs.size());
+    for (db::ObjectRecord* sub : subs)
         if (!sub->erased() || sub->type() == "SEQEND") plan(sub, place, into, h, "", block);
 }
 
@@ -110,6 +135,7 @@ void Cloner::newBlock(const db::ObjectRecord* from, db::ObjectRecord* blockTable
     if (db::ObjectRecord* begin = si.blockBegin(*from))
         plan(begin, Place::NewBlockPart, nullptr, h, name, block);
     if (withContent) {
+        reservePlans(si.childrenOf(*from).size() + 1);
         for (db::ObjectRecord* e : si.childrenOf(*from)) {
             std::string_view t = e->type();
             if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
@@ -121,7 +147,9 @@ void Cloner::newBlock(const db::ObjectRecord* from, db::ObjectRecord* blockTable
 }
 
 void Cloner::contentInto(const db::ObjectRecord* from, db::ObjectRecord* into) {
-    for (db::ObjectRecord* e : StoreIndex::of(src_).childrenOf(*from)) {
+    const std::vector<db::ObjectRecord*>& content = StoreIndex::of(src_).childrenOf(*from);
+    reservePlans(content.size());
+    for (db::ObjectRecord* e : content) {
         std::string_view t = e->type();
         if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
         planEntity(e, Place::BlockContent, into, into->handle);
@@ -157,8 +185,13 @@ const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) 
 std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16]) const {
     std::uint64_t h = parseHandle(handleText);
     if (h == 0) return "0";
-    auto it = handles_.find(h);
-    return it == handles_.end() ? std::string_view("0") : hexText(it->second, buf);
+    if (!strayHandles_.empty()) {
+        auto it = strayHandles_.find(h);
+        if (it != strayHandles_.end()) return hexText(it->second, buf);
+    }
+    const db::ObjectRecord* r = src_.find(h);
+    if (r == nullptr || r->index >= targetOf_.size() || targetOf_[r->index] == 0) return "0";
+    return hexText(targetOf_[r->index], buf);
 }
 
 void Cloner::ensureRegApp(const std::string& name) {
@@ -182,7 +215,9 @@ void Cloner::planOwned() {
                         (dictionary && grp.code >= 350 && grp.code <= 359);
             if (!owns) continue;
             db::ObjectRecord* t = src_.find(parseHandle(grp.value));
-            if (t == nullptr || t->erased() || planned_.count(t) || mapped_.count(t)) continue;
+            if (t == nullptr || t->erased()) continue;
+            const std::size_t slot = slotOf(t);
+            if (planOf_[slot] != 0 || mapped_[slot] != 0) continue;
             plan(t, Place::Object, nullptr, p.handle, "");
             plans_.back().owned = true;
         }
@@ -223,9 +258,27 @@ CopyKind copyKindOf(std::string_view t) {
 
 void Cloner::copyGroups(const Plan& p, std::string& out) {
     out.clear();
-    out.reserve(p.from->groups.size() + 16);
-    dxf::GroupCursor cursor(p.from->groups);
+    const std::string_view run = p.from->groups;
+    out.reserve(run.size() + 16);
+    dxf::GroupCursor cursor(run);
     dxf::GroupView g;
+    // Groups that stay as they are go over as byte ranges of the source run (its encoding is
+    // the one appendGroup writes); only the groups that change are encoded. `kept` is where
+    // the bytes not yet written begin, `at` where the current group's encoding begins.
+    const char* kept = run.data();
+    const char* at = kept;
+    auto flush = [&] {
+        if (at > kept) out.append(kept, static_cast<std::size_t>(at - kept));
+    };
+    auto replace = [&](int code, std::string_view value) {
+        flush();
+        dxf::appendGroup(out, code, value);
+        kept = cursor.at();
+    };
+    auto drop = [&] {
+        flush();
+        kept = cursor.at();
+    };
     if (!cursor.next(g)) return;
     // The first group (0) names the type; it is copied as it is.
     const std::string_view type = g.value;
@@ -240,10 +293,11 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
     bool skipping = false;
     char buf[16];
     std::string value;  // a changed value
-    do {
+    for (at = cursor.at(); cursor.next(g); at = cursor.at()) {
         const int code = g.code;
         if (skipping) {
             if (code == 102 && g.value == "}") skipping = false;
+            drop();
             continue;
         }
         if (code == 1001) {
@@ -254,6 +308,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
             if (!g.value.empty() && g.value[0] == '{') {
                 if (!copyOwned_ && g.value == "{ACAD_XDICTIONARY") {
                     skipping = true;
+                    drop();
                     continue;
                 }
                 bracket = true;
@@ -262,27 +317,29 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
                 bracket = false;
                 xdictionary = false;
             }
-            dxf::appendGroup(out, code, g.value);
             continue;
         }
         if (code == 100 && !inXdata) marker = !g.value.empty();
         if (!ownHandle && (code == 5 || code == 105)) {
             ownHandle = true;
-            dxf::appendGroup(out, code, hexText(p.handle, buf));
+            replace(code, hexText(p.handle, buf));
             continue;
         }
         if (dxf::groupType(code) == dxf::GroupType::kHandle) {
             if (code == 330 && !owner && !bracket && !marker && !inXdata) {
                 owner = true;
-                dxf::appendGroup(out, code, hexText(p.owner, buf));
+                replace(code, hexText(p.owner, buf));
                 continue;
             }
             const std::string_view translated = !copyOwned_ && code >= 360 && code <= 369
                                                     ? std::string_view("0")
                                                     : translate(g.value, buf);
             // A reactor or back pointer to something that was not copied goes away.
-            if (translated == "0" && bracket && !xdictionary) continue;
-            dxf::appendGroup(out, code, translated);
+            if (translated == "0" && bracket && !xdictionary) {
+                drop();
+                continue;
+            }
+            if (translated != g.value) replace(code, translated);
             continue;
         }
         if (!inXdata) {
@@ -293,13 +350,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
                 changed = renamedIn(layerNames_, g.value);
             } else if (code == 6 && kind != CopyKind::DimStyle) {
                 changed = renamedIn(linetypeNames_, g.value);
-            }
-            if (changed != nullptr || code == 8 || (code == 6 && kind != CopyKind::DimStyle)) {
-                dxf::appendGroup(out, code, changed != nullptr ? std::string_view(*changed)
-                                                               : g.value);
-                continue;
-            }
-            if (symbol && code == 2 && !ownName) {
+            } else if (symbol && code == 2 && !ownName) {
                 ownName = true;
                 if (!p.name.empty()) changed = &p.name;
             } else if (kind == CopyKind::Block && code == 2 && !ownName) {
@@ -330,13 +381,11 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
                 value = dxf::formatInteger(f);
                 changed = &value;
             }
-            if (changed != nullptr) {
-                dxf::appendGroup(out, code, *changed);
-                continue;
-            }
+            if (changed != nullptr && *changed != g.value) replace(code, *changed);
         }
-        dxf::appendGroup(out, code, g.value);
-    } while (cursor.next(g));
+    }
+    at = run.data() + run.size();
+    flush();
 }
 
 void Cloner::run() {
@@ -349,6 +398,8 @@ void Cloner::run() {
     layerNames_ = byName("LAYER");
     linetypeNames_ = byName("LTYPE");
     std::string run;
+    const std::size_t firstNew = dst_.size();
+    made_.assign(plans_.size(), nullptr);
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         const Plan& p = plans_[i];
         copyGroups(p, run);
@@ -379,17 +430,23 @@ void Cloner::run() {
             p.into = apps;
             p.owner = apps->handle;
             p.handle = h;
-            made_[plans_.size()] = r;
+            made_.push_back(r);
             plans_.push_back(p);
         }
     }
-    splice(di);
-    std::vector<db::ObjectRecord*> added;
-    added.reserve(plans_.size());
+    std::vector<db::ObjectRecord*> added = splice(di, firstNew);
+    std::size_t newRecords = 0;
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         if (plans_[i].place == Place::Rewrite) continue;
         made_[i]->owner = dst_.find(plans_[i].owner);
-        added.push_back(made_[i]);
+        ++newRecords;
+    }
+    if (added.size() != newRecords) {
+        // Some went nowhere in the layout (their place was not listed): the index is given
+        // every new record and finds their places itself.
+        added.clear();
+        for (std::size_t i = 0; i < plans_.size(); ++i)
+            if (plans_[i].place != Place::Rewrite) added.push_back(made_[i]);
     }
     // The index takes the new records in where they now stand instead of being rebuilt
     // from the whole target (which grows with every bind).
@@ -409,10 +466,13 @@ void Cloner::run() {
     }
 }
 
-void Cloner::splice(StoreIndex& di) {
+std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstNew) {
     // Where each new record goes, worked out before the layout changes.
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;
+    // Which target records have new ones before (1) or after (2) them, by record number:
+    // the layout is walked whole, and only those need looking up.
+    std::vector<std::uint8_t> anchors(dst_.size(), 0);
     std::unordered_map<db::ObjectRecord*, std::size_t> tableAdds;
     std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
     std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
@@ -424,7 +484,9 @@ void Cloner::splice(StoreIndex& di) {
                 break;
             case Place::TableRecord: {
                 const auto& kids = di.childrenOf(*p.into);
-                after[kids.empty() ? p.into : kids.back()].push_back(r);
+                const db::ObjectRecord* anchor = kids.empty() ? p.into : kids.back();
+                after[anchor].push_back(r);
+                anchors[anchor->index] |= 2;
                 ++tableAdds[p.into];
                 break;
             }
@@ -434,6 +496,7 @@ void Cloner::splice(StoreIndex& di) {
                     entitiesEnd.push_back(r);
                 } else if (db::ObjectRecord* end = di.blockEnd(*p.into)) {
                     before[end].push_back(r);
+                    anchors[end->index] |= 1;
                 } else {
                     blocksEnd.push_back(r);
                 }
@@ -451,28 +514,43 @@ void Cloner::splice(StoreIndex& di) {
     if (!blocksEnd.empty() && dst_.section("BLOCKS") == nullptr) dst_.addSection("BLOCKS");
     if (!entitiesEnd.empty() && dst_.section("ENTITIES") == nullptr) dst_.addSection("ENTITIES");
     if (!objectsEnd.empty() && dst_.section("OBJECTS") == nullptr) dst_.addSection("OBJECTS");
+    // The new records in file order, as they are put into the layout, for the index.
+    std::vector<db::ObjectRecord*> added;
+    added.reserve(dst_.size() - firstNew);
+    auto put = [&](std::vector<db::ObjectRecord*>& objects,
+                   const std::vector<db::ObjectRecord*>& records) {
+        objects.insert(objects.end(), records.begin(), records.end());
+        for (db::ObjectRecord* r : records)
+            if (r->index >= firstNew) added.push_back(r);
+    };
     for (db::Section& s : dst_.sections()) {
+        const bool blocks = s.name == "BLOCKS", objectsSection = s.name == "OBJECTS",
+                   entities = s.name == "ENTITIES";
+        std::size_t grows = 0;
+        if (blocks) grows += blocksEnd.size();
+        if (objectsSection) grows += objectsEnd.size();
+        if (entities) grows += entitiesEnd.size();
+        bool anchored = false;
+        for (db::ObjectRecord* o : s.objects)
+            if (o->index < anchors.size() && anchors[o->index] != 0) anchored = true;
+        if (!anchored && grows == 0) continue;  // nothing comes into this section
         std::vector<db::ObjectRecord*> objects;
-        objects.reserve(s.objects.size());
+        objects.reserve(s.objects.size() + grows);
         for (db::ObjectRecord* o : s.objects) {
-            auto b = before.find(o);
-            if (b != before.end())
-                objects.insert(objects.end(), b->second.begin(), b->second.end());
+            const std::uint8_t anchor = o->index < anchors.size() ? anchors[o->index] : 0;
+            if ((anchor & 1) != 0) put(objects, before.find(o)->second);
             objects.push_back(o);
-            auto a = after.find(o);
-            if (a != after.end()) objects.insert(objects.end(), a->second.begin(), a->second.end());
+            if ((anchor & 2) != 0) put(objects, after.find(o)->second);
         }
-        if (s.name == "BLOCKS") objects.insert(objects.end(), blocksEnd.begin(), blocksEnd.end());
-        if (s.name == "OBJECTS")
-            objects.insert(objects.end(), objectsEnd.begin(), objectsEnd.end());
-        if (s.name == "ENTITIES")
-            objects.insert(objects.end(), entitiesEnd.begin(), entitiesEnd.end());
+        if (blocks) put(objects, blocksEnd);
+        if (objectsSection) put(objects, objectsEnd);
+        if (entities) put(objects, entitiesEnd);
         s.objects = std::move(objects);
     }
     // The record count of each table that grew.
-    for (auto& [table, added] : tableAdds) {
+    for (auto& [table, grew] : tableAdds) {
         std::vector<dxf::Group> g = dst_.groups(*table);
-        std::size_t count = di.childrenOf(*table).size() + added;
+        std::size_t count = di.childrenOf(*table).size() + grew;
         bool inTable = false;
         for (dxf::Group& x : g) {
             if (x.code == 100) inTable = x.value == "AcDbSymbolTable";
@@ -483,6 +561,7 @@ void Cloner::splice(StoreIndex& di) {
         }
         dst_.setGroups(*table, g);
     }
+    return added;
 }
 
 }  // namespace mdlx::arx::xref

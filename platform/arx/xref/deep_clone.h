@@ -97,6 +97,12 @@ private:
     void planEntity(const db::ObjectRecord* entity, Place place, db::ObjectRecord* into,
                     std::uint64_t owner, std::size_t block = 0);
     void planOwned();
+    // Makes the per-record arrays long enough for the source record `r`.
+    std::size_t slotOf(const db::ObjectRecord* r);
+    // References to the handle of the source record `from` go to the target handle `to`.
+    void setTarget(const db::ObjectRecord* from, std::uint64_t to);
+    // Reserves room for `count` more plans.
+    void reservePlans(std::size_t count) { plans_.reserve(plans_.size() + count); }
     using NameMap = std::unordered_map<std::string, std::string>;
     // The groups of the copy of p.from, encoded as a run into `out`.
     void copyGroups(const Plan& p, std::string& out);
@@ -108,17 +114,25 @@ private:
     const std::string* renamedIn(const NameMap* map, std::string_view name);
     void ensureRegApp(const std::string& name);
     // Puts the new records into the target's layout, where `di` (the target's index as it
-    // was before they were added) says they go.
-    void splice(StoreIndex& di);
+    // was before they were added) says they go; answers those it placed (the records from
+    // number `firstNew` on), in file order.
+    std::vector<db::ObjectRecord*> splice(StoreIndex& di, std::size_t firstNew);
 
     AcDbDatabase& source_;
     AcDbDatabase& target_;
     db::ObjectStore& src_;
     db::ObjectStore& dst_;
     std::vector<Plan> plans_;
-    std::unordered_map<std::uint64_t, std::uint64_t> handles_;  // source -> target handle
-    std::unordered_map<const db::ObjectRecord*, std::size_t> planned_;
-    std::unordered_map<const db::ObjectRecord*, db::ObjectRecord*> mapped_;
+    // Per source record, by its number in the source store: 1 + the number of its plan (0:
+    // not planned); whether it was mapped to an existing target object; the target handle
+    // that references to its handle take (0: none). Arrays instead of hash maps: a bind plans
+    // every entity of a drawing and translates every handle group of every copy.
+    std::vector<std::uint32_t> planOf_;
+    std::vector<std::uint8_t> mapped_;
+    std::vector<std::uint64_t> targetOf_;
+    // Source handles the source store does not find the planned or mapped record by (a
+    // record whose handle another record already had): source -> target handle.
+    std::unordered_map<std::uint64_t, std::uint64_t> strayHandles_;
     std::unordered_map<std::string, NameMap> names_;
     const NameMap* layerNames_ = nullptr;     // names_["LAYER"] while running
     const NameMap* linetypeNames_ = nullptr;  // names_["LTYPE"] while running
@@ -131,7 +145,7 @@ private:
     long long flagsClear_ = 0;
     bool copyOwned_ = true;
     std::unordered_set<std::string> skipped_;                  // upper-case block names
-    std::unordered_map<std::size_t, db::ObjectRecord*> made_;  // plan index -> record
+    std::vector<db::ObjectRecord*> made_;  // by plan: the record written
 };
 
 }  // namespace mdlx::arx::xref
