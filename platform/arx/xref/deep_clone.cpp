@@ -177,9 +177,15 @@ std::string Cloner::renamed(const std::string& table, const std::string& name) c
 
 const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) {
     if (map == nullptr || map->empty()) return nullptr;
+    // Entities in a row mostly name the same layer: the last answer per map is kept.
+    LastName& last = map == layerNames_ ? lastLayer_ : lastOther_;
+    if (last.map == map && last.name == name) return last.renamed;
     upperKey_ = upperName(name);
     auto n = map->find(upperKey_);
-    return n == map->end() ? nullptr : &n->second;
+    last.map = map;
+    last.name.assign(name);
+    last.renamed = n == map->end() ? nullptr : &n->second;
+    return last.renamed;
 }
 
 std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16]) const {
@@ -254,6 +260,23 @@ CopyKind copyKindOf(std::string_view t) {
     return CopyKind::Other;
 }
 
+// Codes below 255 that a copy never changes nor needs to note: not a handle, name, flag,
+// subclass marker or 102 bracket. Most groups of an entity are such (coordinates, sizes,
+// colours), and pass with one look-up.
+struct PlainCodes {
+    bool plain[255];
+    PlainCodes() {
+        for (int c = 0; c < 255; ++c) {
+            plain[c] = dxf::groupType(c) != dxf::GroupType::kHandle;
+        }
+        for (int c : {2, 3, 5, 6, 7, 8, 70, 100, 102, 105}) plain[c] = false;
+    }
+};
+const PlainCodes& plainCodes() {
+    static const PlainCodes codes;
+    return codes;
+}
+
 }  // namespace
 
 void Cloner::copyGroups(const Plan& p, std::string& out) {
@@ -293,6 +316,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
     bool skipping = false;
     char buf[16];
     std::string value;  // a changed value
+    const bool* plain = plainCodes().plain;
     for (at = cursor.at(); cursor.next(g); at = cursor.at()) {
         const int code = g.code;
         if (skipping) {
@@ -300,6 +324,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
             drop();
             continue;
         }
+        if (code < 255 && plain[code]) continue;
         if (code == 1001) {
             inXdata = true;
             ensureRegApp(std::string(g.value));
@@ -397,6 +422,8 @@ void Cloner::run() {
     };
     layerNames_ = byName("LAYER");
     linetypeNames_ = byName("LTYPE");
+    lastLayer_ = LastName();
+    lastOther_ = LastName();
     std::string run;
     const std::size_t firstNew = dst_.size();
     made_.assign(plans_.size(), nullptr);

@@ -137,6 +137,12 @@ private:
     const NameMap* layerNames_ = nullptr;     // names_["LAYER"] while running
     const NameMap* linetypeNames_ = nullptr;  // names_["LTYPE"] while running
     std::string upperKey_;                    // reused for lookups
+    struct LastName {  // the last name looked up in a map, and its answer
+        const NameMap* map = nullptr;
+        std::string name;
+        const std::string* renamed = nullptr;
+    };
+    LastName lastLayer_, lastOther_;
     std::size_t newBlockCount_ = 0;
     std::unordered_map<db::ObjectRecord*, std::vector<DictionaryEntry>> entries_;
     std::unordered_set<std::string> regApps_;  // upper-case names the target has
