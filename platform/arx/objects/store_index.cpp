@@ -375,23 +375,45 @@ void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
     };
     if (!std::is_sorted(ordered.begin(), ordered.end(), inFileOrder))
         std::sort(ordered.begin(), ordered.end(), inFileOrder);
+    // What each section is, found once instead of comparing its name for every record.
+    enum class Kind : std::uint8_t { Tables, Blocks, Entities, Other };
+    std::vector<Kind> kinds(sections.size(), Kind::Other);
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const std::string& name = sections[s].name;
+        kinds[s] = name == "TABLES"     ? Kind::Tables
+                   : name == "BLOCKS"   ? Kind::Blocks
+                   : name == "ENTITIES" ? Kind::Entities
+                                        : Kind::Other;
+    }
+    // Runs of children of one owner (a block's entities) add to one list.
+    const ObjectRecord* lastOwner = nullptr;
+    std::vector<ObjectRecord*>* lastKids = nullptr;
     for (ObjectRecord* r : ordered) {
         const Place at = place_[r->index];
         if (at.section < 0) continue;
-        const std::string& section = sections[static_cast<std::size_t>(at.section)].name;
-        const std::string_view type = r->type();
+        const Kind kind = kinds[static_cast<std::size_t>(at.section)];
         ObjectRecord* owner = r->owner;
         owner_[r->index] = owner;
-        if (section == "TABLES") {
-            if (owner == nullptr) continue;
+        if (kind == Kind::Other || owner == nullptr) continue;
+        if (kind == Kind::Tables) {
+            lastOwner = nullptr;
             kidsOf(*owner).push_back(r);
             fileName(r, owner);
-            if (type == "BLOCK_RECORD") rekeyBlock(owner, filedName_[r]);
-        } else if (section == "BLOCKS" && (type == "BLOCK" || type == "ENDBLK")) {
-            if (owner != nullptr) (type == "BLOCK" ? blockBegin_ : blockEnd_)[owner] = r;
-        } else if (section == "BLOCKS" || section == "ENTITIES") {
-            if (owner != nullptr) kidsOf(*owner).push_back(r);
+            if (r->type() == "BLOCK_RECORD") rekeyBlock(owner, filedName_[r]);
+            continue;
         }
+        if (kind == Kind::Blocks) {
+            const std::string_view type = r->type();
+            if (type == "BLOCK" || type == "ENDBLK") {
+                (type == "BLOCK" ? blockBegin_ : blockEnd_)[owner] = r;
+                continue;
+            }
+        }
+        if (owner != lastOwner) {
+            lastKids = &kidsOf(*owner);
+            lastOwner = owner;
+        }
+        lastKids->push_back(r);
     }
     builtSize_ = store_->size();
     builtObjects_ = objectCount();

@@ -59,13 +59,10 @@ std::size_t Cloner::slotOf(const db::ObjectRecord* r) {
 }
 
 void Cloner::setTarget(const db::ObjectRecord* from, std::uint64_t to) {
-    // The last record given a handle decides where references to that handle go.
-    if (src_.find(from->handle) == from) {
-        targetOf_[slotOf(from)] = to;
-        if (!strayHandles_.empty()) strayHandles_.erase(from->handle);
-    } else {
-        strayHandles_[from->handle] = to;
-    }
+    // Kept with the record, which references find by its handle: every record of a store
+    // that has a handle is the one its handle finds (the reader gives a handle that is
+    // already taken a new one, and new objects take unused ones).
+    targetOf_[slotOf(from)] = to;
 }
 
 std::uint64_t Cloner::plan(const db::ObjectRecord* from, Place place, db::ObjectRecord* into,
@@ -122,7 +119,6 @@ void Cloner::planEntity(const db::ObjectRecord* entity, Place place, db::ObjectR
         return;
     std::uint64_t h = plan(entity, place, into, owner, "", block);
     const std::vector<db::ObjectRecord*>& subs = StoreIndex::of(src_).childrenOf(*entity);
-    if (!subs.empty()) reservePlans(subs.size());
     for (db::ObjectRecord* sub : subs)
         if (!sub->erased() || sub->type() == "SEQEND") plan(sub, place, into, h, "", block);
 }
@@ -177,24 +173,22 @@ std::string Cloner::renamed(const std::string& table, const std::string& name) c
 
 const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) {
     if (map == nullptr || map->empty()) return nullptr;
-    // Entities in a row mostly name the same layer: the last answer per map is kept.
-    LastName& last = map == layerNames_ ? lastLayer_ : lastOther_;
-    if (last.map == map && last.name == name) return last.renamed;
+    // A drawing's entities name a few layers and linetypes many times: the answers for the
+    // first names seen, as they are spelled, are kept per map.
+    SeenNames& seen = map == layerNames_ ? seenLayers_ : seenOthers_;
+    if (seen.map != map) seen = SeenNames{map, {}};
+    for (const auto& [spelled, renamed] : seen.names)
+        if (spelled == name) return renamed;
     upperKey_ = upperName(name);
     auto n = map->find(upperKey_);
-    last.map = map;
-    last.name.assign(name);
-    last.renamed = n == map->end() ? nullptr : &n->second;
-    return last.renamed;
+    const std::string* renamed = n == map->end() ? nullptr : &n->second;
+    if (seen.names.size() < 16) seen.names.emplace_back(std::string(name), renamed);
+    return renamed;
 }
 
 std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16]) const {
     std::uint64_t h = parseHandle(handleText);
     if (h == 0) return "0";
-    if (!strayHandles_.empty()) {
-        auto it = strayHandles_.find(h);
-        if (it != strayHandles_.end()) return hexText(it->second, buf);
-    }
     const db::ObjectRecord* r = src_.find(h);
     if (r == nullptr || r->index >= targetOf_.size() || targetOf_[r->index] == 0) return "0";
     return hexText(targetOf_[r->index], buf);
@@ -422,8 +416,8 @@ void Cloner::run() {
     };
     layerNames_ = byName("LAYER");
     linetypeNames_ = byName("LTYPE");
-    lastLayer_ = LastName();
-    lastOther_ = LastName();
+    seenLayers_ = SeenNames();
+    seenOthers_ = SeenNames();
     std::string run;
     const std::size_t firstNew = dst_.size();
     made_.assign(plans_.size(), nullptr);

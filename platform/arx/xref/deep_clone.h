@@ -13,6 +13,7 @@
 // objects at the end of the OBJECTS section.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -102,7 +103,10 @@ private:
     // References to the handle of the source record `from` go to the target handle `to`.
     void setTarget(const db::ObjectRecord* from, std::uint64_t to);
     // Reserves room for `count` more plans.
-    void reservePlans(std::size_t count) { plans_.reserve(plans_.size() + count); }
+    void reservePlans(std::size_t count) {
+        if (plans_.size() + count > plans_.capacity())
+            plans_.reserve(std::max(plans_.size() + count, 2 * plans_.capacity()));
+    }
     using NameMap = std::unordered_map<std::string, std::string>;
     // The groups of the copy of p.from, encoded as a run into `out`.
     void copyGroups(const Plan& p, std::string& out);
@@ -130,19 +134,15 @@ private:
     std::vector<std::uint32_t> planOf_;
     std::vector<std::uint8_t> mapped_;
     std::vector<std::uint64_t> targetOf_;
-    // Source handles the source store does not find the planned or mapped record by (a
-    // record whose handle another record already had): source -> target handle.
-    std::unordered_map<std::uint64_t, std::uint64_t> strayHandles_;
     std::unordered_map<std::string, NameMap> names_;
     const NameMap* layerNames_ = nullptr;     // names_["LAYER"] while running
     const NameMap* linetypeNames_ = nullptr;  // names_["LTYPE"] while running
     std::string upperKey_;                    // reused for lookups
-    struct LastName {  // the last name looked up in a map, and its answer
+    struct SeenNames {  // names looked up in one map as spelled, and their answers
         const NameMap* map = nullptr;
-        std::string name;
-        const std::string* renamed = nullptr;
+        std::vector<std::pair<std::string, const std::string*>> names;
     };
-    LastName lastLayer_, lastOther_;
+    SeenNames seenLayers_, seenOthers_;
     std::size_t newBlockCount_ = 0;
     std::unordered_map<db::ObjectRecord*, std::vector<DictionaryEntry>> entries_;
     std::unordered_set<std::string> regApps_;  // upper-case names the target has

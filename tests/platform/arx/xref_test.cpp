@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "arx/db/database.h"
 #include "arx/documents/documents_internal.h"
+#include "arx/dxf/group_blob.h"
+#include "arx/dxf/group_types.h"
 #include "arx/entities/block_reference.h"
 #include "arx/entities/entity_kinds.h"
 #include "arx/entities/polylines.h"
@@ -372,6 +375,85 @@ TEST_F(XrefTest, BindsKeepTheHostsIndexUpToDateWithoutRebuildingIt) {
     EXPECT_EQ(entitiesOf(host, L"MDLX_NAD").size(), 5u);
     EXPECT_EQ(arx::StoreIndex::builds(), builds);
     expectIndexAsRebuilt(host);
+}
+
+// What a copy of the bind must keep: a source object's groups as a comparable text, with the
+// values a copy changes left out (handles, which are translated; reactors, dropped when
+// they name objects not copied) and its names as they read before the bind renamed them
+// ("MDLX_OCH$0$Walls" reads "WALLS", an anonymous block "*U7" reads "*U").
+std::vector<std::string> keptGroups(std::string_view run, const std::string& prefix) {
+    std::vector<std::string> out;
+    dxf::GroupCursor cursor(run);
+    dxf::GroupView g;
+    bool reactors = false, xdata = false;
+    while (cursor.next(g)) {
+        if (g.code == 1001) xdata = true;
+        if (g.code == 102 && !xdata) reactors = g.value == "{ACAD_REACTORS";
+        std::string value(g.value);
+        if (dxf::groupType(g.code) == dxf::GroupType::kHandle) {
+            if (reactors) continue;
+            value = "<handle>";
+        } else if (!xdata && (g.code == 2 || g.code == 3 || g.code == 6 || g.code == 7 ||
+                              g.code == 8)) {
+            if (value.rfind(prefix, 0) == 0) value = value.substr(prefix.size());
+            if (value.size() > 2 && value[0] == '*' && std::isdigit(value[2])) value.resize(2);
+            value = upperAscii(value);  // names compare without regard to case
+        } else if (!xdata && g.code == 70) {
+            value = "<flags>";  // symbol flags lose the dependent bits
+        }
+        out.push_back(std::to_string(g.code) + "=" + value);
+    }
+    return out;
+}
+
+// The records of a block in order, each followed by its sub-entities.
+std::vector<const db::ObjectRecord*> contentOf(db::ObjectStore& store,
+                                               const db::ObjectRecord& btr) {
+    std::vector<const db::ObjectRecord*> out;
+    arx::StoreIndex& index = arx::StoreIndex::of(store);
+    for (const db::ObjectRecord* e : index.childrenOf(btr)) {
+        std::string_view t = e->type();
+        if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
+        out.push_back(e);
+        for (const db::ObjectRecord* sub : index.childrenOf(*e))
+            if (!sub->erased() || sub->type() == "SEQEND") out.push_back(sub);
+    }
+    return out;
+}
+
+// Every entity of real drawings comes through the bind with all its groups in order: only
+// handles, the owner and the names of renamed symbols differ from its source.
+TEST_F(XrefTest, BoundCopiesKeepEveryGroupOfTheirSources) {
+    for (const char* file : {"dxf/example_2018.dxf", "dxf/flange.dxf", "dxf/sample_2018.dxf",
+                             "pairs/ezdxf-Design51/2_Design51_AC1009.dxf"}) {
+        SCOPED_TRACE(file);
+        writeFile(temp.path() + "/job/MDLX_OCH.DWG", readFile(corpusFile(file)));
+        AcDbDatabase target;  // a new drawing for each
+        AcDbObjectId btrId;
+        ASSERT_EQ(acedXrefOverlay(L"C:\\job\\MDLX_OCH.DWG", L"MDLX_OCH", &btrId, nullptr,
+                                  nullptr, nullptr, nullptr, true, &target),
+                  Acad::eOk);
+        AcDbBlockTableRecord* btr = nullptr;
+        ASSERT_EQ(acdbOpenObject(btr, btrId, AcDb::kForRead), Acad::eOk);
+        AcDbDatabase* xdb = btr->xrefDatabase();
+        btr->close();
+        ASSERT_NE(xdb, nullptr);
+        std::vector<std::vector<std::string>> sources;
+        const db::ObjectRecord* xms = arx::StoreIndex::of(xdb->store()).modelSpace();
+        ASSERT_NE(xms, nullptr);
+        for (const db::ObjectRecord* r : contentOf(xdb->store(), *xms))
+            sources.push_back(keptGroups(r->groups, "MDLX_OCH|"));
+        ASSERT_FALSE(sources.empty());
+        // An index answers for the records of its own store only, whatever their number.
+        EXPECT_TRUE(arx::StoreIndex::of(xdb->store()).childrenOf(*btrId.record()).empty());
+        ASSERT_EQ(acedXrefBind(L"MDLX_OCH", false, true, &target), Acad::eOk);
+        std::vector<const db::ObjectRecord*> copies = contentOf(target.store(), *btrId.record());
+        ASSERT_EQ(copies.size(), sources.size());
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            EXPECT_EQ(keptGroups(copies[i]->groups, "MDLX_OCH$0$"), sources[i])
+                << "entity " << i << " " << copies[i]->type();
+        expectIndexAsRebuilt(&target);
+    }
 }
 
 TEST_F(XrefTest, CustomEntitiesStopTheBindBeforeAnythingChanges) {
