@@ -497,6 +497,11 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
     std::unordered_map<db::ObjectRecord*, std::size_t> tableAdds;
     std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
     std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
+    const db::ObjectRecord* contentBlock = nullptr;  // the block of the last content plan
+    bool contentInLayout = false;                     // it is model or paper space
+    db::ObjectRecord* contentEnd = nullptr;           // its ENDBLK
+    const db::ObjectRecord* beforeEndOf = nullptr;    // the list before that ENDBLK
+    std::vector<db::ObjectRecord*>* beforeEnd = nullptr;
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         const Plan& p = plans_[i];
         db::ObjectRecord* r = made_[i];
@@ -512,12 +517,22 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                 break;
             }
             case Place::BlockContent: {
-                std::string name = upperName(recordValue(*p.into, 2));
-                if (name == "*MODEL_SPACE" || name == "*PAPER_SPACE") {
+                // A block's content comes in a run of plans: where it goes is found once.
+                if (p.into != contentBlock) {
+                    contentBlock = p.into;
+                    std::string name = upperName(recordValue(*p.into, 2));
+                    contentInLayout = name == "*MODEL_SPACE" || name == "*PAPER_SPACE";
+                    contentEnd = contentInLayout ? nullptr : di.blockEnd(*p.into);
+                }
+                if (contentInLayout) {
                     entitiesEnd.push_back(r);
-                } else if (db::ObjectRecord* end = di.blockEnd(*p.into)) {
-                    before[end].push_back(r);
-                    anchors[end->index] |= 1;
+                } else if (contentEnd != nullptr) {
+                    if (beforeEnd == nullptr || beforeEndOf != contentEnd) {
+                        beforeEnd = &before[contentEnd];
+                        beforeEndOf = contentEnd;
+                    }
+                    beforeEnd->push_back(r);
+                    anchors[contentEnd->index] |= 1;
                 } else {
                     blocksEnd.push_back(r);
                 }
