@@ -74,8 +74,11 @@ std::uint64_t Cloner::plan(const db::ObjectRecord* from, Place place, db::Object
     p.place = place;
     p.into = into;
     p.owner = owner;
-    p.name = name;
-    p.block = block;
+    if (!name.empty()) {
+        p.name = static_cast<std::uint32_t>(planNames_.size());
+        planNames_.push_back(name);
+    }
+    p.block = static_cast<std::uint32_t>(block);
     p.handle = place == Place::Rewrite ? into->handle : dst_.takeHandle();
     setTarget(from, p.handle);
     plans_.push_back(std::move(p));
@@ -371,13 +374,13 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
                 changed = renamedIn(linetypeNames_, g.value);
             } else if (symbol && code == 2 && !ownName) {
                 ownName = true;
-                if (!p.name.empty()) changed = &p.name;
+                if (p.name != 0) changed = &planNames_[p.name];
             } else if (kind == CopyKind::Block && code == 2 && !ownName) {
                 ownName = true;
-                if (!p.name.empty()) changed = &p.name;
+                if (p.name != 0) changed = &planNames_[p.name];
             } else if (kind == CopyKind::Block && code == 3 && !ownName3) {
                 ownName3 = true;
-                if (!p.name.empty()) changed = &p.name;
+                if (p.name != 0) changed = &planNames_[p.name];
             } else if (kind == CopyKind::DimStyle && (code == 5 || code == 6 || code == 7)) {
                 value = renamed("BLOCK_RECORD", std::string(g.value));
                 changed = &value;
@@ -530,6 +533,8 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                     if (beforeEnd == nullptr || beforeEndOf != contentEnd) {
                         beforeEnd = &before[contentEnd];
                         beforeEndOf = contentEnd;
+                        // Most of what is left usually goes there (a bind's model space).
+                        if (beforeEnd->empty()) beforeEnd->reserve(plans_.size() - i);
                     }
                     beforeEnd->push_back(r);
                     anchors[contentEnd->index] |= 1;

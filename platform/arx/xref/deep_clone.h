@@ -78,14 +78,16 @@ public:
 
 private:
     enum class Place { Rewrite, TableRecord, BlockContent, NewBlockPart, Object };
+    // One object to copy. A bind plans every entity of a drawing, so a plan is kept small:
+    // its new name, which few have, is kept apart.
     struct Plan {
         const db::ObjectRecord* from = nullptr;
-        Place place = Place::Object;
         db::ObjectRecord* into = nullptr;  // Rewrite: the record; others: where it goes
         std::uint64_t owner = 0;           // target handle of the copy's owner
         std::uint64_t handle = 0;          // target handle of the copy
-        std::string name;                  // new own name, or empty to keep
-        std::size_t block = 0;             // NewBlockPart: which new block
+        std::uint32_t block = 0;           // NewBlockPart: which new block
+        std::uint32_t name = 0;            // new own name: its number in names_; 0 keeps it
+        Place place = Place::Object;
         bool owned = false;                // copied because a copy owns it
     };
     struct DictionaryEntry {
@@ -127,6 +129,7 @@ private:
     db::ObjectStore& src_;
     db::ObjectStore& dst_;
     std::vector<Plan> plans_;
+    std::vector<std::string> planNames_{std::string()};  // by Plan::name; 0 is none
     // Per source record, by its number in the source store: 1 + the number of its plan (0:
     // not planned); whether it was mapped to an existing target object; the target handle
     // that references to its handle take (0: none). Arrays instead of hash maps: a bind plans
