@@ -20,72 +20,24 @@ struct Span {
 void setInRun(std::string_view run, int code, std::string_view value, std::string_view marker,
               std::initializer_list<int> drop, std::string& out) {
     const char* base = run.data();
-    // First pass: the section of `marker` as group numbers [first, last) and the byte
-    // offset where it ends; without that marker, every group after the type up to the
-    // extended data.
-    std::size_t first = 1, last = 0, sectionEnd = run.size();
-    bool marked = false, inMarked = false;
-    std::size_t ownEnd = run.size(), ownLast = 0;
-    {
-        dxf::GroupCursor cursor(run);
-        dxf::GroupView g;
-        std::size_t i = 0;
-        const char* at = base;
-        while (cursor.next(g)) {
-            const auto offset = static_cast<std::size_t>(at - base);
-            if (g.code == 1001) {
-                ownEnd = offset;
-                ownLast = i;
-                if (inMarked) {
-                    sectionEnd = offset;
-                    last = i;
-                    inMarked = false;
-                }
-                break;
-            }
-            if (inMarked && g.code == 100) {
-                sectionEnd = offset;
-                last = i;
-                inMarked = false;
-            }
-            if (!marked && !marker.empty() && g.code == 100 && dxf::trimmed(g.value) == marker) {
-                marked = inMarked = true;
-                first = i + 1;
-            }
-            at = cursor.at();
-            ++i;
-            ownLast = i;
-        }
-        if (inMarked) {
-            sectionEnd = ownEnd;
-            last = ownLast;
-        }
-    }
-    if (!marked) {
-        first = 1;
-        last = ownLast;
-        sectionEnd = ownEnd;
-    }
-    // Second pass: the first group of each code at the section's own level.
-    Span set;
-    std::array<Span, 4> dropped{};
-    {
-        dxf::GroupCursor cursor(run);
-        dxf::GroupView g;
-        std::size_t i = 0;
+    // One pass: the section of `marker` (from the group after the marker to the next
+    // subclass marker or the extended data) and, in it, the first group of each code at the
+    // section's own level (102 brackets counted from the marker on). Until the marker shows,
+    // the same is noted for every group after the type, which is the section when the run
+    // has no such marker. Groups after the section are not read: an entity's common groups
+    // come before its own data (a polyline's vertices, a hatch's boundaries).
+    struct Found {
+        Span set;
+        std::array<Span, 4> dropped{};
         int depth = 0;
-        const char* at = base;
-        while (i < last && cursor.next(g)) {
-            const auto begin = static_cast<std::size_t>(at - base);
-            at = cursor.at();
-            const auto end = static_cast<std::size_t>(at - base);
-            if (i++ < first) continue;
+        void note(const dxf::GroupView& g, std::size_t begin, std::size_t end, int code,
+                  std::initializer_list<int> drop) {
             if (g.code == 102) {
                 if (!g.value.empty() && g.value[0] == '{') ++depth;
                 if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-                continue;
+                return;
             }
-            if (depth != 0) continue;
+            if (depth != 0) return;
             if (g.code == code && !set.found()) set = Span{begin, end};
             std::size_t k = 0;
             for (int c : drop) {
@@ -94,7 +46,50 @@ void setInRun(std::string_view run, int code, std::string_view value, std::strin
                 ++k;
             }
         }
+    };
+    Found whole, marked;
+    bool isMarked = false, inMarked = false;
+    std::size_t sectionEnd = run.size(), ownEnd = run.size();
+    {
+        dxf::GroupCursor cursor(run);
+        dxf::GroupView g;
+        const char* at = base;
+        bool first = true;
+        while (cursor.next(g)) {
+            const auto begin = static_cast<std::size_t>(at - base);
+            at = cursor.at();
+            const auto end = static_cast<std::size_t>(at - base);
+            if (g.code == 1001) {
+                ownEnd = begin;
+                if (inMarked) sectionEnd = begin;
+                inMarked = false;
+                break;
+            }
+            if (first) {  // the type
+                first = false;
+                continue;
+            }
+            if (inMarked && g.code == 100) {
+                sectionEnd = begin;
+                inMarked = false;
+                break;
+            }
+            if (!isMarked && !marker.empty() && g.code == 100 && dxf::trimmed(g.value) == marker) {
+                isMarked = inMarked = true;
+                continue;
+            }
+            if (inMarked) {
+                marked.note(g, begin, end, code, drop);
+            } else if (!isMarked) {
+                whole.note(g, begin, end, code, drop);
+            }
+        }
+        if (inMarked) sectionEnd = ownEnd;
     }
+    if (!isMarked) sectionEnd = ownEnd;
+    const Found& found = isMarked ? marked : whole;
+    const Span set = found.set;
+    const std::array<Span, 4>& dropped = found.dropped;
     // The new run: the old one's bytes around the groups changed.
     out.clear();
     out.reserve(run.size() + value.size() + 8);
