@@ -80,13 +80,14 @@ db::ObjectRecord* namedDictionary(AcDbDatabase& db, const char* name) {
     return nullptr;
 }
 
-// Whether an entity is a custom one: of a class the host does not know, or a proxy.
-bool isCustomEntity(AcDbDatabase& db, db::ObjectRecord* r) {
+// Whether an entity of the store of `index` is a custom one: of a class the host does not
+// know, or a proxy.
+bool isCustomEntity(StoreIndex& index, db::ObjectRecord* r) {
     std::string_view t = r->type();
     if (t == "ACAD_PROXY_ENTITY") return true;
     if (t == "SEQEND" || t == "VERTEX" || t == "ATTRIB") return false;
     // The class read from the stored run in place, and remembered with it.
-    AcRxClass* cls = StoreIndex::of(db.store()).classOf(*r);
+    AcRxClass* cls = index.classOf(*r);
     return cls->isDerivedFrom(AcDbProxyEntity::desc()) || !isRegisteredClass(cls);
 }
 
@@ -95,7 +96,7 @@ bool holdsCustomEntities(AcDbDatabase& db, const db::ObjectRecord* btr) {
     for (db::ObjectRecord* e : index.childrenOf(*btr)) {
         std::string_view t = e->type();
         if (e->erased() || t == "BLOCK" || t == "ENDBLK") continue;
-        if (isCustomEntity(db, e)) return true;
+        if (isCustomEntity(index, e)) return true;
     }
     return false;
 }
