@@ -501,9 +501,9 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
     std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
     std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
     const db::ObjectRecord* contentBlock = nullptr;  // the block of the last content plan
-    bool contentInLayout = false;                     // it is model or paper space
-    db::ObjectRecord* contentEnd = nullptr;           // its ENDBLK
-    const db::ObjectRecord* beforeEndOf = nullptr;    // the list before that ENDBLK
+    bool contentInLayout = false;                    // it is model or paper space
+    db::ObjectRecord* contentEnd = nullptr;          // its ENDBLK
+    const db::ObjectRecord* beforeEndOf = nullptr;   // the list before that ENDBLK
     std::vector<db::ObjectRecord*>* beforeEnd = nullptr;
     for (std::size_t i = 0; i < plans_.size(); ++i) {
         const Plan& p = plans_[i];

@@ -86,9 +86,9 @@ private:
         std::uint64_t owner = 0;           // target handle of the copy's owner
         std::uint64_t handle = 0;          // target handle of the copy
         std::uint32_t block = 0;           // NewBlockPart: which new block
-        std::uint32_t name = 0;            // new own name: its number in names_; 0 keeps it
+        std::uint32_t name = 0;            // new own name: its number in planNames_; 0 keeps it
         Place place = Place::Object;
-        bool owned = false;                // copied because a copy owns it
+        bool owned = false;  // copied because a copy owns it
     };
     struct DictionaryEntry {
         std::string key;
@@ -153,8 +153,8 @@ private:
     long long flagsOr_ = 0;
     long long flagsClear_ = 0;
     bool copyOwned_ = true;
-    std::unordered_set<std::string> skipped_;                  // upper-case block names
-    std::vector<db::ObjectRecord*> made_;  // by plan: the record written
+    std::unordered_set<std::string> skipped_;  // upper-case block names
+    std::vector<db::ObjectRecord*> made_;      // by plan: the record written
 };
 
 }  // namespace mdlx::arx::xref

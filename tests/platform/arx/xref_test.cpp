@@ -393,8 +393,8 @@ std::vector<std::string> keptGroups(std::string_view run, const std::string& pre
         if (dxf::groupType(g.code) == dxf::GroupType::kHandle) {
             if (reactors) continue;
             value = "<handle>";
-        } else if (!xdata && (g.code == 2 || g.code == 3 || g.code == 6 || g.code == 7 ||
-                              g.code == 8)) {
+        } else if (!xdata &&
+                   (g.code == 2 || g.code == 3 || g.code == 6 || g.code == 7 || g.code == 8)) {
             if (value.rfind(prefix, 0) == 0) value = value.substr(prefix.size());
             if (value.size() > 2 && value[0] == '*' && std::isdigit(value[2])) value.resize(2);
             value = upperAscii(value);  // names compare without regard to case
@@ -430,8 +430,8 @@ TEST_F(XrefTest, BoundCopiesKeepEveryGroupOfTheirSources) {
         writeFile(temp.path() + "/job/MDLX_OCH.DWG", readFile(corpusFile(file)));
         AcDbDatabase target;  // a new drawing for each
         AcDbObjectId btrId;
-        ASSERT_EQ(acedXrefOverlay(L"C:\\job\\MDLX_OCH.DWG", L"MDLX_OCH", &btrId, nullptr,
-                                  nullptr, nullptr, nullptr, true, &target),
+        ASSERT_EQ(acedXrefOverlay(L"C:\\job\\MDLX_OCH.DWG", L"MDLX_OCH", &btrId, nullptr, nullptr,
+                                  nullptr, nullptr, true, &target),
                   Acad::eOk);
         AcDbBlockTableRecord* btr = nullptr;
         ASSERT_EQ(acdbOpenObject(btr, btrId, AcDb::kForRead), Acad::eOk);
