@@ -125,22 +125,26 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     std::vector<std::string> opened;
     for (const char* b : kMarkupBlocks) opened.emplace_back(b);
     const std::vector<EntityBoxes> found = entityBoxesOf(sources, opened);
-    std::vector<render::EntityBox> boxes;
+    // The boxes are read where entityBoxesOf left them: a large drawing has hundreds of
+    // thousands, and copies of them cost more than reading them.
+    std::vector<const std::vector<render::EntityBox>*> boxes;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         const PictureSource& source = sources[k];
-        std::vector<render::EntityBox> more = found[k].boxes;
-        boxes.insert(boxes.end(), more.begin(), more.end());
+        boxes.push_back(&found[k].boxes);
         AcGePoint3d min, max;
-        more.insert(more.end(), found[k].legend.begin(), found[k].legend.end());
-        if (more.empty()) {
+        const render::EntityBox* first = !found[k].boxes.empty()    ? &found[k].boxes.front()
+                                         : !found[k].legend.empty() ? &found[k].legend.front()
+                                                                    : nullptr;
+        if (first == nullptr) {
             render::defaultFrame(*source.db, min, max);
         } else {
-            min = more.front().first;
-            max = more.front().second;
-            for (const render::EntityBox& b : more) {
-                min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
-                max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
-            }
+            min = first->first;
+            max = first->second;
+            for (const std::vector<render::EntityBox>* list : {&found[k].boxes, &found[k].legend})
+                for (const render::EntityBox& b : *list) {
+                    min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
+                    max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
+                }
         }
         render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {
