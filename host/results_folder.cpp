@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cwchar>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -211,16 +212,31 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
         }
     };
     std::thread saver;
+    std::exception_ptr thrown;  // by the saves on their thread, thrown again here
     if (frames != nullptr) {
         try {
-            saver = std::thread(saveAll);
+            saver = std::thread([&] {
+                try {
+                    saveAll();
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+            });
         } catch (const std::system_error&) {
             // No thread to be had: saved here first.
         }
     }
     if (!saver.joinable()) saveAll();
-    if (frames != nullptr) *frames = framePictures(sources);
+    if (frames != nullptr) {
+        try {
+            *frames = framePictures(sources);
+        } catch (...) {
+            if (saver.joinable()) saver.join();
+            throw;
+        }
+    }
     if (saver.joinable()) saver.join();
+    if (thrown) std::rethrow_exception(thrown);
     for (std::size_t i = 0; i < saved; ++i) written->push_back(saves[i].file);
     if (saved < saves.size()) {
         *error = saveError;
