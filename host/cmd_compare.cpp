@@ -213,8 +213,7 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         return 0;
     }
     hostapp::PictureFrames frames;
-    if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error,
-                                     &frames)) {
+    if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error, &frames)) {
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }

@@ -61,10 +61,10 @@ PictureFrames framePictures(const std::vector<PictureSource>& sources);
 // Draws each source as <name>.svg (structured: a group per markup block, an element per
 // entity with its handle) and <name>.png in `folder`, all framed alike (the union of the
 // sources' extents) so that one view shows the same place in each; when a few entities lie
-// far from the rest, the PNG pictures frame where the rest lie (Pictures::home). A picture that cannot be
-// made is recorded in failures, never a failure of the whole. The differences come from the
-// combined drawing when it is a source, else from the old and the new one.
-// `frames`, when given and found for these very sources, spares finding them again.
+// far from the rest, the PNG pictures frame where the rest lie (Pictures::home). A picture that
+// cannot be made is recorded in failures, never a failure of the whole. The differences come from
+// the combined drawing when it is a source, else from the old and the new one. `frames`, when given
+// and found for these very sources, spares finding them again.
 Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources,
                              const PictureFrames* frames = nullptr);
 

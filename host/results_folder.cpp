@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cwchar>
 #include <cstdio>
+#include <cwchar>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -192,8 +192,8 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
             unbound->push_back(result.file);
             continue;
         }
-        saves.push_back({&doc->database()->store(), (fs::path(folder) / result.file).string(),
-                         result.file});
+        saves.push_back(
+            {&doc->database()->store(), (fs::path(folder) / result.file).string(), result.file});
     }
     std::vector<PictureSource> sources;
     if (frames != nullptr) {
@@ -253,8 +253,8 @@ bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
                           std::vector<std::string>* written, std::vector<std::string>* failures,
                           std::string* error, const PictureFrames* frames) {
     const std::vector<PictureSource> sources = keptResults(jobDir);
-    PageInput page = pageOf(sources, writeResultPictures(folder, sources, frames), oldName,
-                            newName, warnings);
+    PageInput page =
+        pageOf(sources, writeResultPictures(folder, sources, frames), oldName, newName, warnings);
     for (const std::string& file : unbound)
         page.notes.push_back(file + " is not kept: its markups could not be bound.");
     written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());

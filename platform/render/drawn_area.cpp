@@ -26,8 +26,8 @@ bool drawnArea(const std::vector<const std::vector<EntityBox>*>& lists, AcGePoin
     // The boxes are read where they lie (a large drawing has hundreds of thousands): what
     // follows depends on which boxes there are, not on their order.
     const auto finite = [](const EntityBox& b) {
-        return std::isfinite(b.first.x) && std::isfinite(b.first.y) &&
-               std::isfinite(b.second.x) && std::isfinite(b.second.y);
+        return std::isfinite(b.first.x) && std::isfinite(b.first.y) && std::isfinite(b.second.x) &&
+               std::isfinite(b.second.y);
     };
     std::size_t n = 0;
     for (const std::vector<EntityBox>* list : lists)

@@ -309,11 +309,10 @@ TEST_F(ViewsTest, ExtentsHoldEveryCopyOfAnArrayedReference) {
 TEST_F(ViewsTest, ExtentsOfALargeModelSpaceTakeBothHalves) {
     {
         Drawing d;
-        d.addBlock(L"B");  // a circle of radius 1 at the origin
-        d.addLine(0, 500, 1, 501);     // the top, in the first half
+        d.addBlock(L"B");           // a circle of radius 1 at the origin
+        d.addLine(0, 500, 1, 501);  // the top, in the first half
         d.addReference(L"B", 7, 7, L"v");
-        for (int k = 0; k < 20000; ++k)
-            d.addLine(k % 100, k / 100, k % 100 + 1, k / 100 + 1);
+        for (int k = 0; k < 20000; ++k) d.addLine(k % 100, k / 100, k % 100 + 1, k / 100 + 1);
         d.addReference(L"B", -40, 3, L"v");  // the left, in the second half
         d.addLine(-0.0, -0.0, 2, -25);       // the bottom, in the second half
         d.save(L"C:\\large.dxf");
@@ -331,8 +330,10 @@ TEST_F(ViewsTest, ExtentsOfALargeModelSpaceTakeBothHalves) {
     ASSERT_EQ(boxes.size(), 20004u);
     AcGePoint3d lo = boxes.front().first, hi = boxes.front().second;
     for (const auto& b : boxes) {
-        lo = AcGePoint3d(std::min(lo.x, b.first.x), std::min(lo.y, b.first.y), std::min(lo.z, b.first.z));
-        hi = AcGePoint3d(std::max(hi.x, b.second.x), std::max(hi.y, b.second.y), std::max(hi.z, b.second.z));
+        lo = AcGePoint3d(std::min(lo.x, b.first.x), std::min(lo.y, b.first.y),
+                         std::min(lo.z, b.first.z));
+        hi = AcGePoint3d(std::max(hi.x, b.second.x), std::max(hi.y, b.second.y),
+                         std::max(hi.z, b.second.z));
     }
     EXPECT_EQ(min, lo);
     EXPECT_EQ(max, hi);
