@@ -9,11 +9,12 @@
 //
 // Handles are looked up mostly in file order (reading files them in that order, and a
 // comparison looks up the handles of one drawing's entities, in order, in the other), and a
-// drawing numbers its objects mostly in runs. So the table keeps a run of 64 consecutive
-// handles together: the group a handle belongs to (handle / 64) is hashed to a block of 64
-// slots, and the handle's place in the block is its place in the group, rotated by the same
-// hash (handles of a stride, 16 or 64 apart, still spread over the block). Lookups in file
-// order then read one block after another instead of a line of memory per lookup.
+// drawing numbers its objects mostly in runs, one after another or a few apart. So the table
+// keeps a run of 64 consecutive handles together: the group a handle belongs to (handle / 64)
+// is hashed to a block of 64 slots (8 lines of memory), and the handle's place in the block
+// follows from its place in the group, so that handles 8, 16 or 32 apart share a line, mixed
+// by the same hash (handles that are all 64 apart still spread over the block). Lookups in
+// file order then read a few lines of one block after another instead of a line per lookup.
 #pragma once
 
 #include <cstddef>
@@ -64,12 +65,15 @@ private:
     static constexpr unsigned kGroupShift = 6;
     static constexpr std::size_t kBlock = std::size_t{1} << kGroupShift;
 
-    // Where the probe for `key` starts: its group's block, its place in the group rotated.
+    // Where the probe for `key` starts: its group's block; in the block, the handle's place
+    // in the group with its two halves of three bits swapped (the line of 8 slots is chosen
+    // by the low bits, the slot in the line by the high ones), mixed by the hash.
     std::size_t home(std::uint32_t key) const {
         const auto mix =
             static_cast<std::uint32_t>(((key >> kGroupShift) * 0x9E3779B97F4A7C15ull) >> 32);
         const std::size_t block = (static_cast<std::uint64_t>(mix) * blocks_) >> 32;
-        return (block << kGroupShift) | ((key + mix) & (kBlock - 1));
+        const std::uint32_t place = ((key >> 3) & 7) | ((key & 7) << 3);
+        return (block << kGroupShift) | ((place ^ mix) & (kBlock - 1));
     }
     // The slot `key` is in, or the empty slot where it would go.
     Slot& probe(std::uint32_t key) const;

@@ -47,7 +47,9 @@ TEST(HandleIndex, FindsHandlesOfEveryStrideWithAndWithoutReserve) {
                 ASSERT_EQ(index.insert(0x40 + i * stride, i), kNone) << i;
             for (std::uint32_t i = 0; i < count; ++i) {
                 ASSERT_EQ(index.find(0x40 + i * stride), i) << i;
-                if (stride > 1) ASSERT_EQ(index.find(0x40 + i * stride + 1), kNone) << i;
+                if (stride > 1) {
+                    ASSERT_EQ(index.find(0x40 + i * stride + 1), kNone) << i;
+                }
             }
             for (std::uint32_t i = 0; i < count; i += 7) index.replace(0x40 + i * stride, i + 1);
             for (std::uint32_t i = 0; i < count; ++i)
