@@ -45,7 +45,8 @@ void HandleIndex::rehash(std::size_t blocks) {
 
 void HandleIndex::reserve(std::size_t count) {
     std::size_t blocks = 1;
-    while (limitOf(blocks * kBlock) < count) blocks = blocks < 64 ? blocks * 2 : blocks + blocks / 4;
+    while (limitOf(blocks * kBlock) < count)
+        blocks = blocks < 64 ? blocks * 2 : blocks + blocks / 4;
     if (blocks > blocks_) rehash(blocks);
 }
 
@@ -57,6 +58,7 @@ std::uint32_t HandleIndex::insert(std::uint64_t handle, std::uint32_t record) {
     }
     if (size_ + 1 > limitOf(capacity_)) rehash(blocks_ == 0 ? 1 : blocks_ * 2);
     const auto key = static_cast<std::uint32_t>(handle);
+    prefetchNextRun(key);
     Slot& s = probe(key);
     if (s.handle == key) return s.record;
     s.handle = key;

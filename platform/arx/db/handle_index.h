@@ -37,6 +37,7 @@ public:
         if ((handle >> 32) != 0) return findLarge(handle);
         if (handle == 0 || capacity_ == 0) return kNone;
         const auto key = static_cast<std::uint32_t>(handle);
+        prefetchNextRun(key);
         for (std::size_t i = home(key);;) {
             const Slot& s = slots_[i];
             if (s.handle == key) return s.record;
@@ -74,6 +75,12 @@ private:
         const std::size_t block = (static_cast<std::uint64_t>(mix) * blocks_) >> 32;
         const std::uint32_t place = ((key >> 3) & 7) | ((key & 7) << 3);
         return (block << kGroupShift) | ((place ^ mix) & (kBlock - 1));
+    }
+    // Asks the processor for the block of the run after `key`'s: handles come mostly in
+    // file order, so that is where the lookup after this run's will go, and the block is
+    // in cache by then instead of a miss of the table's memory at each new run.
+    void prefetchNextRun(std::uint32_t key) const {
+        __builtin_prefetch(&slots_[home(key + kBlock)]);
     }
     // The slot `key` is in, or the empty slot where it would go.
     Slot& probe(std::uint32_t key) const;

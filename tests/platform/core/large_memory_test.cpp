@@ -12,8 +12,8 @@ namespace mdlx::test {
 namespace {
 
 TEST(LargeMemory, ZeroedWritableAndAlignedFromAHugePageOn) {
-    for (std::size_t size : {std::size_t{1}, std::size_t{4096}, mem::kHugePage - 8,
-                             mem::kHugePage, mem::kHugePage + 1, 3 * mem::kHugePage + 4096}) {
+    for (std::size_t size : {std::size_t{1}, std::size_t{4096}, mem::kHugePage - 8, mem::kHugePage,
+                             mem::kHugePage + 1, 3 * mem::kHugePage + 4096}) {
         SCOPED_TRACE(size);
         auto* p = static_cast<unsigned char*>(mem::allocateLarge(size));
         ASSERT_NE(p, nullptr);

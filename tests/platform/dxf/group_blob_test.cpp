@@ -67,8 +67,8 @@ TEST(GroupArena, RunsOfALargeDrawingStayAsStored) {
     std::vector<std::string_view> runs;
     for (int i = 0; i < 60000; ++i) {
         const std::size_t len = i % 20000 == 19999 ? 3 * 1024 * 1024 + i : 300 + i % 97;
-        texts.push_back(dxf::encodeGroups({{1, std::string(len, static_cast<char>('a' + i % 26))},
-                                           {5, std::to_string(i)}}));
+        texts.push_back(dxf::encodeGroups(
+            {{1, std::string(len, static_cast<char>('a' + i % 26))}, {5, std::to_string(i)}}));
         runs.push_back(arena.store(texts.back()));
     }
     EXPECT_GT(arena.capacity(), std::size_t{8} << 20);

@@ -39,7 +39,8 @@ TEST(HandleIndex, FindsHandlesOfEveryStrideWithAndWithoutReserve) {
     // made big enough at once or grown handle by handle.
     for (std::uint64_t stride : {1u, 2u, 16u, 64u, 4096u, 65537u}) {
         for (bool reserved : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "stride " << stride << (reserved ? " reserved" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "stride " << stride << (reserved ? " reserved" : ""));
             db::HandleIndex index;
             const std::uint32_t count = 30000;
             if (reserved) index.reserve(count);
