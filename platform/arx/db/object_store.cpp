@@ -4,18 +4,30 @@
 #include <new>
 #include <type_traits>
 
+#include "core/large_memory.h"
+
 namespace mdlx::db {
 
 static_assert(std::is_trivially_destructible_v<ObjectRecord>,
               "records are dropped with their block, unnamed one by one");
 
 RecordBlocks::~RecordBlocks() {
-    for (ObjectRecord* b : blocks_) ::operator delete(b);
+    for (std::size_t i = 0; i < blocks_.size() && i < kHeapBlocks; ++i)
+        ::operator delete(blocks_[i]);
+    for (char* slab : slabs_) mem::freeLarge(slab, kSlabBlocks * kBlockBytes);
+}
+
+ObjectRecord* RecordBlocks::newBlock() {
+    const std::size_t n = blocks_.size();
+    if (n < kHeapBlocks) return static_cast<ObjectRecord*>(::operator new(kBlockBytes));
+    const std::size_t inSlab = (n - kHeapBlocks) % kSlabBlocks;
+    if (inSlab == 0)
+        slabs_.push_back(static_cast<char*>(mem::allocateLarge(kSlabBlocks * kBlockBytes)));
+    return reinterpret_cast<ObjectRecord*>(slabs_.back() + inSlab * kBlockBytes);
 }
 
 ObjectRecord& RecordBlocks::add() {
-    if ((size_ & (kBlock - 1)) == 0)
-        blocks_.push_back(static_cast<ObjectRecord*>(::operator new(kBlock * sizeof(ObjectRecord))));
+    if ((size_ & (kBlock - 1)) == 0) blocks_.push_back(newBlock());
     ObjectRecord* r = new (&blocks_.back()[size_ & (kBlock - 1)]) ObjectRecord();
     ++size_;
     return *r;

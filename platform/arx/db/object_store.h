@@ -27,6 +27,8 @@ struct Section {
 
 // Records in blocks that never move, numbered from 0 in the order they were added. A block
 // takes memory for its records only as they are added (its pages are not written before).
+// The first blocks come from the heap; a store that outgrows them is a large drawing, whose
+// further blocks are cut from slabs in huge pages (core/large_memory.h).
 class RecordBlocks {
 public:
     RecordBlocks() = default;
@@ -42,7 +44,12 @@ public:
 private:
     static constexpr std::size_t kShift = 12;
     static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    static constexpr std::size_t kBlockBytes = kBlock * sizeof(ObjectRecord);
+    static constexpr std::size_t kHeapBlocks = 8;
+    static constexpr std::size_t kSlabBlocks = 64;
+    ObjectRecord* newBlock();
     std::vector<ObjectRecord*> blocks_;
+    std::vector<char*> slabs_;  // each of kSlabBlocks blocks
     std::size_t size_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/large_memory.h"
+
 namespace mdlx::dxf {
 
 void appendGroup(std::string& run, int code, std::string_view value) {
@@ -41,21 +43,39 @@ std::vector<Group> decodeGroups(std::string_view run) {
 }
 
 GroupArena::~GroupArena() {
-    for (const Chunk& c : chunks_) munmap(c.data, c.size);
+    for (const Chunk& c : chunks_) {
+        if (c.size >= mem::kHugePage)
+            mem::freeLarge(c.data, c.size);
+        else
+            munmap(c.data, c.size);
+    }
 }
 
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// A drawing that has filled this many chunks is a large one: its next chunks are larger,
+// in huge pages (core/large_memory.h).
+constexpr std::size_t kSmallChunks = 8;
+constexpr std::size_t kLargeChunk = 4 << 20;
 // The chunk that runs are filled into is given its pages this many bytes ahead of the runs.
 constexpr std::size_t kPopulateStep = 128 * 1024;
 
 }  // namespace
 
 char* GroupArena::newChunk(std::size_t size, bool populate) {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    void* p = nullptr;
+    if (size >= mem::kHugePage) {
+        size = mem::largeSize(size);
+        p = mem::allocateLarge(size);
+#ifdef MADV_POPULATE_WRITE
+        if (populate) madvise(p, size, MADV_POPULATE_WRITE);
+#endif
+    } else {
+        p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+    }
     chunks_.push_back({static_cast<char*>(p), size});
     capacity_ += size;
     return static_cast<char*>(p);
@@ -85,8 +105,9 @@ std::string_view GroupArena::store(std::string_view bytes) {
         if (need > kChunk / 4) {
             at = newChunk(need, true);
         } else {
-            cur_ = newChunk(kChunk, false);
-            left_ = kChunk;
+            const std::size_t size = chunks_.size() < kSmallChunks ? kChunk : kLargeChunk;
+            cur_ = newChunk(size, false);
+            left_ = size;
             populated_ = cur_;
         }
     }

@@ -118,7 +118,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
     if (mdlx::fault::shouldFail("AcDbBlockTableRecord::newIterator")) return Acad::eOutOfMemory;
     std::vector<ObjectRecord*> items;
     if (record() != nullptr) {
-        for (ObjectRecord* r : mdlx::arx::StoreIndex::of(*record()).childrenOf(*record()))
+        const auto& children = mdlx::arx::StoreIndex::of(*record()).childrenOf(*record());
+        items.reserve(children.size());  // model space: millions, grown once instead of by copies
+        for (ObjectRecord* r : children)
             if (isEntityRecord(r)) items.push_back(r);
     }
     iterator = new AcDbBlockTableRecordIterator(std::move(items), atBeginning, skipDeleted);

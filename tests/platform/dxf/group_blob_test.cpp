@@ -59,5 +59,24 @@ TEST(GroupArena, RunsKeepTheirOwnTags) {
     dxf::GroupArena::setTag(std::string_view(), 9);  // an empty run has none: nothing happens
 }
 
+TEST(GroupArena, RunsOfALargeDrawingStayAsStored) {
+    // Past its first chunks a large drawing's arena takes larger ones in huge pages, and a
+    // run of more than a huge page gets a chunk of its own: every run keeps its bytes.
+    dxf::GroupArena arena;
+    std::vector<std::string> texts;
+    std::vector<std::string_view> runs;
+    for (int i = 0; i < 60000; ++i) {
+        const std::size_t len = i % 20000 == 19999 ? 3 * 1024 * 1024 + i : 300 + i % 97;
+        texts.push_back(dxf::encodeGroups(
+            {{1, std::string(len, static_cast<char>('a' + i % 26))}, {5, std::to_string(i)}}));
+        runs.push_back(arena.store(texts.back()));
+    }
+    EXPECT_GT(arena.capacity(), std::size_t{8} << 20);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i], texts[i]) << i;
+        ASSERT_EQ(dxf::GroupArena::tag(runs[i]), 0) << i;
+    }
+}
+
 }  // namespace
 }  // namespace mdlx::test

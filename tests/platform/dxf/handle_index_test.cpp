@@ -33,6 +33,44 @@ TEST(HandleIndex, FindsEveryHandleThroughGrowth) {
     EXPECT_EQ(index.find(std::uint64_t{1} << 40), kNone);
 }
 
+TEST(HandleIndex, FindsHandlesOfEveryStrideWithAndWithoutReserve) {
+    // Handles are kept by runs of 64: runs that are full, handles a stride apart that leave
+    // most of a run empty or put every handle at the same place in its run, and a table
+    // made big enough at once or grown handle by handle.
+    for (std::uint64_t stride : {1u, 2u, 16u, 64u, 4096u, 65537u}) {
+        for (bool reserved : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "stride " << stride << (reserved ? " reserved" : ""));
+            db::HandleIndex index;
+            const std::uint32_t count = 30000;
+            if (reserved) index.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+                ASSERT_EQ(index.insert(0x40 + i * stride, i), kNone) << i;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(index.find(0x40 + i * stride), i) << i;
+                if (stride > 1) {
+                    ASSERT_EQ(index.find(0x40 + i * stride + 1), kNone) << i;
+                }
+            }
+            for (std::uint32_t i = 0; i < count; i += 7) index.replace(0x40 + i * stride, i + 1);
+            for (std::uint32_t i = 0; i < count; ++i)
+                ASSERT_EQ(index.find(0x40 + i * stride), i % 7 == 0 ? i + 1 : i) << i;
+            EXPECT_EQ(index.size(), count);
+        }
+    }
+}
+
+TEST(HandleIndex, HandleZeroIsNeverFiled) {
+    db::HandleIndex index;
+    EXPECT_EQ(index.insert(0, 5), kNone);
+    EXPECT_EQ(index.find(0), kNone);
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.insert(1, 5), kNone);
+    EXPECT_EQ(index.insert(0, 6), kNone);
+    EXPECT_EQ(index.find(0), kNone);
+    EXPECT_EQ(index.size(), 1u);
+}
+
 TEST(HandleIndex, SecondInsertKeepsTheFirstAndReplaceRepoints) {
     for (std::uint64_t handle : {std::uint64_t{0x2A}, std::uint64_t{0x2A} << 32}) {
         SCOPED_TRACE(handle);
