@@ -1,6 +1,8 @@
 // Records, handle index, layout and header variables of a database.
 #include "arx/db/object_store.h"
 
+#include <sys/mman.h>
+
 #include <new>
 #include <type_traits>
 
@@ -9,14 +11,41 @@ namespace mdlx::db {
 static_assert(std::is_trivially_destructible_v<ObjectRecord>,
               "records are dropped with their block, unnamed one by one");
 
+namespace {
+
+// Pages given to a block at a time: about a thousand records.
+constexpr std::size_t kPopulateStep = 64 * 1024;
+
+}  // namespace
+
 RecordBlocks::~RecordBlocks() {
-    for (ObjectRecord* b : blocks_) ::operator delete(b);
+    for (ObjectRecord* b : blocks_) munmap(b, kBlockBytes);
+}
+
+void RecordBlocks::populateFor(std::size_t slot) {
+    const std::size_t need = (slot + 1) * sizeof(ObjectRecord);
+    std::size_t until = populated_ + kPopulateStep;
+    while (until < need) until += kPopulateStep;
+    if (until > kBlockBytes) until = kBlockBytes;
+#ifdef MADV_POPULATE_WRITE
+    // A kernel without it leaves the pages to fault in one by one as records fill them.
+    madvise(reinterpret_cast<char*>(blocks_.back()) + populated_, until - populated_,
+            MADV_POPULATE_WRITE);
+#endif
+    populated_ = until;
 }
 
 ObjectRecord& RecordBlocks::add() {
-    if ((size_ & (kBlock - 1)) == 0)
-        blocks_.push_back(static_cast<ObjectRecord*>(::operator new(kBlock * sizeof(ObjectRecord))));
-    ObjectRecord* r = new (&blocks_.back()[size_ & (kBlock - 1)]) ObjectRecord();
+    const std::size_t slot = size_ & (kBlock - 1);
+    if (slot == 0) {
+        void* p =
+            mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        blocks_.push_back(static_cast<ObjectRecord*>(p));
+        populated_ = 0;
+    }
+    if ((slot + 1) * sizeof(ObjectRecord) > populated_) populateFor(slot);
+    ObjectRecord* r = new (&blocks_.back()[slot]) ObjectRecord();
     ++size_;
     return *r;
 }

@@ -26,7 +26,8 @@ struct Section {
 };
 
 // Records in blocks that never move, numbered from 0 in the order they were added. A block
-// takes memory for its records only as they are added (its pages are not written before).
+// takes memory for its records only as they are added: it is given its pages a step at a
+// time as records reach them (one call for a step instead of a fault per page).
 class RecordBlocks {
 public:
     RecordBlocks() = default;
@@ -42,8 +43,12 @@ public:
 private:
     static constexpr std::size_t kShift = 12;
     static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    static constexpr std::size_t kBlockBytes = kBlock * sizeof(ObjectRecord);
+    // Gives the last block its pages up to beyond the record numbered `slot` in it.
+    void populateFor(std::size_t slot);
     std::vector<ObjectRecord*> blocks_;
     std::size_t size_ = 0;
+    std::size_t populated_ = 0;  // bytes of the last block that have their pages
 };
 
 class ObjectStore {
