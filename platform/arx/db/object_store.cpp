@@ -19,7 +19,33 @@ constexpr std::size_t kPopulateStep = 64 * 1024;
 }  // namespace
 
 RecordBlocks::~RecordBlocks() {
-    for (ObjectRecord* b : blocks_) munmap(b, kBlockBytes);
+    for (std::size_t i = 0; i < blocks_.size() && i < kSingleBlocks; ++i)
+        munmap(blocks_[i], kBlockBytes);
+    for (char* slab : slabs_) munmap(slab, kSlabBlocks * kBlockBytes);
+}
+
+ObjectRecord* RecordBlocks::newBlock() {
+    if (blocks_.size() < kSingleBlocks) {
+        void* p =
+            mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<ObjectRecord*>(p);
+    }
+    if (slabLeft_ == 0) {
+        void* p = mmap(nullptr, kSlabBlocks * kBlockBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // A store this large is given its pages 2 MB at a time: far fewer page-table
+        // entries to fill than 4 kB at a time.
+        madvise(p, kSlabBlocks * kBlockBytes, MADV_HUGEPAGE);
+#endif
+        slabs_.push_back(static_cast<char*>(p));
+        slabLeft_ = kSlabBlocks;
+    }
+    char* block = slabs_.back() + (kSlabBlocks - slabLeft_) * kBlockBytes;
+    --slabLeft_;
+    return reinterpret_cast<ObjectRecord*>(block);
 }
 
 void RecordBlocks::populateFor(std::size_t slot) {
@@ -38,10 +64,7 @@ void RecordBlocks::populateFor(std::size_t slot) {
 ObjectRecord& RecordBlocks::add() {
     const std::size_t slot = size_ & (kBlock - 1);
     if (slot == 0) {
-        void* p =
-            mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        blocks_.push_back(static_cast<ObjectRecord*>(p));
+        blocks_.push_back(newBlock());
         populated_ = 0;
     }
     if ((slot + 1) * sizeof(ObjectRecord) > populated_) populateFor(slot);

@@ -27,7 +27,8 @@ struct Section {
 
 // Records in blocks that never move, numbered from 0 in the order they were added. A block
 // takes memory for its records only as they are added: it is given its pages a step at a
-// time as records reach them (one call for a step instead of a fault per page).
+// time as records reach them (one call for a step instead of a fault per page). The blocks of
+// a large store come from slabs of several blocks given their pages 2 MB at a time.
 class RecordBlocks {
 public:
     RecordBlocks() = default;
@@ -44,9 +45,15 @@ private:
     static constexpr std::size_t kShift = 12;
     static constexpr std::size_t kBlock = std::size_t{1} << kShift;
     static constexpr std::size_t kBlockBytes = kBlock * sizeof(ObjectRecord);
+    // Blocks mapped one by one, before the rest come from slabs of kSlabBlocks.
+    static constexpr std::size_t kSingleBlocks = 4;
+    static constexpr std::size_t kSlabBlocks = 16;
     // Gives the last block its pages up to beyond the record numbered `slot` in it.
     void populateFor(std::size_t slot);
+    ObjectRecord* newBlock();
     std::vector<ObjectRecord*> blocks_;
+    std::vector<char*> slabs_;  // each of kSlabBlocks blocks
+    std::size_t slabLeft_ = 0;  // blocks of the last slab not yet used
     std::size_t size_ = 0;
     std::size_t populated_ = 0;  // bytes of the last block that have their pages
 };

@@ -46,6 +46,11 @@ TaggerThread::Chunk& TaggerThread::newChunk() {
     void* p =
         mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    // A file past its first chunk is large: its pages are given 2 MB at a time, which costs
+    // far less than 4 kB at a time (fewer page-table entries to fill, fewer calls).
+    if (!chunks_.empty()) madvise(p, kChunkBytes, MADV_HUGEPAGE);
+#endif
     chunks_.push_back({static_cast<char*>(p), kChunkBytes, 0});
     return chunks_.back();
 }
