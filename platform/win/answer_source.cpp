@@ -139,8 +139,11 @@ bool byteWaiting(int fd, int milliseconds) {
 TerminalAnswers::TerminalAnswers(int in, int out) : in_(in), out_(out) {}
 
 std::optional<std::wstring> TerminalAnswers::readLine(const std::wstring& prompt) {
-    put(out_, utf8(prompt));
+    // Raw mode before the prompt: a key pressed once the prompt shows must not meet the line
+    // discipline, which would take a Ctrl-D at an empty line as its own end-of-file mark and
+    // leave nothing for this read to see.
     RawMode mode(in_);
+    put(out_, utf8(prompt));
     // Without raw mode (not a terminal after all) the line discipline echoes and edits.
     const int echo = mode.active() ? out_ : -1;
     std::string line;

@@ -24,14 +24,15 @@ protected:
         d.addLine(0, 0, 10, 0);
         d.save(dwg("plan-old.dxf"));
     }
-    // A setting text stored as it is, however long (the settings store cuts nothing).
+    // A setting text stored as it is, however long (the settings store cuts nothing). The
+    // size counts two bytes a character, as the host's registry takes texts.
     static void storeText(const wchar_t* name, const std::wstring& text) {
         HKEY key;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Ostel\\Mirandolex\\R2013", 0,
                                   nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+                                 static_cast<DWORD>((text.size() + 1) * 2)),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
