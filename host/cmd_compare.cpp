@@ -212,7 +212,8 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
         std::printf("Job directory: %s\n", win::toNative(dirOrMessage).c_str());
         return 0;
     }
-    if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error)) {
+    hostapp::PictureFrames frames;
+    if (!hostapp::writeResultsFolder(resultsFolder, *jobDir, &written, &unbound, &error, &frames)) {
         std::fprintf(stderr, "mdlx compare: %s\n", error.c_str());
         return 1;
     }
@@ -222,7 +223,7 @@ int runCompare(hostapp::Session& session, const Args& args, bool basic,
     const bool page = hostapp::writeResultsPictures(
         resultsFolder, *jobDir, std::filesystem::path(args[0]).filename().string(),
         std::filesystem::path(args[1]).filename().string(), utf8(warnings), unbound, &written,
-        &failures, &error);
+        &failures, &error, &frames);
     for (const std::string& failure : failures)
         std::fprintf(stderr, "mdlx compare: could not make the picture %s\n", failure.c_str());
     if (!page) {

@@ -61,18 +61,12 @@ int heightFor(const AcGePoint3d& min, const AcGePoint3d& max) {
         std::clamp(std::lround(kWidth * h / w), long(kMinHeight), long(kMaxHeight)));
 }
 
-// The boxes of a drawing's model space entities (the markup blocks' entities each on its own)
-// and, apart, those of its legend.
-struct EntityBoxes {
-    std::vector<render::EntityBox> boxes, legend;
-};
-
 // The entity boxes of each source, in their order. The last source (the combined drawing,
 // which holds as much as the others together) is worked out on a second thread beside the
 // others: the walks only read their drawings, each with its own index, found here first.
-std::vector<EntityBoxes> entityBoxesOf(const std::vector<PictureSource>& sources,
-                                       const std::vector<std::string>& opened) {
-    std::vector<EntityBoxes> found(sources.size());
+std::vector<PictureFrames::Boxes> entityBoxesOf(const std::vector<PictureSource>& sources,
+                                                const std::vector<std::string>& opened) {
+    std::vector<PictureFrames::Boxes> found(sources.size());
     std::vector<arx::StoreIndex*> indexes;
     for (const PictureSource& source : sources)
         indexes.push_back(&arx::StoreIndex::of(source.db->store()));
@@ -97,6 +91,15 @@ std::vector<EntityBoxes> entityBoxesOf(const std::vector<PictureSource>& sources
 
 }  // namespace
 
+PictureFrames framePictures(const std::vector<PictureSource>& sources) {
+    std::vector<std::string> opened;
+    for (const char* b : kMarkupBlocks) opened.emplace_back(b);
+    PictureFrames frames;
+    for (const PictureSource& source : sources) frames.dbs.push_back(source.db);
+    frames.found = entityBoxesOf(sources, opened);
+    return frames;
+}
+
 std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& picture) {
     std::vector<Difference> out;
     arx::StoreIndex& index = arx::StoreIndex::of(db.store());
@@ -113,7 +116,8 @@ std::vector<Difference> differencesOf(AcDbDatabase& db, const std::string& pictu
     return out;
 }
 
-Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources) {
+Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources,
+                             const PictureFrames* frames) {
     Pictures pictures;
     pictures.width = kWidth;
     render::RenderOptions options;
@@ -122,25 +126,37 @@ Pictures writeResultPictures(const std::string& folder, const std::vector<Pictur
     // One frame for all: the union of the extents, from the box of each entity (the markup
     // blocks' entities each on its own), which also tells where the entities mostly lie
     // (below). The legend, which the driver places beside the extents, is kept apart.
-    std::vector<std::string> opened;
-    for (const char* b : kMarkupBlocks) opened.emplace_back(b);
-    const std::vector<EntityBoxes> found = entityBoxesOf(sources, opened);
-    std::vector<render::EntityBox> boxes;
+    const auto sameSources = [&] {
+        if (frames == nullptr || frames->dbs.size() != sources.size() ||
+            frames->found.size() != sources.size())
+            return false;
+        for (std::size_t k = 0; k < sources.size(); ++k)
+            if (frames->dbs[k] != sources[k].db) return false;
+        return true;
+    };
+    PictureFrames mine;
+    if (!sameSources()) mine = framePictures(sources);
+    const std::vector<PictureFrames::Boxes>& found = sameSources() ? frames->found : mine.found;
+    // The boxes are read where entityBoxesOf left them: a large drawing has hundreds of
+    // thousands, and copies of them cost more than reading them.
+    std::vector<const std::vector<render::EntityBox>*> boxes;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         const PictureSource& source = sources[k];
-        std::vector<render::EntityBox> more = found[k].boxes;
-        boxes.insert(boxes.end(), more.begin(), more.end());
+        boxes.push_back(&found[k].boxes);
         AcGePoint3d min, max;
-        more.insert(more.end(), found[k].legend.begin(), found[k].legend.end());
-        if (more.empty()) {
+        const render::EntityBox* first = !found[k].boxes.empty()    ? &found[k].boxes.front()
+                                         : !found[k].legend.empty() ? &found[k].legend.front()
+                                                                    : nullptr;
+        if (first == nullptr) {
             render::defaultFrame(*source.db, min, max);
         } else {
-            min = more.front().first;
-            max = more.front().second;
-            for (const render::EntityBox& b : more) {
-                min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
-                max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
-            }
+            min = first->first;
+            max = first->second;
+            for (const std::vector<render::EntityBox>* list : {&found[k].boxes, &found[k].legend})
+                for (const render::EntityBox& b : *list) {
+                    min = AcGePoint3d(std::min(min.x, b.first.x), std::min(min.y, b.first.y), 0);
+                    max = AcGePoint3d(std::max(max.x, b.second.x), std::max(max.y, b.second.y), 0);
+                }
         }
         render::growFrameForTexts(*source.db, min, max);
         if (!options.framed) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/drawn_area.h"
+
 class AcDbDatabase;
 
 namespace mdlx::hostapp {
@@ -44,13 +46,27 @@ struct Pictures {
 // The six markup blocks, in the order the pages and legends list them.
 extern const char* const kMarkupBlocks[6];
 
+// The boxes of each source's model space entities that frame the pictures (the markup
+// blocks' entities each on its own) and, apart, those of its legend, in the sources' order.
+// Finding them only reads the drawings, so it can be done ahead, beside other readers.
+struct PictureFrames {
+    struct Boxes {
+        std::vector<render::EntityBox> boxes, legend;
+    };
+    std::vector<const AcDbDatabase*> dbs;  // the sources' drawings they were found for
+    std::vector<Boxes> found;
+};
+PictureFrames framePictures(const std::vector<PictureSource>& sources);
+
 // Draws each source as <name>.svg (structured: a group per markup block, an element per
 // entity with its handle) and <name>.png in `folder`, all framed alike (the union of the
 // sources' extents) so that one view shows the same place in each; when a few entities lie
-// far from the rest, the PNG pictures frame where the rest lie (Pictures::home). A picture that cannot be
-// made is recorded in failures, never a failure of the whole. The differences come from the
-// combined drawing when it is a source, else from the old and the new one.
-Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources);
+// far from the rest, the PNG pictures frame where the rest lie (Pictures::home). A picture that
+// cannot be made is recorded in failures, never a failure of the whole. The differences come from
+// the combined drawing when it is a source, else from the old and the new one. `frames`, when given
+// and found for these very sources, spares finding them again.
+Pictures writeResultPictures(const std::string& folder, const std::vector<PictureSource>& sources,
+                             const PictureFrames* frames = nullptr);
 
 // The differences a result drawing `db` holds in its markup blocks of changed, erased and
 // added entities, tagged with the picture name `picture`, in block order.

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cwchar>
 #include <cstdio>
+#include <cwchar>
+#include <exception>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "arx/db/database.h"
 #include "arx/db/drawing_writer.h"
 #include "arx/documents/documents_internal.h"
 #include "arx/lisp/lisp_runtime.h"
+#include "arx/objects/store_index.h"
 #include "arx/tables/block_table.h"
 #include "core/text.h"
 #include "host/result_pictures.h"
@@ -98,9 +102,9 @@ bool makeFolder(const std::string& folder, std::string* error) {
 
 // Saves a copy of the document's drawing: the document keeps its own name, as a person's
 // "save a copy" leaves it.
-bool saveCopy(AcApDocument* doc, const std::string& path, std::string* error) {
+bool saveCopy(const db::ObjectStore& store, const std::string& path, std::string* error) {
     db::FileError fileError;
-    if (!db::saveDrawingFile(doc->database()->store(), path, false, fileError)) {
+    if (!db::saveDrawingFile(store, path, false, fileError)) {
         *error = "cannot write " + path + ": " + fileError.reason;
         return false;
     }
@@ -170,8 +174,17 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
-                        std::string* error) {
+                        std::string* error, PictureFrames* frames) {
     if (!makeFolder(folder, error)) return false;
+    // What the host is asked (documents, their blocks, their symbols) is asked here, before
+    // anything runs beside this thread; the saves and the framing then only read the
+    // drawings.
+    struct Save {
+        const db::ObjectStore* store;
+        std::string path;
+        const char* file;
+    };
+    std::vector<Save> saves;
     for (const ResultFile& result : kResultFiles) {
         AcApDocument* doc = openResult(result.title, jobDir);
         if (!doc || !doc->database()) continue;
@@ -179,8 +192,56 @@ bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
             unbound->push_back(result.file);
             continue;
         }
-        if (!saveCopy(doc, (fs::path(folder) / result.file).string(), error)) return false;
-        written->push_back(result.file);
+        saves.push_back(
+            {&doc->database()->store(), (fs::path(folder) / result.file).string(), result.file});
+    }
+    std::vector<PictureSource> sources;
+    if (frames != nullptr) {
+        sources = keptResults(jobDir);
+        // Each drawing's index brought up to date here, not while a save reads the drawing.
+        for (const PictureSource& source : sources) arx::StoreIndex::of(source.db->store());
+    }
+    // The drawings are saved one after another, stopping at the first that cannot be, on a
+    // second thread while this one frames the pictures.
+    std::size_t saved = 0;
+    std::string saveError;
+    auto saveAll = [&] {
+        for (const Save& save : saves) {
+            if (!saveCopy(*save.store, save.path, &saveError)) return;
+            ++saved;
+        }
+    };
+    std::thread saver;
+    std::exception_ptr thrown;  // by the saves on their thread, thrown again here
+    if (frames != nullptr) {
+        try {
+            saver = std::thread([&] {
+                try {
+                    saveAll();
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: saved here first.
+        }
+    }
+    if (!saver.joinable()) saveAll();
+    if (frames != nullptr) {
+        try {
+            *frames = framePictures(sources);
+        } catch (...) {
+            if (saver.joinable()) saver.join();
+            throw;
+        }
+    }
+    if (saver.joinable()) saver.join();
+    if (thrown) std::rethrow_exception(thrown);
+    for (std::size_t i = 0; i < saved; ++i) written->push_back(saves[i].file);
+    if (saved < saves.size()) {
+        *error = saveError;
+        if (frames != nullptr) *frames = PictureFrames();
+        return false;
     }
     return copyReport(jobDir, L"MDLX_SUM.TXT", fs::path(folder) / "summary.txt", written, error) &&
            copyReport(jobDir, L"MDLX_TBL.TXT", fs::path(folder) / "tables.txt", written, error);
@@ -190,10 +251,10 @@ bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
                           const std::string& oldName, const std::string& newName,
                           const std::string& warnings, const std::vector<std::string>& unbound,
                           std::vector<std::string>* written, std::vector<std::string>* failures,
-                          std::string* error) {
+                          std::string* error, const PictureFrames* frames) {
     const std::vector<PictureSource> sources = keptResults(jobDir);
     PageInput page =
-        pageOf(sources, writeResultPictures(folder, sources), oldName, newName, warnings);
+        pageOf(sources, writeResultPictures(folder, sources, frames), oldName, newName, warnings);
     for (const std::string& file : unbound)
         page.notes.push_back(file + " is not kept: its markups could not be bound.");
     written->insert(written->end(), page.pictures.written.begin(), page.pictures.written.end());
@@ -225,7 +286,7 @@ bool writeBasicResultsFolder(const std::string& folder, const std::string& oldNa
         return true;
     }
     if (!makeFolder(folder, error) ||
-        !saveCopy(doc, (fs::path(folder) / "basic.dxf").string(), error))
+        !saveCopy(doc->database()->store(), (fs::path(folder) / "basic.dxf").string(), error))
         return false;
     written->push_back("basic.dxf");
     // Its pictures and page, as the detailed comparison has them: the one drawing holds

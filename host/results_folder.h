@@ -28,21 +28,25 @@ std::string freshResultsFolder(const std::string& parent, const std::string& old
 // job's reports. A result not open is left out, and so is one whose markups are not all
 // bound (the host refused a bind): saved, it would refer to difference drawings that the
 // clean-up deletes; its file name goes to *unbound. *written names the files written.
-// False with *error when the folder exists or cannot be made, or a file cannot be written.
+// False with *error when the folder exists or cannot be made, or a file cannot be written
+// (the drawings are saved in that order, and none after the first that cannot be).
+// With `frames`, the pictures of the kept results are framed (framePictures) while the
+// drawings are saved, for writeResultsPictures; they are left empty when this fails.
 bool writeResultsFolder(const std::string& folder, const std::wstring& jobDir,
                         std::vector<std::string>* written, std::vector<std::string>* unbound,
-                        std::string* error);
+                        std::string* error, PictureFrames* frames = nullptr);
 
 // Adds to the folder `folder` that writeResultsFolder wrote the pictures of the result
 // documents it kept and index.html (host/results_page.h), titled with `oldName` and
 // `newName` and showing the job's `warnings` and the drawings `unbound` left out. *written
 // gets the files written, *failures each picture that could not be made ("old.png: why"),
-// which never makes this fail. False with *error when the page cannot be written.
+// which never makes this fail. False with *error when the page cannot be written. `frames`
+// are those writeResultsFolder found, if it was asked to.
 bool writeResultsPictures(const std::string& folder, const std::wstring& jobDir,
                           const std::string& oldName, const std::string& newName,
                           const std::string& warnings, const std::vector<std::string>& unbound,
                           std::vector<std::string>* written, std::vector<std::string>* failures,
-                          std::string* error);
+                          std::string* error, const PictureFrames* frames = nullptr);
 
 // The result documents of the job directory `jobDir` that writeResultsFolder keeps (open,
 // markups bound), to be drawn: named after their files ("old" for old.dxf), with the

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/palette.h"
@@ -23,11 +24,12 @@ struct TextFrame {
     double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
 };
 
-// What the structured output records of an entity.
+// What the structured output records of an entity; the texts are the caller's, valid for the
+// call to beginEntity only.
 struct EntityTag {
-    std::string handle;  // hexadecimal, as in the drawing
-    std::string type;    // DXF type
-    std::string layer;
+    std::string_view handle;  // hexadecimal, as in the drawing
+    std::string_view type;    // DXF type
+    std::string_view layer;
 };
 
 class Canvas {

@@ -7,6 +7,7 @@
 #include "arx/objects/group_list.h"
 #include "render/angles.h"
 #include "render/curve_points.h"
+#include "render/real_text.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
@@ -98,7 +99,8 @@ bool drawLwPolyline(Scene& s, const arx::GroupList& g, const std::vector<arx::Gr
     const auto& items = g.items();
     for (std::size_t i = 0, end = g.xdataStart(); i < end; ++i) {
         int code = items[i].code;
-        double v = std::atof(items[i].value.c_str());
+        if (code != 10 && code != 20 && code != 42) continue;
+        double v = realText(items[i].value);
         if (code == 10) {
             verts.emplace_back(v, 0, elevation);
             bulges.push_back(0);

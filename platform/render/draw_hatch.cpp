@@ -9,6 +9,7 @@
 #include "arx/objects/group_list.h"
 #include "render/angles.h"
 #include "render/curve_points.h"
+#include "render/real_text.h"
 #include "render/scene.h"
 
 namespace mdlx::render {
@@ -26,7 +27,7 @@ struct Reader {
     std::size_t i = 0;
 
     bool at(int code) const { return i < end && items[i].code == code; }
-    double real() { return std::atof(items[i++].value.c_str()); }
+    double real() { return realText(items[i++].value); }
     long long integer() { return std::atoll(items[i++].value.c_str()); }
     // The value of group `code` if it comes next, else `dflt` (and nothing is read).
     double optReal(int code, double dflt = 0) { return at(code) ? real() : dflt; }

@@ -24,5 +24,8 @@ using EntityBox = std::pair<AcGePoint3d, AcGePoint3d>;  // (min, max) in world x
 // one another, or fewer than three).
 bool drawnArea(const std::vector<EntityBox>& boxes, AcGePoint3d& min, AcGePoint3d& max,
                double gain = 8);
+// The same for the boxes of all the `lists` together, read where they lie.
+bool drawnArea(const std::vector<const std::vector<EntityBox>*>& lists, AcGePoint3d& min,
+               AcGePoint3d& max, double gain = 8);
 
 }  // namespace mdlx::render

@@ -14,8 +14,9 @@
 namespace mdlx::render {
 
 std::string resolvedLinetype(Scene& scene, const arx::GroupList& g, const Inherited& in) {
-    std::string name = arx::upperName(g.text(6, {}, "BYLAYER"));
-    if (name == "BYLAYER") return arx::upperName(scene.layers.get(effectiveLayer(g, in)).linetype);
+    const int own = g.find(6);
+    std::string name = own < 0 ? std::string("BYLAYER") : arx::upperName(g.items()[own].value);
+    if (name == "BYLAYER") return scene.layers.get(effectiveLayer(g, in)).linetypeName;
     if (name == "BYBLOCK") return in.linetype;
     return name;
 }

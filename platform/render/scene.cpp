@@ -21,8 +21,10 @@ constexpr int kMaxDepth = 32;
 // More array copies than this are drawn as the first ones only.
 constexpr long kMaxArray = 10000;
 
-const std::unordered_map<std::string, DrawFn>& kinds() {
-    static const std::unordered_map<std::string, DrawFn> table = {
+// Keyed by views of the literals below, so that an entity's type is looked up as it lies in
+// its run.
+const std::unordered_map<std::string_view, DrawFn>& kinds() {
+    static const std::unordered_map<std::string_view, DrawFn> table = {
         {"LINE", drawLine},         {"CIRCLE", drawCircle},   {"ARC", drawArc},
         {"POINT", drawPoint},       {"SOLID", drawSolid},     {"TRACE", drawSolid},
         {"3DFACE", drawFace},       {"LWPOLYLINE", drawLwPolyline},
@@ -45,6 +47,12 @@ const std::unordered_map<std::string, DrawFn>& kinds() {
         {"REVOLVEDSURFACE", drawModelerGeometry}, {"SWEPTSURFACE", drawModelerGeometry},
         {"NURBSURFACE", drawModelerGeometry}};
     return table;
+}
+
+// The text of the first group `code` of `g` (as GroupList::text has it), as it lies there.
+std::string_view textOf(const arx::GroupList& g, int code) {
+    const int i = g.find(code);
+    return i < 0 ? std::string_view() : std::string_view(g.items()[i].value);
 }
 
 arx::GroupList groupsOf(Scene& scene, const db::ObjectRecord& r) {
@@ -257,7 +265,7 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
                 continue;
             }
             if (where == Place::Speck) {
-                CanvasEntity element(canvas, {head.text(5), std::string(type), head.text(8)});
+                CanvasEntity element(canvas, {textOf(head, 5), type, textOf(head, 8)});
                 drawSpeck(scene, centre, colour, lineweightWidth(resolvedLineweight(scene, head, in)));
                 ++scene.drawn;
                 continue;
@@ -270,12 +278,12 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
                 CanvasGroup group(canvas, g.text(2));
                 drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
             } else {
-                CanvasEntity element(canvas, {g.text(5), std::string(type), g.text(8)});
+                CanvasEntity element(canvas, {textOf(g, 5), type, textOf(g, 8)});
                 drawInsert(scene, *r, g, toWorld, in, colour, layer, depth);
             }
             continue;
         }
-        std::string kindName(type);
+        std::string_view kindName = type;
         if (type == "ATTDEF") {
             // Outside blocks the definition shows its tag.
             g.set(1, g.text(2));
@@ -283,7 +291,7 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         }
         auto kind = kinds().find(kindName);
         if (kind == kinds().end()) {
-            ++scene.skipped[kindName];
+            ++scene.skipped[std::string(kindName)];
             continue;
         }
         scene.painter.setStroke(strokeFor(scene, g, in, toWorld));
@@ -291,11 +299,11 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         if (type == "POLYLINE")
             for (db::ObjectRecord* v : scene.index.childrenOf(*r))
                 if (!v->erased() && v->type() == "VERTEX") sub.push_back(groupsOf(scene, *v));
-        CanvasEntity element(canvas, {g.text(5), std::string(type), g.text(8)});
+        CanvasEntity element(canvas, {textOf(g, 5), type, textOf(g, 8)});
         if (kind->second(scene, g, sub, toWorld, colour))
             ++scene.drawn;
         else
-            ++scene.skipped[kindName];
+            ++scene.skipped[std::string(kindName)];
     }
 }
 

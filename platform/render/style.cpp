@@ -43,6 +43,7 @@ const LayerStyle& Layers::find(const std::string& name) {
         int index = static_cast<int>(colour < 0 ? -colour : colour);
         style.colour = aciOnLight(index >= 1 && index <= 255 ? index : 7);
         style.linetype = std::string(arx::recordValue(*rec, 6));
+        style.linetypeName = arx::upperName(style.linetype);
         std::string_view lw = arx::recordValue(*rec, 370);
         if (!lw.empty()) style.lineweight = std::atoi(std::string(lw).c_str());
         if (!tc.empty())

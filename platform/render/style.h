@@ -29,6 +29,7 @@ struct LayerStyle {
     bool off = false;
     bool frozen = false;
     std::string linetype;  // the layer's linetype name (6)
+    std::string linetypeName;  // the same as the linetype table files it (arx::upperName)
     int lineweight = -3;   // 370, hundredths of a millimetre; -3 the default
 };
 

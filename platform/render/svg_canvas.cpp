@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/fault.h"
 #include "render/text_metrics.h"
@@ -71,29 +72,36 @@ void appendColour(std::string& out, const Rgb& c) {
     out.append(buf, sizeof buf);
 }
 
-// `text` appended to `out` as XML character data or an attribute value.
-void appendEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
+// `text` appended to `out` as XML character data or an attribute value: the runs between
+// the characters XML reserves in one piece each.
+void appendEscaped(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
             case '&':
-                out += "&amp;";
+                entity = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                entity = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                entity = "&gt;";
                 break;
             case '"':
-                out += "&quot;";
+                entity = "&quot;";
                 break;
             case '\'':
-                out += "&apos;";
+                entity = "&apos;";
                 break;
             default:
-                out += c;
+                continue;
         }
+        out.append(text.data() + from, i - from);
+        out += entity;
+        from = i + 1;
     }
+    out.append(text.data() + from, text.size() - from);
 }
 
 // Path data of closed `rings` ("M x yL x y...Z" each), appended to `out`.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -35,7 +36,8 @@ struct Child {
 // Runs `body` in a child process with the file-size limit and SIGXFSZ's default action;
 // the child's exit status is what `body` answers. Its standard output and error go to
 // `outputFile` (opened before the limit holds; the limit does not shorten it here).
-Child runLimited(const std::function<int()>& body, const std::string& outputFile) {
+Child runLimited(const std::function<int()>& body, const std::string& outputFile,
+                 rlim_t bytes = kLimit) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -44,7 +46,7 @@ Child runLimited(const std::function<int()>& body, const std::string& outputFile
         ::dup2(fd, 1);
         ::dup2(fd, 2);
         ::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{kLimit, kLimit};
+        const rlimit limit{bytes, bytes};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(body());
     }
@@ -138,6 +140,34 @@ TEST(FileSizeLimit, SavesFailCleanly) {
         }
         EXPECT_EQ(temporaryFiles(temp.path()), std::vector<std::string>()) << c.what;
     }
+}
+
+// The result drawings of the sample pair are saved while their pictures are framed beside
+// the saves: a drawing that cannot be saved (combined.dxf, larger than the limit, which the
+// job's files and the other two drawings are not) still fails the comparison with its reason,
+// the ones before it stay, and nothing after it is written: no reports, pictures or page.
+TEST(FileSizeLimit, AResultDrawingThatCannotBeSavedFailsTheCompare) {
+    TempDir temp;
+    const std::string examples = std::string(MDLX_SOURCE_DIR) + "/examples/";
+    const std::string folder = temp.path() + "/results";
+    const Child child = runLimited(
+        [&] {
+            ::setenv("TMPDIR", temp.path().c_str(), 1);
+            return execMdlx({"--registry", temp.path() + "/registry.ini", "compare",
+                             examples + "plan-old.dxf", examples + "plan-new.dxf", "-o", folder});
+        },
+        temp.path() + "/output.txt", 128 * 1024);
+    ASSERT_TRUE(child.exited) << child.output;
+    EXPECT_EQ(child.status, 1) << child.output;
+    EXPECT_NE(child.output.find("mdlx compare: cannot write " + folder + "/combined.dxf: "),
+              std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find("File too large"), std::string::npos) << child.output;
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"new.dxf", "old.dxf"}));
+    EXPECT_EQ(child.output.find("Results folder:"), std::string::npos) << child.output;
 }
 
 }  // namespace

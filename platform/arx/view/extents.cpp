@@ -6,6 +6,8 @@
 #include <deque>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "arx/db/database.h"
@@ -173,6 +175,13 @@ public:
         addEntities(box, entities, 0, entities.size(), depth);
         blocks_[&btr] = box;
         return box;
+    }
+
+    // Adds to `box` the entities [from, to) of block `btr` as ofBlock(btr, 0) counts them,
+    // `btr` itself counting for nothing within them, as while ofBlock walks it.
+    void addPart(Box& box, const db::ObjectRecord& btr, std::size_t from, std::size_t to) {
+        blocks_[&btr] = Box();
+        addEntities(box, index_.childrenOf(btr), from, to, 0);
     }
 
     // Adds to `box` the entities [from, to) of a block's `entities`, each with its attributes
@@ -383,6 +392,31 @@ void remember(db::ObjectStore& store, std::uint64_t edits, const Box& box) {
     r.box = box;
 }
 
+// Model spaces of this many entities and more are walked in two halves, one on a second
+// thread.
+constexpr std::size_t kHalvedFrom = 16384;
+
+// The box of model space `ms`, as Extents::ofBlock gives it. A large one is walked in two
+// halves at once, each by an Extents of its own (the walk only reads the drawing and its
+// index): the box of the first half grown by that of the second is the one a walk over both
+// in order gives, since a box keeps the first of equal coordinates either way.
+Box modelSpaceBox(AcDbDatabase& db, StoreIndex& index, const db::ObjectRecord& ms) {
+    const std::size_t n = index.childrenOf(ms).size();
+    if (n < kHalvedFrom || std::thread::hardware_concurrency() < 2)
+        return Extents(db, index).ofBlock(ms, 0);
+    Box first, second;
+    std::thread beside;
+    try {
+        beside = std::thread([&] { Extents(db, index).addPart(second, ms, n / 2, n); });
+    } catch (const std::system_error&) {
+        return Extents(db, index).ofBlock(ms, 0);
+    }
+    Extents(db, index).addPart(first, ms, 0, n / 2);
+    beside.join();
+    first.add(second);
+    return first;
+}
+
 }  // namespace
 
 ModelSpaceAppend::ModelSpaceAppend(AcDbDatabase& db) : db_(db) {
@@ -446,7 +480,7 @@ bool modelSpaceExtents(AcDbDatabase& db, AcGePoint3d& min, AcGePoint3d& max) {
     StoreIndex& index = StoreIndex::of(store);
     db::ObjectRecord* ms = index.modelSpace();
     Box box;
-    if (ms != nullptr) box = Extents(db, index).ofBlock(*ms, 0);
+    if (ms != nullptr) box = modelSpaceBox(db, index, *ms);
     remember(store, edits, box);
     if (box.empty()) return false;
     min = box.min;

@@ -303,6 +303,42 @@ TEST_F(ViewsTest, ExtentsHoldEveryCopyOfAnArrayedReference) {
     }
 }
 
+// A large model space is walked in two halves at once: the extents are those of one walk
+// over all of it, whichever half holds each extreme, a block's reference in both halves
+// counting in each.
+TEST_F(ViewsTest, ExtentsOfALargeModelSpaceTakeBothHalves) {
+    {
+        Drawing d;
+        d.addBlock(L"B");           // a circle of radius 1 at the origin
+        d.addLine(0, 500, 1, 501);  // the top, in the first half
+        d.addReference(L"B", 7, 7, L"v");
+        for (int k = 0; k < 20000; ++k) d.addLine(k % 100, k / 100, k % 100 + 1, k / 100 + 1);
+        d.addReference(L"B", -40, 3, L"v");  // the left, in the second half
+        d.addLine(-0.0, -0.0, 2, -25);       // the bottom, in the second half
+        d.save(L"C:\\large.dxf");
+    }
+    ASSERT_EQ(db->readDwgFile(L"C:\\large.dxf"), Acad::eOk);
+    AcGePoint3d min, max;
+    ASSERT_TRUE(arx::view::modelSpaceExtents(*db, min, max));
+    EXPECT_EQ(min.x, -41.0);
+    EXPECT_EQ(min.y, -25.0);
+    EXPECT_EQ(max.x, 100.0);
+    EXPECT_EQ(max.y, 501.0);
+    // The same as the boxes of the entities one by one, in order.
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> boxes;
+    arx::view::modelSpaceEntityExtents(*db, {}, {}, boxes);
+    ASSERT_EQ(boxes.size(), 20004u);
+    AcGePoint3d lo = boxes.front().first, hi = boxes.front().second;
+    for (const auto& b : boxes) {
+        lo = AcGePoint3d(std::min(lo.x, b.first.x), std::min(lo.y, b.first.y),
+                         std::min(lo.z, b.first.z));
+        hi = AcGePoint3d(std::max(hi.x, b.second.x), std::max(hi.y, b.second.y),
+                         std::max(hi.z, b.second.z));
+    }
+    EXPECT_EQ(min, lo);
+    EXPECT_EQ(max, hi);
+}
+
 // The extents are remembered per drawing state: every kind of edit is seen.
 TEST_F(ViewsTest, ExtentsFollowEveryEditOfTheDrawing) {
     auto append = [&](AcDbEntity* ent) {

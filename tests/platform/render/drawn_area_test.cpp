@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace mdlx::test::render {
@@ -79,6 +80,35 @@ TEST(DrawnArea, TheExtentsAreTheAreaOfADrawingInOneOrSeveralPieces) {
         EXPECT_FALSE(mdlx::render::drawnArea(c.boxes, min, max));
         EXPECT_EQ(min.x, 7);
     }
+}
+
+// The boxes of several drawings, read where each drawing's list holds them, give the area
+// their concatenation gives, in whatever order the lists come and wherever the far boxes and
+// the boxes that are not finite lie among them.
+TEST(DrawnArea, BoxesInSeveralListsGiveTheAreaOfTheirConcatenation) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<EntityBox> first = piece(5), second = piece(4, 20, 10), third;
+    second.push_back(box(-inf, 0, 1, 1));
+    third.push_back(box(1e6, 1e6, 1e6, 1e6));
+    third.push_back(box(3, 3, 4, 4));
+    std::vector<EntityBox> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    all.insert(all.end(), third.begin(), third.end());
+    AcGePoint3d min, max;
+    ASSERT_TRUE(mdlx::render::drawnArea(all, min, max));
+    const std::vector<const std::vector<EntityBox>*> orders[] = {
+        {&first, &second, &third}, {&third, &first, &second}, {&second, &third, &first}};
+    for (const auto& lists : orders) {
+        AcGePoint3d lo, hi;
+        ASSERT_TRUE(mdlx::render::drawnArea(lists, lo, hi));
+        EXPECT_EQ(lo.x, min.x);
+        EXPECT_EQ(lo.y, min.y);
+        EXPECT_EQ(hi.x, max.x);
+        EXPECT_EQ(hi.y, max.y);
+    }
+    // Too few finite boxes in all the lists together: no area, as for one list.
+    const std::vector<EntityBox> one = {box(0, 0, 1, 1)}, bad = {box(inf, 0, 1, 1)};
+    EXPECT_FALSE(mdlx::render::drawnArea({&one, &bad, &one}, min, max));
 }
 
 }  // namespace
