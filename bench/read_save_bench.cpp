@@ -6,11 +6,14 @@
 // wall time (reading and saving large files use a second core, so their CPU time can exceed
 // their wall time): reading both takes at most an eighth of dxflib's parse time; saving is
 // at least as fast as reading; the peak memory while both are loaded is at most twice the
-// size of the two files. Exits 1 when a target is missed.
+// size of the two files. Exits 1 when a target is missed. With MDLX_BENCH_READ_ONLY set in
+// the environment it reads both drawings, prints the reading figures and stops (for
+// profiling reading alone).
 //
 // usage: mdlx_bench_read_save A.dxf B.dxf OUTDIR
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -18,10 +21,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include <fcntl.h>
 
 #include "arx/db/database.h"
 #include "arx/dxf/byte_source.h"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
 
     auto t0 = Clock::now();
     double c0 = cpuSeconds();
+    const double own0 = threadCpuSeconds();
     AcDbDatabase dbA(false, true), dbB(false, true);
     if (dbA.readDwgFile(mdlx::win::toWindowsOrAsGiven(a).c_str()) != Acad::eOk ||
         dbB.readDwgFile(mdlx::win::toWindowsOrAsGiven(b).c_str()) != Acad::eOk) {
@@ -54,6 +57,13 @@ int main(int argc, char** argv) {
     double c1 = cpuSeconds();
     const double loadedPeakMb = peakMb() - baseMb;
     const double loadedMb = residentMb() - baseMb;
+    if (std::getenv("MDLX_BENCH_READ_ONLY") != nullptr) {
+        std::printf(
+            "read both:        %.3f s wall, %.3f s CPU (%.3f s on the calling thread); %.1f MB "
+            "resident\n",
+            seconds(t0, t1), c1 - c0, threadCpuSeconds() - own0, loadedMb);
+        return 0;
+    }
 
     auto t2 = Clock::now();
     double c2 = cpuSeconds();

@@ -48,9 +48,17 @@ public:
     void beginSection(std::string_view name, long line) override {
         current_ = &store_.addSection(name);
         main_ = isMainSection(name);
+        sectionFrom_ = store_.size();
     }
     void sectionHead(std::string_view run) override { current_->head = run; }
-    void endSection() override { current_ = nullptr; }
+    // The section's objects are the records added since it began, in order: listed at its
+    // end, in a list of their number (no growing and copying while they come).
+    void endSection() override {
+        current_->objects.reserve(store_.size() - sectionFrom_);
+        for (std::size_t i = sectionFrom_; i < store_.size(); ++i)
+            current_->objects.push_back(&store_.at(i));
+        current_ = nullptr;
+    }
     bool object(std::string_view run, long line, FileError& error) override;
 
     std::string where(long line) const {
@@ -60,12 +68,13 @@ public:
     // Owner handle per record index, 0 for none; a deque grows without copying or
     // doubling, while the store it describes is still growing beside it.
     std::deque<std::uint64_t> owners;
-    std::vector<bool> inMain;           // per record: in a section of handled objects
+    std::vector<bool> inMain;  // per record: in a section of handled objects
     bool binary_ = false;
 
 private:
     ObjectStore& store_;
     Section* current_ = nullptr;
+    std::size_t sectionFrom_ = 0;  // the first record of the current section
     bool main_ = false;
 };
 
@@ -99,10 +108,11 @@ bool StoreBuilder::object(std::string_view run, long line, FileError& error) {
             }
         }
     }
-    ObjectRecord* r = store_.add(run, handle, static_cast<std::uint32_t>(line), true);
+    // A new store holds no placeholders, so every object is a record of its own, numbered
+    // in file order.
+    store_.add(run, handle, static_cast<std::uint32_t>(line), true);
     owners.push_back(owner);
     inMain.push_back(main_);
-    current_->objects.push_back(r);
     return true;
 }
 

@@ -95,6 +95,11 @@ void GroupArena::populateFor(std::size_t need) {
 #endif
 }
 
+void GroupArena::adopt(char* data, std::size_t size, std::size_t used) {
+    chunks_.push_back({data, size});
+    capacity_ += used;
+}
+
 std::string_view GroupArena::store(std::string_view bytes) {
     if (bytes.empty()) return std::string_view();
     const std::size_t need = bytes.size() + kTagSize;

@@ -174,6 +174,11 @@ public:
     // Bytes held in chunks (for memory accounting).
     std::size_t capacity() const { return capacity_; }
 
+    // Takes over memory of `size` bytes mapped with mmap, that runs were written into in
+    // place (each with its zero tag in front), so that views of them stay valid as long as
+    // the arena; it is unmapped with the arena. `used` is what counts towards capacity().
+    void adopt(char* data, std::size_t size, std::size_t used);
+
 private:
     static constexpr std::size_t kTagSize = 2;
     struct Chunk {

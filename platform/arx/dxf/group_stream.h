@@ -37,6 +37,11 @@ public:
     // encoded() is empty until the next call of next()). Empty when the stream holds none so.
     // The piece stays valid as encoded() does.
     virtual std::string_view takeToZero() { return {}; }
+    // Whether what encoded() and takeToZero() give lies in memory that the reader's arena
+    // takes over with the stream (tagger_thread.h), a 0 group given encoded with the zero tag
+    // of a run in front of it: an object's groups that lie together can then stay where they
+    // are instead of being copied into the arena.
+    virtual bool runsInArena() const { return false; }
     // "line 12" or "byte 300" for the last group.
     std::string where() const {
         return (binary() ? "byte " : "line ") + std::to_string(position());

@@ -101,6 +101,14 @@ private:
         }
         return stored;
     }
+    // Stores the object run gathered, and starts the next one: where the stream wrote it
+    // when it lies there in one piece in memory the arena takes over (its tag in front).
+    std::string_view storeObjectRun() {
+        if (!run_.empty() || !tagger_.runsInArena()) return storeRun();
+        const std::string_view kept(spanBegin_, static_cast<std::size_t>(spanEnd_ - spanBegin_));
+        spanBegin_ = spanEnd_ = nullptr;
+        return kept;
+    }
     void setVersion(std::string_view version) {
         result_.version = std::string(version);
         legacyText_ = result_.version < "AC1021";
@@ -161,7 +169,7 @@ bool Loader::flushObject() {
         return true;
     }
     inObject_ = false;
-    return sink_.object(storeRun(), objectLine_, error_);
+    return sink_.object(storeObjectRun(), objectLine_, error_);
 }
 
 // Reads one section after its 0 SECTION group; true when its ENDSEC was found.
@@ -275,7 +283,7 @@ bool loadDrawing(ByteSource& source, GroupArena& arena, DrawingSink& sink, LoadR
     result = LoadResult();
     error = db::FileError();
     if (tagging == Tagging::kOwnThread) {
-        TaggerThread tagger(source);
+        TaggerThread tagger(source, &arena);
         Loader loader(tagger, arena, sink, result, error);
         return loader.run();
     }

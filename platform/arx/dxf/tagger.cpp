@@ -241,6 +241,10 @@ std::size_t Tagger::plainTextGroups(GroupBlock& block, std::size_t want) {
                 !isValidText(type, std::string_view(value, length)))
                 break;
         }
+        if (code == 0) {
+            out[0] = out[1] = 0;
+            out += 2;
+        }
         out = encodeGroupHead(out, static_cast<int>(code), length);
         if (length <= 16)
             std::memcpy(out, value, 16);  // one move; the block and the buffer have room
@@ -262,7 +266,12 @@ bool Tagger::readGroups(GroupBlock& block, std::size_t want, std::vector<long>& 
     if (!started_) start();
     GroupView g;
     auto append = [&block](const GroupView& g) {
-        char* out = encodeGroupHead(block.data + block.size, g.code, g.value.size());
+        char* out = block.data + block.size;
+        if (g.code == 0) {
+            out[0] = out[1] = 0;
+            out += 2;
+        }
+        out = encodeGroupHead(out, g.code, g.value.size());
         if (!g.value.empty()) std::memcpy(out, g.value.data(), g.value.size());
         block.size = static_cast<std::size_t>(out - block.data) + g.value.size();
     };

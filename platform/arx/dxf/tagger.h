@@ -22,15 +22,18 @@ namespace mdlx::dxf {
 constexpr std::size_t kMaxLineLength = 65536;
 
 // Memory that groups are written into one after the other, encoded as runs are
-// (group_blob.h).
+// (group_blob.h), except that every 0 group has two zero bytes in front of it: the tag that
+// a run starting with it has in an arena, so that an object's groups can stay where they
+// were written. A reader of a block passes over the two bytes wherever a group would begin
+// with a zero byte.
 struct GroupBlock {
     char* data = nullptr;
     std::size_t size = 0;  // bytes written
 };
 
 // The room a GroupBlock needs beyond the size it is filled to: one more group of the
-// longest text (a binary text's control characters double in their caret form) and a few
-// bytes that short texts are copied with.
+// longest text (a binary text's control characters double in their caret form), the two
+// bytes in front of a 0 group and a few bytes that short texts are copied with.
 constexpr std::size_t kGroupBlockSlack = 2 * kMaxLineLength + kMaxGroupHead + 32;
 
 class Tagger : public GroupStream {

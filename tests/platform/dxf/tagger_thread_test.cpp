@@ -2,7 +2,8 @@
 // thread: every group with its position, then the same end (error, position, kind of file),
 // on real drawings (text and binary), drawings cut anywhere, a source that fails, and inputs
 // many batches long; a reader that stops early does not wait for the rest of the input. It
-// also gives each group as encoded in its batch, which the reader copies as it is.
+// also gives each group as encoded in its batch, which the reader copies as it is or keeps
+// where it is: a drawing read through it is the store read in line, record by record.
 #include "arx/dxf/tagger_thread.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "arx/db/drawing_reader.h"
 #include "arx/dxf/tagger.h"
 #include "drawing_objects.h"
 #include "failing_source.h"
@@ -77,7 +79,9 @@ Trace traceTakingToZero(dxf::GroupStream& stream) {
                            std::string(g.value));
         if (g.code == 0) continue;
         const std::string_view rest = stream.takeToZero();
-        if (!rest.empty()) { EXPECT_TRUE(stream.encoded().empty()); }
+        if (!rest.empty()) {
+            EXPECT_TRUE(stream.encoded().empty());
+        }
         dxf::GroupCursor cur(rest);
         dxf::GroupView r;
         std::vector<std::string> taken;
@@ -108,8 +112,8 @@ TEST(TaggerThread, GivesTheGroupsUpToTheNextZeroGroupInOnePiece) {
     for (int i = 0; body.size() < 3 * 1024 * 1024; ++i)
         body += "  0\nLINE\n  5\n" + std::to_string(i + 16) + "\n1001\nAPP\n 10\n" +
                 std::to_string(i) + ".5\n  1\n" + std::string(i % 700, 'x') + "\n";
-    const std::string bytes = readFileBytes(std::string(MDLX_SHARED_DIR) +
-                                            "/corpus/dxf-binary/bin_dxf_r2000.dxf");
+    const std::string bytes =
+        readFileBytes(std::string(MDLX_SHARED_DIR) + "/corpus/dxf-binary/bin_dxf_r2000.dxf");
     ASSERT_FALSE(bytes.empty());
     for (const std::string& input : {body + "  0\nENDSEC\n  0\nEOF\n", body + " 10\nx\n", bytes}) {
         dxf::MemorySource a(input), b(input);
@@ -179,6 +183,80 @@ TEST(TaggerThread, AReaderThatStopsEarlyDoesNotWaitForTheRest) {
         EXPECT_EQ(got.groups, expected.groups) << stop;
         EXPECT_EQ(got.groups.size(), stop);
     }  // the worker, blocked on a full queue, is stopped and joined here
+}
+
+// Everything a store read holds, record by record, as text.
+std::vector<std::string> storeDump(const db::ObjectStore& store) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        const db::ObjectRecord& r = store.at(i);
+        out.push_back(std::to_string(r.index) + " " + std::to_string(r.handle) + " " +
+                      std::to_string(r.owner != nullptr ? long(r.owner->index) : -1L) + " " +
+                      std::to_string(r.line) + " " + std::to_string(r.flags) + " " +
+                      std::string(r.groups));
+    }
+    for (const db::Section& s : store.sections()) {
+        std::string objects;
+        for (const db::ObjectRecord* r : s.objects) objects += std::to_string(r->index) + ",";
+        out.push_back(s.name + " " + std::string(s.head) + " " + objects);
+    }
+    out.push_back(store.version + (store.readFromBinary ? " binary" : " text") + " " +
+                  std::to_string(store.handseed()));
+    return out;
+}
+
+// Objects read through the worker's batches are kept where it wrote them: the store is the
+// one read in line (runs, handles, owners, lines, sections), every run starts with a zero
+// tag, and a tag set on each run changes no byte of any run. The long drawing runs over
+// several of the worker's chunks, so some objects cross from one to the next; the old one
+// converts its texts from a code page, so its runs are encoded anew.
+TEST(TaggerThread, ADrawingReadThroughItIsTheStoreReadInLine) {
+    std::string longDrawing =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n"
+        "  0\nLAYER\n  5\n10\n330\n2\n  2\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; longDrawing.size() < 20 * 1024 * 1024; ++i)
+        longDrawing += "  0\nLINE\n  5\n" + std::to_string(i + 100) +
+                       "\n330\n10\n100\nAcDbLine\n 10\n" + std::to_string(i) + ".5\n  1\n" +
+                       std::string(i % 1000, 'x') + "\n";
+    longDrawing += "  0\nENDSEC\n  0\nEOF\n";
+    std::vector<std::pair<std::string, std::string>> drawings = {{"long", longDrawing}};
+    for (const char* name :
+         {"dxf/sample_2018.dxf", "dxf/example_r12.dxf", "dxf-binary/bin_dxf_r2000.dxf"}) {
+        drawings.emplace_back(name,
+                              readFileBytes(std::string(MDLX_SHARED_DIR) + "/corpus/" + name));
+        ASSERT_FALSE(drawings.back().second.empty()) << name;
+    }
+    for (const auto& [name, bytes] : drawings) {
+        SCOPED_TRACE(name);
+        dxf::MemorySource a(bytes), b(bytes);
+        db::FileError errorA, errorB;
+        std::unique_ptr<db::ObjectStore> inLine =
+            db::readDrawing(a, nullptr, errorA, dxf::Tagging::kInLine);
+        std::unique_ptr<db::ObjectStore> threaded =
+            db::readDrawing(b, nullptr, errorB, dxf::Tagging::kOwnThread);
+        ASSERT_NE(inLine, nullptr) << errorA.reason;
+        ASSERT_NE(threaded, nullptr) << errorB.reason;
+        const std::vector<std::string> dump = storeDump(*threaded);
+        EXPECT_EQ(dump, storeDump(*inLine));
+        std::size_t tagged = 0;
+        for (std::size_t i = 0; i < threaded->size(); ++i) {
+            const std::string_view run = threaded->at(i).groups;
+            if (run.empty()) continue;
+            EXPECT_EQ(dxf::GroupArena::tag(run), 0) << i;
+            dxf::GroupArena::setTag(run, static_cast<std::uint16_t>(0xA55A ^ i));
+            ++tagged;
+        }
+        EXPECT_GT(tagged, 50u);
+        EXPECT_EQ(storeDump(*threaded), dump);
+        for (std::size_t i = 0; i < threaded->size(); ++i) {
+            const std::string_view run = threaded->at(i).groups;
+            if (!run.empty()) {
+                EXPECT_EQ(dxf::GroupArena::tag(run), static_cast<std::uint16_t>(0xA55A ^ i)) << i;
+            }
+        }
+    }
 }
 
 }  // namespace
