@@ -16,6 +16,8 @@ std::string_view trim(std::string_view t) {
     return t;
 }
 
+}  // namespace
+
 // Plain decimals ("-12.5", "0.000001", "1250") of at most 15 significant digits, the
 // common case in drawings, converted exactly: the digits make an integer below 2^53, and
 // one multiplication or division by an exact power of ten rounds correctly. Anything else
@@ -56,8 +58,6 @@ bool parsePlainDecimal(std::string_view t, double& value) {
     value = negative ? -v : v;
     return true;
 }
-
-}  // namespace
 
 bool parseReal(std::string_view text, double& value) {
     std::string_view t = trim(text);

@@ -19,6 +19,10 @@ bool parseInteger(std::string_view text, long long& value);
 // Real text: optional spaces, a decimal or exponent number (or nan/inf), optional spaces.
 bool parseReal(std::string_view text, double& value);
 
+// A plain decimal ("-12.5", "0.000001", "1250": no exponent, few enough digits to be exact)
+// converted with the correctly rounded value; false, `value` untouched, for anything else.
+bool parsePlainDecimal(std::string_view text, double& value);
+
 // Whether `text` is a valid value of a group of type `type` in a text file.
 bool isValidText(GroupType type, std::string_view text);
 

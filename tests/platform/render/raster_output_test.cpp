@@ -129,13 +129,17 @@ std::string busyDrawing() {
     return f.text();
 }
 
+// Writes busyDrawing() into `temp` and reads it into `db`.
+Acad::ErrorStatus readBusyDrawing(const TempDir& temp, AcDbDatabase& db) {
+    std::ofstream(temp.path() + "/busy.dxf") << busyDrawing();
+    return db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/busy.dxf").c_str());
+}
+
 TEST(RasterThread, GivesTheSamePixelsAsDrawingInline) {
     TempDir temp;
-    std::ofstream(temp.path() + "/busy.dxf") << busyDrawing();
     hoststate::resetHost(hoststate::Config());
     AcDbDatabase db(false, true);
-    ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/busy.dxf").c_str()),
-              Acad::eOk);
+    ASSERT_EQ(readBusyDrawing(temp, db), Acad::eOk);
     std::string pictures[2];
     for (bool threaded : {false, true}) {
         mdlx::render::RenderOptions options;
@@ -160,11 +164,9 @@ TEST(RasterThread, GivesTheSamePixelsAsDrawingInline) {
 // is asked on the calling thread, in the order of the pictures, and fails only its own.
 TEST(RenderQueue, WritesWhatOneRenderAtATimeWritesAndFailsOnlyThePictureThatFails) {
     TempDir temp;
-    std::ofstream(temp.path() + "/busy.dxf") << busyDrawing();
     hoststate::resetHost(hoststate::Config());
     AcDbDatabase db(false, true);
-    ASSERT_EQ(db.readDwgFile(win::toWindowsOrAsGiven(temp.path() + "/busy.dxf").c_str()),
-              Acad::eOk);
+    ASSERT_EQ(readBusyDrawing(temp, db), Acad::eOk);
     auto targets = [&](const std::string& name) {
         return std::vector<mdlx::render::RenderTarget>{
             {temp.path() + "/" + name + ".svg", Format::StructuredSvg},
