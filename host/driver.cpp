@@ -20,6 +20,7 @@
 #include "host/legend.h"
 #include "host/lisp_text.h"
 #include "host/native_paths.h"
+#include "host/read_ahead_plan.h"
 #include "ui/resource.h"
 #include "win/process_internal.h"
 #include "win/user.h"
@@ -195,13 +196,18 @@ bool runDriverCompare(Session& session, const std::wstring& oldPath, const std::
     acutRelRb(value);
 
     // The person at the open-results dialog keeps the choices it proposes and opens them;
-    // when it refuses (nothing chosen) the person reads the box and cancels.
-    win::user().onDialog(IDD_OPEN, [](win::DialogView& d) {
+    // when it refuses (nothing chosen) the person reads the box and cancels. As Open is
+    // pressed, the host starts reading the difference drawings the chosen results overlay.
+    win::user().onDialog(IDD_OPEN, [jobDir = *jobDirOrMessage](win::DialogView& d) {
+        readResultDrawingsAhead(jobDir, d.checked(IDC_OPEN_OLD), d.checked(IDC_OPEN_NEW),
+                                d.checked(IDC_OPEN_COMBINED));
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
     const std::size_t boxesBeforeOpen = win::user().messageBoxes().size();
-    if (!arx::commands::run(L"MDLX_UI_OPENNEW", &error)) {
+    const bool ran = arx::commands::run(L"MDLX_UI_OPENNEW", &error);
+    stopReadingAhead();
+    if (!ran) {
         *jobDirOrMessage = error;
         return false;
     }

@@ -39,6 +39,12 @@ void disarmAll() {
     table().clear();
 }
 
+bool anyArmed() {
+    for (const auto& [name, p] : table())
+        if (p.firstFailing != 0) return true;
+    return false;
+}
+
 bool shouldFail(const char* point) {
     auto& points = table();
     if (points.empty()) return false;

@@ -22,6 +22,10 @@ void armExit(const std::string& point, int nth, int status);
 // Removes every arming and every counter.
 void disarmAll();
 
+// Whether any point is armed now: work that would ask points on another thread, or answer
+// a call without asking the points it would ask, is done only while none is.
+bool anyArmed();
+
 // Called by a platform function on entry: counts the call and answers whether it must
 // fail now.
 bool shouldFail(const char* point);

@@ -14,6 +14,7 @@
 #include "arx/db/dwg_converter.h"
 #include "arx/db/handle.h"
 #include "arx/db/legacy_upgrade.h"
+#include "arx/db/read_ahead.h"
 #include "arx/dxf/group_text.h"
 #include "arx/dxf/section_loader.h"
 
@@ -237,6 +238,12 @@ std::unique_ptr<ObjectStore> readDrawing(dxf::ByteSource& source, AcDbDatabase* 
 
 std::unique_ptr<ObjectStore> readDrawingFile(const std::string& nativePath, AcDbDatabase* database,
                                              FileError& error) {
+    // A store read ahead is what reading the file now gives; a read that cannot have one
+    // reads the file itself (and finds any failure itself).
+    if (std::unique_ptr<ObjectStore> ready = takeReadAhead(nativePath, database)) {
+        error = FileError();
+        return ready;
+    }
     struct stat st {};
     if (nativePath.empty() || ::stat(nativePath.c_str(), &st) != 0) {
         int e = errno;

@@ -8,7 +8,9 @@
 // is the order the writer puts them back in.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,16 @@ public:
         const std::uint32_t i = byHandle_.find(handle);
         return i == HandleIndex::kNone ? nullptr : &records_.at(i);
     }
+    // An exact copy of this store for `database`: the same records in the same order (handles,
+    // owners, groups, lines, flags), sections, preamble, header, handle seed, edit count and
+    // what the file said about itself; only the serial is new. Nothing of the two is shared.
+    std::unique_ptr<ObjectStore> copy(AcDbDatabase* database) const;
+    // Hands the store and its records to `database` (a store read before its database was
+    // known).
+    void moveTo(AcDbDatabase* database);
+    // Bytes the store holds (arena, records, handle index), for bounds on stores kept.
+    std::size_t footprint() const;
+
     // Makes room in the index for `count` handles (a reader that knows how many come).
     void reserveHandles(std::size_t count) { byHandle_.reserve(count); }
     // A record for a handle the drawing does not hold; it is found by the handle but not
@@ -148,8 +160,9 @@ public:
     bool readFromBinary = false;
 
 private:
+    // Stores are made on more than one thread (drawings read ahead).
     static std::uint64_t nextSerial() {
-        static std::uint64_t last = 0;
+        static std::atomic<std::uint64_t> last{0};
         return ++last;
     }
     AcDbDatabase* database_;
