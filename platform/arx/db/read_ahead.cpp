@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -91,7 +92,7 @@ std::uint64_t digestOf(int fd) {
 
 // Reads a DXF file with nothing that asks a fault point; null for a DWG, a file that cannot
 // be read or is malformed, or one that changed while it was read.
-std::unique_ptr<ObjectStore> readPlanned(const std::string& path, FileKey& key) {
+std::unique_ptr<ObjectStore> readPlanned(const std::string& path, FileKey& key, bool awaited) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     std::unique_ptr<ObjectStore> store;
@@ -103,7 +104,11 @@ std::unique_ptr<ObjectStore> readPlanned(const std::string& path, FileKey& key) 
         (key.digest = digestOf(fd)) != 0) {
         dxf::FdSource source(fd);
         FileError error;
-        store = readDrawing(source, nullptr, error, dxf::Tagging::kInLine);
+        constexpr off_t kThreadedFrom = 256 * 1024;  // as a plain read of the file
+        const bool threaded = awaited && key.size >= kThreadedFrom &&
+                              std::thread::hardware_concurrency() > 1;
+        store = readDrawing(source, nullptr, error,
+                            threaded ? dxf::Tagging::kOwnThread : dxf::Tagging::kInLine);
         if (store && !(statKey(fd, after) && after.sameStat(key))) store.reset();
     }
     ::close(fd);
@@ -195,9 +200,15 @@ public:
         for (std::size_t i = next_; i < k; ++i) finish(items_[i]);
         next_ = k + 1;
         changed_.notify_all();
-        changed_.wait(lock, [&] {
+        const auto ready = [&] {
             return items_[k].state != Item::kWaiting && items_[k].state != Item::kReading;
-        });
+        };
+        if (!ready()) {
+            const auto from = std::chrono::steady_clock::now();
+            changed_.wait(lock, ready);
+            counts_.waited +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        }
         Item& item = items_[k];
         if (item.state != Item::kReady) {
             ++counts_.refused;
@@ -258,14 +269,18 @@ private:
     void run() {
         for (std::size_t i = 0;; ++i) {
             std::unique_lock<std::mutex> lock(mutex_);
-            // One store ahead of the reads: the next one asked for.
-            changed_.wait(lock, [&] { return stopping_ || i <= next_; });
+            // At most two stores ahead of the reads: the next one asked for and the one after.
+            changed_.wait(lock, [&] { return stopping_ || i <= next_ + 1; });
             if (stopping_ || i >= items_.size()) return;
             Item& item = items_[i];
             if (item.state == Item::kDone) continue;
             item.state = Item::kReading;
             const std::string path = item.path;
             const FileId id = item.id;
+            // A file a read waits for (or will at once: the first) is split into groups on a
+            // thread of its own, as its reader would; one read ahead stays on this thread,
+            // beside the reader's work.
+            const bool awaited = i == 0 || next_ > i;
             bool again = false;
             for (std::size_t j = i + 1; j < items_.size() && !again; ++j)
                 again = items_[j].id == id;
@@ -290,7 +305,7 @@ private:
                 } else {
                     store = std::move(master.store);
                 }
-            } else if ((store = readPlanned(path, key)) && again) {
+            } else if ((store = readPlanned(path, key, awaited)) && again) {
                 master.key = key;
                 master.bytes = store->footprint();
                 master.store = store->copy(nullptr);

@@ -15,7 +15,7 @@
 // reported by the read as before. The worker asks no fault point: it is started only while
 // none is armed, and reads only DXF files (a DWG is left to its reader and its converter).
 //
-// Memory: at most one store is read ahead of the reads (the next one asked for), and the
+// Memory: at most two stores are read ahead of the reads (the next two asked for), and the
 // copies kept for later reads together stay within a bound (setReadAheadBound); a copy that
 // would pass it is not kept, and the worker reads that file again when its turn comes.
 #pragma once
@@ -55,6 +55,7 @@ struct ReadAheadCounts {
     int copied = 0;     // of those, copies of a kept store
     int refused = 0;    // planned reads that read the file themselves (changed, failed)
     int notKept = 0;    // copies not kept for the bound
+    double waited = 0;  // seconds the reads spent waiting for the worker
     std::size_t keptBytes = 0;      // held now in kept copies
     std::size_t keptBytesPeak = 0;  // the most held at once in kept and ready stores
 };
