@@ -15,6 +15,7 @@
 #include "host/driver.h"
 #include "host/exit_status.h"
 #include "host/host_config.h"
+#include "host/read_ahead_plan.h"
 #include "host/results_folder.h"
 #include "ui/resource.h"
 #include "win/paths.h"
@@ -38,6 +39,8 @@ void answerOpenDialog(const std::wstring& jobDir) {
         d.type(IDC_OPEN_DIR, jobDir);
         for (int id : kOpenChoices)
             if (d.enabled(id)) d.check(id, true);
+        hostapp::readResultDrawingsAhead(jobDir, d.checked(IDC_OPEN_OLD), d.checked(IDC_OPEN_NEW),
+                                         d.checked(IDC_OPEN_COMBINED));
         d.click(IDOK);
         if (d.isOpen()) d.click(IDCANCEL);
     });
@@ -89,7 +92,9 @@ int cmdCommand(const Options& given, const Args& args) {
         }
         const std::size_t boxesBefore = win::user().messageBoxes().size();
         std::wstring runError;
-        if (!arx::commands::run(wide(name), &runError)) {
+        const bool ran = arx::commands::run(wide(name), &runError);
+        hostapp::stopReadingAhead();
+        if (!ran) {
             std::fprintf(stderr, "mdlx command: %s\n", utf8(runError).c_str());
             status = 1;
         }
