@@ -169,7 +169,13 @@ TEST_F(ReadAheadTest, ChangedOrFailedFilesAreReadByTheCall) {
     ASSERT_NE(at, std::string::npos);
     std::string changed = text;
     changed[at + 6] = changed[at + 6] == 'Z' ? 'Y' : 'Z';
+    const std::uint64_t digestBefore = db::fileDigest(file);
     writeText(file, changed);
+    // The digest tells the bytes apart where the times cannot (a rewrite within one tick of
+    // the file system's clock); the change time, which no one can set back, does here.
+    EXPECT_NE(db::fileDigest(file), digestBefore);
+    writeText(temp.file("same.dxf"), changed);
+    EXPECT_EQ(db::fileDigest(temp.file("same.dxf")), db::fileDigest(file));
     timespec times[2] = {st.st_atim, st.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
     std::unique_ptr<AcDbDatabase> got = read(file);
