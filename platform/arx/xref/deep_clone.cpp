@@ -2,6 +2,9 @@
 #include "arx/xref/deep_clone.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "arx/db/database.h"
 #include "arx/db/handle.h"
@@ -35,6 +38,10 @@ std::string_view hexText(std::uint64_t h, char (&buf)[16]) {
     return std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
+// Copies of this many objects or more are written on two threads: below it the second
+// thread costs more than it saves.
+std::size_t twoThreadsFrom = 16384;
+
 }  // namespace
 
 Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
@@ -42,6 +49,10 @@ Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
     planOf_.assign(src_.size(), 0);
     mapped_.assign(src_.size(), 0);
     targetOf_.assign(src_.size(), 0);
+    // No object is planned twice, so the plans never outnumber the source's records (and
+    // the few application names a run adds): room for them all once, instead of copying
+    // the plans of a whole drawing as they grow. Pages not written take no memory.
+    plans_.reserve(src_.size() + 16);
     StoreIndex& index = StoreIndex::of(dst_);
     if (db::ObjectRecord* apps = index.table("APPID"))
         for (db::ObjectRecord* r : index.childrenOf(*apps))
@@ -174,16 +185,17 @@ std::string Cloner::renamed(const std::string& table, const std::string& name) c
     return n == t->second.end() ? name : n->second;
 }
 
-const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) {
+const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name,
+                                     CopyState& state) const {
     if (map == nullptr || map->empty()) return nullptr;
     // A drawing's entities name a few layers and linetypes many times: the answers for the
     // first names seen, as they are spelled, are kept per map.
-    SeenNames& seen = map == layerNames_ ? seenLayers_ : seenOthers_;
+    SeenNames& seen = map == layerNames_ ? state.seenLayers : state.seenOthers;
     if (seen.map != map) seen = SeenNames{map, {}};
     for (const auto& [spelled, renamed] : seen.names)
         if (spelled == name) return renamed;
-    upperKey_ = upperName(name);
-    auto n = map->find(upperKey_);
+    state.upperKey = upperName(name);
+    auto n = map->find(state.upperKey);
     const std::string* renamed = n == map->end() ? nullptr : &n->second;
     if (seen.names.size() < 16) seen.names.emplace_back(std::string(name), renamed);
     return renamed;
@@ -197,11 +209,16 @@ std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16])
     return hexText(targetOf_[r->index], buf);
 }
 
-void Cloner::ensureRegApp(const std::string& name) {
+void Cloner::noteRegApp(std::string_view name, CopyState& state) const {
     std::string upper = upperName(name);
-    if (upper.empty() || regApps_.count(upper)) return;
-    regApps_.insert(upper);
-    newRegApps_.push_back(name);
+    if (upper.empty() || regApps_.count(upper) || state.regAppsMet.count(upper)) return;
+    state.regAppsMet.insert(upper);
+    state.regApps.emplace_back(name);
+}
+
+void Cloner::takeRegApps(const CopyState& state) {
+    for (const std::string& name : state.regApps)
+        if (regApps_.insert(upperName(name)).second) newRegApps_.push_back(name);
 }
 
 void Cloner::planOwned() {
@@ -276,7 +293,7 @@ const PlainCodes& plainCodes() {
 
 }  // namespace
 
-void Cloner::copyGroups(const Plan& p, std::string& out) {
+void Cloner::copyGroups(const Plan& p, std::string& out, CopyState& state) const {
     out.clear();
     const std::string_view run = p.from->groups;
     out.reserve(run.size() + 16);
@@ -324,7 +341,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
         if (code < 255 && plain[code]) continue;
         if (code == 1001) {
             inXdata = true;
-            ensureRegApp(std::string(g.value));
+            noteRegApp(g.value, state);
         }
         if (code == 102 && !inXdata) {
             if (!g.value.empty() && g.value[0] == '{') {
@@ -369,9 +386,9 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
             // Layers and linetypes, named by nearly every entity, are looked up without
             // copying the name unless the map renames it.
             if (code == 8) {
-                changed = renamedIn(layerNames_, g.value);
+                changed = renamedIn(layerNames_, g.value, state);
             } else if (code == 6 && kind != CopyKind::DimStyle) {
-                changed = renamedIn(linetypeNames_, g.value);
+                changed = renamedIn(linetypeNames_, g.value, state);
             } else if (symbol && code == 2 && !ownName) {
                 ownName = true;
                 if (p.name != 0) changed = &planNames_[p.name];
@@ -419,23 +436,63 @@ void Cloner::run() {
     };
     layerNames_ = byName("LAYER");
     linetypeNames_ = byName("LTYPE");
-    seenLayers_ = SeenNames();
-    seenOthers_ = SeenNames();
-    std::string run;
     const std::size_t firstNew = dst_.size();
-    made_.assign(plans_.size(), nullptr);
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
-        const Plan& p = plans_[i];
-        copyGroups(p, run);
-        if (p.place == Place::Rewrite) {
-            dst_.setRun(*p.into, run);
-            made_[i] = p.into;
-            continue;
-        }
-        db::ObjectRecord* r = dst_.add(run, p.handle, 0);
-        dst_.bindHandle(r);
-        made_[i] = r;
+    const std::size_t count = plans_.size();
+    made_.assign(count, nullptr);
+    // The handle index grows once for all the copies, not by doubling on the way.
+    dst_.reserveHandles(dst_.size() + count);
+    // Plans from `split` on have their runs made on a second thread, about half the bytes
+    // to copy; the calling thread makes and stores the first ones meanwhile, then stores
+    // the others in order.
+    std::size_t split = count;
+    if (count >= twoThreadsFrom && count >= 2) {
+        std::size_t bytes = 0;
+        for (const Plan& p : plans_) bytes += p.from->groups.size();
+        std::size_t first = 0;
+        for (split = 0; split < count && 2 * first < bytes; ++split)
+            first += plans_[split].from->groups.size();
     }
+    CopyState own, late;
+    std::vector<std::string_view> lateRuns;
+    dxf::GroupArena lateArena;
+    {
+        std::exception_ptr lateError;
+        std::thread worker;
+        if (split < count) {
+            try {
+                worker = std::thread([&] {
+                    try {
+                        copyInto(split, count, lateArena, lateRuns, late);
+                    } catch (...) {
+                        lateError = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                split = count;  // no thread to be had: all on this one
+            }
+        }
+        // The second thread is waited for however the first part ends.
+        struct Join {
+            std::thread& t;
+            ~Join() {
+                if (t.joinable()) t.join();
+            }
+        } join{worker};
+        std::string run;
+        for (std::size_t i = 0; i < split; ++i) {
+            copyGroups(plans_[i], run, own);
+            store(i, run, false);
+        }
+        if (worker.joinable()) worker.join();
+        if (lateError) std::rethrow_exception(lateError);
+    }
+    if (split < count) {
+        // The runs made there stay where they were written, now the target's.
+        dst_.arena().absorb(lateArena);
+        for (std::size_t i = split; i < count; ++i) store(i, lateRuns[i - split], true);
+    }
+    takeRegApps(own);
+    takeRegApps(late);
     // Application names the copies use in their extended data.
     if (db::ObjectRecord* apps = di.table("APPID")) {
         for (const std::string& name : newRegApps_) {
@@ -488,6 +545,34 @@ void Cloner::run() {
         g.insert(at, add.begin(), add.end());
         dst_.setGroups(*dict, g);
     }
+}
+
+void Cloner::copyInto(std::size_t first, std::size_t last, dxf::GroupArena& arena,
+                      std::vector<std::string_view>& runs, CopyState& state) const {
+    runs.resize(last - first);
+    std::string run;
+    for (std::size_t i = first; i < last; ++i) {
+        copyGroups(plans_[i], run, state);
+        runs[i - first] = arena.store(run);
+    }
+}
+
+void Cloner::store(std::size_t i, std::string_view run, bool runInArena) {
+    const Plan& p = plans_[i];
+    if (p.place == Place::Rewrite) {
+        dst_.setRun(*p.into, run);
+        made_[i] = p.into;
+        return;
+    }
+    db::ObjectRecord* r = dst_.add(run, p.handle, 0, runInArena);
+    dst_.bindHandle(r);
+    made_[i] = r;
+}
+
+std::size_t Cloner::setTwoThreadsFrom(std::size_t plans) {
+    const std::size_t was = twoThreadsFrom;
+    twoThreadsFrom = plans;
+    return was;
 }
 
 std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstNew) {
