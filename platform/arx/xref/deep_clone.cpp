@@ -579,9 +579,6 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
     // Where each new record goes, worked out before the layout changes.
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;
-    // Which target records have new ones before (1) or after (2) them, by record number:
-    // the layout is walked whole, and only those need looking up.
-    std::vector<std::uint8_t> anchors(dst_.size(), 0);
     std::unordered_map<db::ObjectRecord*, std::size_t> tableAdds;
     std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
     std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
@@ -600,7 +597,6 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                 const auto& kids = di.childrenOf(*p.into);
                 const db::ObjectRecord* anchor = kids.empty() ? p.into : kids.back();
                 after[anchor].push_back(r);
-                anchors[anchor->index] |= 2;
                 ++tableAdds[p.into];
                 break;
             }
@@ -622,7 +618,6 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                         if (beforeEnd->empty()) beforeEnd->reserve(plans_.size() - i);
                     }
                     beforeEnd->push_back(r);
-                    anchors[contentEnd->index] |= 1;
                 } else {
                     blocksEnd.push_back(r);
                 }
@@ -640,38 +635,69 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
     if (!blocksEnd.empty() && dst_.section("BLOCKS") == nullptr) dst_.addSection("BLOCKS");
     if (!entitiesEnd.empty() && dst_.section("ENTITIES") == nullptr) dst_.addSection("ENTITIES");
     if (!objectsEnd.empty() && dst_.section("OBJECTS") == nullptr) dst_.addSection("OBJECTS");
+    // Where the anchors stand, from the index as it was before the new records came: a
+    // section takes its new records by insertion at those places and at its end, moving only
+    // what follows the first of them, instead of being copied whole (a bind adds to a
+    // drawing that grows with every bind).
+    struct Insert {
+        std::size_t pos;  // the new records go before the record there
+        int order;        // at one place, the records after the one before go first
+        const std::vector<db::ObjectRecord*>* records;
+    };
+    std::vector<db::Section>& sections = dst_.sections();
+    std::vector<std::vector<Insert>> inserts(sections.size());
+    std::size_t section = 0, pos = 0;
+    for (const auto& [anchor, records] : after)
+        if (di.placeOf(*anchor, section, pos) && section < sections.size())
+            inserts[section].push_back({pos + 1, 0, &records});
+    for (const auto& [anchor, records] : before)
+        if (di.placeOf(*anchor, section, pos) && section < sections.size())
+            inserts[section].push_back({pos, 1, &records});
     // The new records in file order, as they are put into the layout, for the index.
     std::vector<db::ObjectRecord*> added;
     added.reserve(dst_.size() - firstNew);
-    auto put = [&](std::vector<db::ObjectRecord*>& objects,
-                   const std::vector<db::ObjectRecord*>& records) {
-        objects.insert(objects.end(), records.begin(), records.end());
+    auto note = [&](const std::vector<db::ObjectRecord*>& records) {
         for (db::ObjectRecord* r : records)
             if (r->index >= firstNew) added.push_back(r);
     };
-    for (db::Section& s : dst_.sections()) {
-        const bool blocks = s.name == "BLOCKS", objectsSection = s.name == "OBJECTS",
-                   entities = s.name == "ENTITIES";
-        std::size_t grows = 0;
-        if (blocks) grows += blocksEnd.size();
-        if (objectsSection) grows += objectsEnd.size();
-        if (entities) grows += entitiesEnd.size();
-        bool anchored = false;
-        for (db::ObjectRecord* o : s.objects)
-            if (o->index < anchors.size() && anchors[o->index] != 0) anchored = true;
-        if (!anchored && grows == 0) continue;  // nothing comes into this section
-        std::vector<db::ObjectRecord*> objects;
-        objects.reserve(s.objects.size() + grows);
-        for (db::ObjectRecord* o : s.objects) {
-            const std::uint8_t anchor = o->index < anchors.size() ? anchors[o->index] : 0;
-            if ((anchor & 1) != 0) put(objects, before.find(o)->second);
-            objects.push_back(o);
-            if ((anchor & 2) != 0) put(objects, after.find(o)->second);
+    for (std::size_t si = 0; si < sections.size(); ++si) {
+        db::Section& s = sections[si];
+        const std::vector<db::ObjectRecord*>* atEnd = s.name == "BLOCKS"     ? &blocksEnd
+                                                      : s.name == "OBJECTS"  ? &objectsEnd
+                                                      : s.name == "ENTITIES" ? &entitiesEnd
+                                                                             : nullptr;
+        std::vector<Insert>& ins = inserts[si];
+        if (ins.empty() && (atEnd == nullptr || atEnd->empty())) continue;
+        std::sort(ins.begin(), ins.end(), [](const Insert& x, const Insert& y) {
+            return x.pos != y.pos ? x.pos < y.pos : x.order < y.order;
+        });
+        std::size_t grows = atEnd != nullptr ? atEnd->size() : 0;
+        for (const Insert& i : ins) grows += i.records->size();
+        std::vector<db::ObjectRecord*>& objects = s.objects;
+        const std::size_t oldSize = objects.size();
+        // Room for this bind's records and some more, so the next binds need not move the
+        // whole list again.
+        if (objects.capacity() < oldSize + grows)
+            objects.reserve(std::max(oldSize + grows, oldSize + oldSize / 2));
+        objects.resize(oldSize + grows);
+        // Filled from the back: the records at the end, then, place by place from the last,
+        // the old records after it moved up and the new ones put before them.
+        std::size_t write = objects.size(), read = oldSize;
+        if (atEnd != nullptr) {
+            write -= atEnd->size();
+            std::copy(atEnd->begin(), atEnd->end(), objects.begin() + write);
         }
-        if (blocks) put(objects, blocksEnd);
-        if (objectsSection) put(objects, objectsEnd);
-        if (entities) put(objects, entitiesEnd);
-        s.objects = std::move(objects);
+        for (auto i = ins.rbegin(); i != ins.rend(); ++i) {
+            const std::size_t from = std::min(i->pos, read);
+            std::copy_backward(objects.begin() + from, objects.begin() + read,
+                               objects.begin() + write);
+            write -= read - from;
+            read = from;
+            write -= i->records->size();
+            std::copy(i->records->begin(), i->records->end(), objects.begin() + write);
+        }
+        for (const Insert& i : ins) note(*i.records);
+        if (atEnd != nullptr) note(*atEnd);
     }
     // The record count of each table that grew.
     for (auto& [table, grew] : tableAdds) {
