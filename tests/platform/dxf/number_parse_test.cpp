@@ -94,6 +94,11 @@ TEST(NumberParse, PlainDecimalsTakenOrLeft) {
         {"-.", false},        {"1.2.3", false},      {"--1", false},
         {"+1", false},        {" 1", false},         {"1 ", false},
         {"1e5", false},       {"12a", false},        {"1.5\r", false},
+        // Runs of eight digits and more, and what breaks them.
+        {"12345678.1234567", true},                  {"12345678.12345678", false},
+        {"1234567a9", false}, {"12345678 ", false},  {"-00000000123.5", true},
+        {"0.0000000012345678", true},                {"87654321", true},
+        {"8765432.", true},   {"98765432109876.5", true},
     };
     for (const Case& c : cases) {
         double v = 777.0;
