@@ -56,7 +56,8 @@ const LayerStyle& Layers::find(const std::string& name) {
 
 std::string_view effectiveLayer(const arx::GroupList& g, const Inherited& in) {
     const int i = g.find(8);
-    const std::string_view layer = i < 0 ? std::string_view("0") : std::string_view(g.items()[i].value);
+    const std::string_view layer =
+        i < 0 ? std::string_view("0") : std::string_view(g.items()[i].value);
     if (!in.layer.empty() && layer == "0") return in.layer;
     return layer;
 }

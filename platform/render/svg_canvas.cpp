@@ -28,8 +28,10 @@ long long roundedHundredths(double t) {
     if (!(std::fabs(t) < 4503599627370496.0)) return std::llround(t);
     long long i = static_cast<long long>(t);  // toward zero
     const double fraction = t - static_cast<double>(i);
-    if (fraction >= 0.5) ++i;
-    else if (fraction <= -0.5) --i;
+    if (fraction >= 0.5)
+        ++i;
+    else if (fraction <= -0.5)
+        --i;
     return i;
 }
 

@@ -2,27 +2,30 @@
 // the next marker), the whole of the object's own data when the marker is missing or none
 // is asked for, never inside 102 brackets nor in the extended data, and the type group
 // never taken as a value.
-#include "arx/objects/group_list.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "arx/objects/group_list.h"
+
 namespace mdlx::test {
 namespace {
 
-arx::GroupList listOf(std::vector<dxf::Group> groups) { return arx::GroupList(std::move(groups)); }
+arx::GroupList listOf(std::vector<dxf::Group> groups) {
+    return arx::GroupList(std::move(groups));
+}
 
 // A line with a reactor bracket, two subclass sections with a code in both, and extended
 // data repeating codes of its own.
-const std::vector<dxf::Group> kLine = {
-    {0, "LINE"},        {5, "2A"},          {102, "{ACAD_REACTORS"}, {330, "1F"},
-    {8, "INSIDE"},      {102, "}"},         {330, "1B"},             {100, "AcDbEntity"},
-    {8, "WALLS"},       {62, "3"},          {100, "AcDbLine"},       {10, "1.5"},
-    {20, "2.5"},        {62, "9"},          {102, "{MORE"},          {11, "7"},
-    {102, "}"},         {1001, "APP"},      {11, "99"},              {1000, "x"},
-    {100, "AcDbLate"},  {40, "4"}};
+const std::vector<dxf::Group> kLine = {{0, "LINE"}, {5, "2A"},           {102, "{ACAD_REACTORS"},
+                                       {330, "1F"}, {8, "INSIDE"},       {102, "}"},
+                                       {330, "1B"}, {100, "AcDbEntity"}, {8, "WALLS"},
+                                       {62, "3"},   {100, "AcDbLine"},   {10, "1.5"},
+                                       {20, "2.5"}, {62, "9"},           {102, "{MORE"},
+                                       {11, "7"},   {102, "}"},          {1001, "APP"},
+                                       {11, "99"},  {1000, "x"},         {100, "AcDbLate"},
+                                       {40, "4"}};
 
 TEST(GroupListFind, SectionsBracketsAndExtendedData) {
     const arx::GroupList g = listOf(kLine);
@@ -40,16 +43,16 @@ TEST(GroupListFind, SectionsBracketsAndExtendedData) {
         {330, "", 6},           // nor is its 330
         {11, "AcDbLine", -1},   // inside a bracket, and in the extended data only
         {11, "", -1},
-        {102, "", 5},           // a bracket group itself when asked for: its closing one
+        {102, "", 5},  // a bracket group itself when asked for: its closing one
         {102, "AcDbLine", 16},
-        {100, "", 7},           // markers are groups of the whole own data
+        {100, "", 7},             // markers are groups of the whole own data
         {100, "AcDbEntity", -1},  // but end a section
-        {1001, "", -1},         // extended data is never the object's own
+        {1001, "", -1},           // extended data is never the object's own
         {1000, "", -1},
-        {40, "AcDbLate", -1},   // a marker after the extended data is not a section
+        {40, "AcDbLate", -1},  // a marker after the extended data is not a section
         {40, "", -1},
-        {0, "", -1},            // the type group is not a value
-        {10, "AcDbEntity", -1}, // not in that section
+        {0, "", -1},             // the type group is not a value
+        {10, "AcDbEntity", -1},  // not in that section
         {10, "AcDbLine", 11},
         {5, "AcDbLine", -1},
         {5, "", 1},

@@ -17,9 +17,14 @@ TEST(ValidUtf8, KeepsReplacesOrDrops) {
     const Case cases[] = {
         {"", ""},
         {"Room 12 (north) ~{}", "Room 12 (north) ~{}"},
-        {"a\x7f" "b", "a\x7f" "b"},
+        {"a\x7f"
+         "b",
+         "a\x7f"
+         "b"},
         {"a\tb", "a b"},
-        {"a\x01" "b\r\n", "ab"},
+        {"a\x01"
+         "b\r\n",
+         "ab"},
         {std::string("a\0b", 3), "ab"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},
@@ -28,7 +33,9 @@ TEST(ValidUtf8, KeepsReplacesOrDrops) {
         {"\xc0\x80", "??"},
         {"\xed\xa0\x80", "???"},
         {"\xf4\x90\x80\x80", "????"},
-        {"\xff" "a", "?a"},
+        {"\xff"
+         "a",
+         "?a"},
         {"\xe2\x82", "??"},
     };
     for (const Case& c : cases) EXPECT_EQ(mdlx::render::validUtf8(c.in), c.out) << c.in;
