@@ -94,8 +94,8 @@ void CairoCanvas::strokeGathered(cairo_t* cr, const std::vector<Gathered>& batch
         // circle. Wider lines keep round corners, where a cut would show. Ends stay round: a
         // line of no length (an entity smaller than a pixel) shows as the dot only a round
         // end gives it.
-        cairo_set_line_join(cr, g.width <= kBevelWidth ? CAIRO_LINE_JOIN_BEVEL
-                                                       : CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_join(cr,
+                            g.width <= kBevelWidth ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
