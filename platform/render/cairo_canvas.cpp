@@ -17,6 +17,9 @@ constexpr std::size_t kGatherColours = 32;
 // Points handed to the raster thread and not drawn yet, at most: a bound on the memory held
 // while cairo is behind the walk.
 constexpr std::size_t kPendingPoints = 1 << 20;
+// Device units: gathered strokes at most this wide have bevelled corners on pixels
+// (CairoCanvas::strokeGathered).
+constexpr double kBevelWidth = 2.0;
 // Device units: larger letters are not drawn (CairoCanvas::text).
 constexpr double kMaxLetterSize = 50000;
 
@@ -48,12 +51,6 @@ CairoCanvas::CairoCanvas(cairo_t* cr, bool rasterThread) : cr_(cr) {
             // less look as the default's do (compared side by side at four times the size on
             // pictures of results), and it takes a fifth less time.
             if (raster) cairo_set_antialias(c, CAIRO_ANTIALIAS_FAST);
-            // Pixels: bevelled corners. On lines of a pixel or two a corner cut straight
-            // differs from a round one by less than a pixel at its outer edge, while a round
-            // one costs cairo a fan of pen edges more at every vertex of every polyline, arc
-            // and circle it scan-converts. Ends stay round: a line of no length (an entity
-            // smaller than a pixel) shows as the round dot only a round end gives it.
-            if (raster) cairo_set_line_join(c, CAIRO_LINE_JOIN_BEVEL);
         },
         0);
 }
@@ -91,8 +88,17 @@ void CairoCanvas::strokeGathered(cairo_t* cr, const std::vector<Gathered>& batch
         }
         setColour(cr, g.colour);
         cairo_set_line_width(cr, g.width);
+        // Thin lines get bevelled corners: on a line of a pixel or two a corner cut straight
+        // differs from a round one by less than a pixel at its outer edge, while a round one
+        // costs cairo a fan of pen edges more at every vertex of every polyline, arc and
+        // circle. Wider lines keep round corners, where a cut would show. Ends stay round: a
+        // line of no length (an entity smaller than a pixel) shows as the dot only a round
+        // end gives it.
+        cairo_set_line_join(cr,
+                            g.width <= kBevelWidth ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 }
 
 void CairoCanvas::flush() {

@@ -13,6 +13,7 @@
 #include "arx/db/database.h"
 #include "core/fault.h"
 #include "core/host_state.h"
+#include "render/cairo_canvas.h"
 #include "render/png_writer.h"
 #include "render/renderer.h"
 #include "render/task_thread.h"
@@ -127,6 +128,33 @@ std::string busyDrawing() {
     }
     f.entities = e;
     return f.text();
+}
+
+// A wide line keeps its round corners on pixels (thin ones are bevelled, where the cut is
+// less than a pixel): the pixel beyond a bevel's cut, inside the round corner, is inked.
+TEST(CairoCanvas, KeepsTheRoundCornersOfWideLines) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100);
+    cairo_t* cr = cairo_create(s);
+    {
+        mdlx::render::CairoCanvas canvas(cr);
+        canvas.background({1, 1, 1});
+        // Down to (50,50), then right: the outer corner lies down-left of (50,50). A round
+        // corner of width 12 covers the disc of radius 6 there; a bevel only the triangle
+        // x' + y' <= 6, x' = 50 - x, y' = y - 50.
+        canvas.stroke({{50, 20}, {50, 50}, {80, 50}}, false, {0, 0, 0}, 12.0);
+    }
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    auto blue = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFF;
+    };
+    EXPECT_LT(blue(50, 35), 0x80u) << "the line";
+    // Pixel (46,53): x' and y' from 3 to 4, beyond the bevel's cut, within the radius.
+    EXPECT_LT(blue(46, 53), 0x80u) << "the round corner";
+    EXPECT_EQ(blue(43, 57), 0xFFu) << "outside the corner";
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
 }
 
 // Writes busyDrawing() into `temp` and reads it into `db`.
