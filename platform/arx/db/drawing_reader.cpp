@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <thread>
 
 #include "arx/db/complex_entities.h"
@@ -16,6 +15,7 @@
 #include "arx/db/legacy_upgrade.h"
 #include "arx/dxf/group_text.h"
 #include "arx/dxf/section_loader.h"
+#include "core/large_memory.h"
 
 namespace mdlx::db {
 namespace {
@@ -52,9 +52,10 @@ public:
     }
     void sectionHead(std::string_view run) override { current_->head = run; }
     // The section's objects are the records added since it began, in order: listed at its
-    // end, in a list of their number (no growing and copying while they come).
+    // end, in a list of their number (no growing and copying while they come) in fresh
+    // memory taken in huge pages.
     void endSection() override {
-        current_->objects.reserve(store_.size() - sectionFrom_);
+        mem::reserveFresh(current_->objects, store_.size() - sectionFrom_);
         for (std::size_t i = sectionFrom_; i < store_.size(); ++i)
             current_->objects.push_back(&store_.at(i));
         current_ = nullptr;
@@ -65,9 +66,9 @@ public:
         return (binary_ ? "byte " : "line ") + std::to_string(line);
     }
 
-    // Owner handle per record index, 0 for none; a deque grows without copying or
-    // doubling, while the store it describes is still growing beside it.
-    std::deque<std::uint64_t> owners;
+    // Owner handle per record index, 0 for none; once long, its buffers take their pages
+    // 2 MB at a time (a fault per 4 kB page cost more than copying it when it grows).
+    std::vector<std::uint64_t, mem::LargeAllocator<std::uint64_t>> owners;
     std::vector<bool> inMain;  // per record: in a section of handled objects
     bool binary_ = false;
 

@@ -300,7 +300,17 @@ void StoreIndex::build() {
                         if (paper != 0) {
                             space = paperSpace();
                         } else {
-                            if (!modelKnown) model = modelSpace();
+                            if (!modelKnown) {
+                                model = modelSpace();
+                                // Nearly all of the section's entities are the model space's:
+                                // its list is made once for as many as remain, not grown by
+                                // copies (a new list moves the others: none is kept at hand).
+                                if (model != nullptr && kidsOf(*model).empty()) {
+                                    mem::reserveFresh(kidsOf(*model),
+                                                      sections[s].objects.size() - p);
+                                    lastOwner = nullptr;
+                                }
+                            }
                             modelKnown = true;
                             space = model;
                         }
