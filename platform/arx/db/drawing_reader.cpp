@@ -199,7 +199,8 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
         r.owner = owner;
     }
     // No object may own itself through others: walk each chain once.
-    std::vector<std::uint8_t> state(store.size(), 0);  // 0 new, 1 on the current path, 2 done
+    // 0 new, 1 on the current path, 2 done
+    std::vector<std::uint8_t, mem::LargeAllocator<std::uint8_t>> state(store.size(), 0);
     std::vector<ObjectRecord*> path;
     for (std::size_t i = 0; i < store.size(); ++i) {
         ObjectRecord* r = &store.at(i);

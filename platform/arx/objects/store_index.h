@@ -133,7 +133,7 @@ private:
     // file order, instead of hashed by its address (the lists of a large store do not fit
     // in the caches, and a walk over a block asks for every entity's).
     PerRecord<std::uint32_t> childList_;
-    std::vector<std::vector<db::ObjectRecord*>> childLists_;
+    PerRecord<std::vector<db::ObjectRecord*>> childLists_;
     std::unordered_map<std::string, db::ObjectRecord*> tables_;
     // Per symbol table, its records by upper-case name (namesakes in file order), and the
     // name each record is filed under.
