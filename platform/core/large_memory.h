@@ -49,9 +49,15 @@ void reserveFresh(Vector& v, std::size_t n) {
     adviseHugePages(v.data(), n * sizeof(typename Vector::value_type));
 }
 
-// An allocator for std::vector and its kin whose buffers of a huge page or more come from
-// allocateLarge: a list that grows by copying into fresh memory takes its pages 2 MB at a
-// time instead of 4 kB. Smaller buffers come from the heap, unzeroed, as they would anyway.
+// The least buffer LargeAllocator takes from allocateLarge: a list grown by doubling fills
+// half its last buffer on average, and the part of a huge page it does not fill is memory
+// held for nothing, which lists of a few megabytes (a drawing of 200,000 objects) would feel.
+inline constexpr std::size_t kLargeList = 4 * kHugePage;
+
+// An allocator for std::vector and its kin whose buffers of kLargeList or more come from
+// allocateLarge: a long list that grows by copying into fresh memory takes its pages 2 MB
+// at a time instead of 4 kB. Smaller buffers come from the heap, unzeroed, as they would
+// anyway.
 template <class T>
 struct LargeAllocator {
     using value_type = T;
@@ -61,12 +67,12 @@ struct LargeAllocator {
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes >= kHugePage) return static_cast<T*>(allocateLarge(bytes));
+        if (bytes >= kLargeList) return static_cast<T*>(allocateLarge(bytes));
         return static_cast<T*>(::operator new(bytes));
     }
     void deallocate(T* p, std::size_t n) noexcept {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes >= kHugePage)
+        if (bytes >= kLargeList)
             freeLarge(p, bytes);
         else
             ::operator delete(p);

@@ -20,9 +20,10 @@
 
 namespace mdlx::arx {
 
-// Ours: memory for the elements of a long array, `bytes` of at least kLargeArray, mapped
-// for huge pages; throws std::bad_alloc when there is none. Free it with the same size.
-inline constexpr std::size_t kLargeArray = std::size_t{2} << 20;
+// Ours: memory for the elements of a long array, `bytes` of at least kLargeArray (8 MB: below
+// it, the part of a huge page an array does not fill would be felt), mapped for huge pages;
+// throws std::bad_alloc when there is none. Free it with the same size.
+inline constexpr std::size_t kLargeArray = std::size_t{8} << 20;
 void* allocateLargeArray(std::size_t bytes);
 void freeLargeArray(void* p, std::size_t bytes) noexcept;
 
