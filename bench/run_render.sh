@@ -14,8 +14,10 @@ cd "$(dirname "$0")/.."
 n="${1:-200000}"
 tools/install_packages.sh cmake make g++ libdxflib-dev libcairo2-dev libpng-dev time
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMDLX_BENCH=ON -DMDLX_TESTS=OFF >/dev/null
+# (the UI module too: without it `mdlx compare` runs the job only, and the whole compare
+# below would be timed without its results folder)
 cmake --build build-bench --target mdlx mdlx_bench_generate mdlx_bench_compare \
-  mdlx_bench_render mdlx2018_calc -j"$(nproc)"
+  mdlx_bench_render mdlx2018_calc mdlx2018_ui -j"$(nproc)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/job" "$dir/pictures"

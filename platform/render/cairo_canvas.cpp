@@ -48,6 +48,12 @@ CairoCanvas::CairoCanvas(cairo_t* cr, bool rasterThread) : cr_(cr) {
             // less look as the default's do (compared side by side at four times the size on
             // pictures of results), and it takes a fifth less time.
             if (raster) cairo_set_antialias(c, CAIRO_ANTIALIAS_FAST);
+            // Pixels: bevelled corners. On lines of a pixel or two a corner cut straight
+            // differs from a round one by less than a pixel at its outer edge, while a round
+            // one costs cairo a fan of pen edges more at every vertex of every polyline, arc
+            // and circle it scan-converts. Ends stay round: a line of no length (an entity
+            // smaller than a pixel) shows as the round dot only a round end gives it.
+            if (raster) cairo_set_line_join(c, CAIRO_LINE_JOIN_BEVEL);
         },
         0);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "arx/dxf/number_text.h"
 
@@ -27,6 +28,14 @@ bool isHeadCode(int code) {
         default:
             return false;
     }
+}
+
+// `to` made a copy of `value`, keeping its memory: emptied and appended to, the plain copy
+// into the room it has, which is cheaper than a general assignment (that allows for a value
+// lying inside the string itself) for every group of every entity drawn.
+void setValue(std::string& to, std::string_view value) {
+    to.clear();
+    to.append(value.data(), value.size());
 }
 
 enum class Kind { Other, Line, Circle, LwPolyline };
@@ -71,7 +80,7 @@ bool scanHead(std::string_view run, std::string_view type, arx::GroupList& head,
             if (items[i].code == code) return;  // the first of a code is the one read
         if (used == items.size()) items.emplace_back();
         items[used].code = code;
-        items[used].value.assign(value.data(), value.size());
+        setValue(items[used].value, value);
         ++used;
     };
     const Kind kind = kindOf(type);
@@ -158,7 +167,7 @@ void decodeInto(std::string_view run, arx::GroupList& list) {
     while (cursor.next(g)) {
         if (used == items.size()) items.emplace_back();
         items[used].code = g.code;
-        items[used].value.assign(g.value.data(), g.value.size());
+        setValue(items[used].value, g.value);
         ++used;
     }
     items.resize(used);

@@ -165,6 +165,12 @@ bool Painter::text(const AcGePoint3d& origin, const AcGeVector3d& xdir, const Ac
 }
 
 std::string validUtf8(const std::string& in) {
+    // Nearly every text of a drawing is printable ASCII, which stays as it is: checked in one
+    // pass before any byte is looked at for what it starts.
+    if (std::all_of(in.begin(), in.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+        }))
+        return in;
     std::string out;
     out.reserve(in.size());
     std::size_t i = 0;

@@ -166,14 +166,14 @@ bool pushClip(Scene& scene, const std::vector<std::vector<AcGePoint3d>>& boundar
 
 void drawInsert(Scene& scene, const db::ObjectRecord& r, const arx::GroupList& g,
                 const Xform& toWorld, const Inherited& in, const Rgb& colour,
-                const std::string& layer, int depth) {
+                std::string_view layer, int depth) {
     db::ObjectRecord* btr = scene.index.blockRecord(g.text(2));
     if (btr == nullptr || depth >= kMaxDepth) {
         ++scene.skipped[btr == nullptr ? "INSERT (no block)" : "INSERT (nested too deep)"];
         return;
     }
     const Scene::BlockFacts& facts = blockFacts(scene, *btr);
-    Inherited inner{colour, layer};
+    Inherited inner{colour, std::string(layer)};
     inheritStroke(scene, g, in, inner);
     long cols = std::max<long long>(1, g.integer(70, {}, 1));
     long rows = std::max<long long>(1, g.integer(71, {}, 1));
@@ -249,7 +249,8 @@ void drawBlock(Scene& scene, const db::ObjectRecord& btr, const Xform& toWorld,
         // How it shows, from a few groups; the rest is decoded only when it is drawn.
         Box box;
         const bool bounded = scanHead(r->groups, type, head, box);
-        std::string layer = effectiveLayer(head, in);
+        // A view into `head`, which stays as it is until the next entity at this depth.
+        const std::string_view layer = effectiveLayer(head, in);
         const LayerStyle& ls = scene.layers.get(layer);
         if (ls.frozen) continue;
         // Invisible entities (60 = 1) are not drawn.

@@ -19,9 +19,9 @@ bool trueColour(const arx::GroupList& g, Rgb& out) {
 
 }  // namespace
 
-const LayerStyle& Layers::get(const std::string& name) {
+const LayerStyle& Layers::get(std::string_view name) {
     if (last_ != nullptr && name == lastName_) return *last_;
-    const LayerStyle& style = find(name);
+    const LayerStyle& style = find(std::string(name));
     lastName_ = name;
     last_ = &style;  // elements of an unordered map stay where they are
     return style;
@@ -54,8 +54,10 @@ const LayerStyle& Layers::find(const std::string& name) {
     return cache_.emplace(key, style).first->second;
 }
 
-std::string effectiveLayer(const arx::GroupList& g, const Inherited& in) {
-    std::string layer = g.text(8, {}, "0");
+std::string_view effectiveLayer(const arx::GroupList& g, const Inherited& in) {
+    const int i = g.find(8);
+    const std::string_view layer =
+        i < 0 ? std::string_view("0") : std::string_view(g.items()[i].value);
     if (!in.layer.empty() && layer == "0") return in.layer;
     return layer;
 }

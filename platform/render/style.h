@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "render/palette.h"
@@ -41,7 +42,7 @@ public:
     Layers(const Layers&) = delete;
     Layers(Layers&&) = default;
     // The layer named `name`; a layer the table does not hold draws in colour 7.
-    const LayerStyle& get(const std::string& name);
+    const LayerStyle& get(std::string_view name);
 
 private:
     const LayerStyle& find(const std::string& name);
@@ -54,8 +55,10 @@ private:
     const LayerStyle* last_ = nullptr;
 };
 
-// The layer an entity is on for display: its own, or the one it inherits on layer "0".
-std::string effectiveLayer(const arx::GroupList& g, const Inherited& in);
+// The layer an entity is on for display: its own, or the one it inherits on layer "0". A
+// view of the name in `g` or in `in` (valid while both are): the walk asks for it three or
+// four times an entity, and names of bound layers are too long to copy without allocating.
+std::string_view effectiveLayer(const arx::GroupList& g, const Inherited& in);
 // The colour an entity with groups `g` is drawn in.
 Rgb resolveColour(const arx::GroupList& g, const Inherited& in, Layers& layers);
 

@@ -21,9 +21,23 @@ constexpr std::size_t kDrainBytes = 1 << 20;
 // The largest font size written; one browser draws none above 10000.
 constexpr double kMaxFontSize = 1000;
 
+// `t` rounded to the nearest integer, halves away from zero: std::llround's value, without
+// its call for the magnitudes every coordinate has (below 2^52 the integer part and the
+// fraction of `t` are exact, so the comparisons with a half are).
+long long roundedHundredths(double t) {
+    if (!(std::fabs(t) < 4503599627370496.0)) return std::llround(t);
+    long long i = static_cast<long long>(t);  // toward zero
+    const double fraction = t - static_cast<double>(i);
+    if (fraction >= 0.5)
+        ++i;
+    else if (fraction <= -0.5)
+        --i;
+    return i;
+}
+
 // Writes `v` with two decimals at most at `p` (room for 24 characters); answers the end.
 char* formatNumber(char* p, double v) {
-    long long hundredths = std::llround(v * 100);
+    long long hundredths = roundedHundredths(v * 100);
     if (hundredths == 0) {
         *p++ = '0';
         return p;

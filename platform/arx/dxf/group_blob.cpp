@@ -100,6 +100,17 @@ void GroupArena::adopt(char* data, std::size_t size, std::size_t used) {
     capacity_ += used;
 }
 
+void GroupArena::absorb(GroupArena& other) {
+    if (&other == this) return;
+    chunks_.insert(chunks_.end(), other.chunks_.begin(), other.chunks_.end());
+    capacity_ += other.capacity_;
+    other.chunks_.clear();
+    other.capacity_ = 0;
+    other.cur_ = nullptr;
+    other.populated_ = nullptr;
+    other.left_ = 0;
+}
+
 std::string_view GroupArena::store(std::string_view bytes) {
     if (bytes.empty()) return std::string_view();
     const std::size_t need = bytes.size() + kTagSize;

@@ -178,6 +178,10 @@ public:
     // place (each with its zero tag in front), so that views of them stay valid as long as
     // the arena; it is unmapped with the arena. `used` is what counts towards capacity().
     void adopt(char* data, std::size_t size, std::size_t used);
+    // Takes over the chunks of `other` (filled on another thread, say), so that the runs it
+    // answered stay valid as long as this arena; `other` is left empty. The chunk this arena
+    // fills stays the one it fills.
+    void absorb(GroupArena& other);
 
 private:
     static constexpr std::size_t kTagSize = 2;

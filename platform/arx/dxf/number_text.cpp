@@ -21,38 +21,41 @@ std::string_view trim(std::string_view t) {
 // Plain decimals ("-12.5", "0.000001", "1250") of at most 15 significant digits, the
 // common case in drawings, converted exactly: the digits make an integer below 2^53, and
 // one multiplication or division by an exact power of ten rounds correctly. Anything else
-// (exponents, longer mantissas) is left to the general conversion.
+// (exponents, longer mantissas) is left to the general conversion. Every coordinate the
+// pictures, extents and data lists read comes through here, so the digits are taken in
+// runs (leading zeros, the whole part, the fraction) rather than tested one by one for
+// every case.
 bool parsePlainDecimal(std::string_view t, double& value) {
     static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && t[i] == '-') {
-        negative = true;
-        ++i;
-    }
+    const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const start = p;
+    // Zeros before the first significant digit count for nothing (in a fraction, for its
+    // scale only); the mantissa holds the significant digits, at most 15 of them.
+    while (p != end && *p == '0') ++p;
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    bool point = false, any = false;
-    for (; i < t.size(); ++i) {
-        char c = t[i];
-        if (c >= '0' && c <= '9') {
-            any = true;
-            if (mantissa == 0 && c == '0') {
-                if (point) ++fraction;
-                continue;
-            }
-            if (++digits > 15) return false;
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            if (point) ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+    const char* first = p;
+    while (p != end && digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    long digits = p - first;
+    long fraction = 0;
+    bool point = false;
+    if (p != end && *p == '.') {
+        point = true;
+        const char* const begin = ++p;
+        if (mantissa == 0)
+            while (p != end && *p == '0') ++p;
+        first = p;
+        while (p != end && digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        digits += p - first;
+        fraction = p - begin;
     }
-    if (!any || fraction > 22) return false;
+    // Something else follows, no digit at all, or too many to be exact.
+    if (p != end || p - start == (point ? 1 : 0) || digits > 15 || fraction > 22) return false;
     double v = static_cast<double>(mantissa);
     if (fraction > 0) v /= kPow10[fraction];
     value = negative ? -v : v;

@@ -48,10 +48,38 @@ bool GroupList::section(std::string_view marker, std::size_t& begin, std::size_t
     return false;
 }
 
+namespace {
+
+// findOwnGroup over the range section() gives, in one pass: from `begin` up to the extended
+// data (the first 1001 group) and, with `toMarker`, up to the next subclass marker as well.
+// Looking a value up is most of what the typed accessors do, so the range is not found
+// first in a pass of its own.
+int findUpTo(const std::vector<dxf::Group>& groups, std::size_t begin, bool toMarker, int code) {
+    int depth = 0;
+    for (std::size_t i = begin; i < groups.size(); ++i) {
+        const dxf::Group& g = groups[i];
+        if (g.code == 1001 || (toMarker && g.code == 100)) break;
+        if (g.code == 102) {
+            if (!g.value.empty() && g.value[0] == '{') ++depth;
+            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
+            if (code != 102) continue;
+        }
+        if (depth == 0 && g.code == code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
 int GroupList::find(int code, std::string_view marker) const {
-    std::size_t b = 0, e = 0;
-    if (!section(marker, b, e)) section({}, b, e);
-    return findOwnGroup(groups_, b, e, code);
+    if (groups_.empty() || groups_[0].code == 1001) return -1;
+    if (!marker.empty()) {
+        for (std::size_t i = 0; i < groups_.size() && groups_[i].code != 1001; ++i)
+            if (groups_[i].code == 100 && trimmed(groups_[i].value) == marker)
+                return findUpTo(groups_, i + 1, true, code);
+    }
+    // No such marker (or none asked for): the whole of the object's own data.
+    return findUpTo(groups_, 1, false, code);
 }
 
 std::string GroupList::text(int code, std::string_view marker, std::string_view dflt) const {

@@ -333,8 +333,12 @@ const StoreIndex::AppClass* StoreIndex::appClass(std::string_view dxfName) const
 }
 
 void StoreIndex::renumber(std::size_t section) {
+    renumberFrom(section, 0);
+}
+
+void StoreIndex::renumberFrom(std::size_t section, std::size_t first) {
     auto& objects = store_->sections()[section].objects;
-    for (std::size_t p = 0; p < objects.size(); ++p)
+    for (std::size_t p = first; p < objects.size(); ++p)
         place_[objects[p]->index] =
             Place{static_cast<std::int32_t>(section), static_cast<std::uint32_t>(p)};
 }
@@ -374,7 +378,26 @@ void StoreIndex::adoptSpliced(const std::vector<ObjectRecord*>& added) {
     place_.resize(store_->size());
     for (std::size_t i = before; i < owner_.size(); ++i) owner_[i] = store_->at(i).owner;
     auto& sections = store_->sections();
-    for (std::size_t s = 0; s < sections.size(); ++s) renumber(s);
+    // Records were only inserted: a section's records before its first new one kept their
+    // places, and every record from there on has another place (or none yet), so the first
+    // changed place is found by halving and only the rest is numbered again (a bind adds to
+    // a drawing that grows with every bind).
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const auto& objects = sections[s].objects;
+        auto keeps = [&](std::size_t p) {
+            const Place& at = place_[objects[p]->index];
+            return at.section == static_cast<std::int32_t>(s) && at.pos == p;
+        };
+        std::size_t lo = 0, hi = objects.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (keeps(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        renumberFrom(s, lo);
+    }
     // Children are listed in file order (which a clone's order of planning usually is).
     std::vector<ObjectRecord*> ordered(added);
     auto inFileOrder = [&](const ObjectRecord* a, const ObjectRecord* b) {
@@ -459,9 +482,8 @@ std::vector<std::string> sortedLines(const Map& map, const char* what) {
 std::string StoreIndex::describe() const {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < owner_.size(); ++i) {
-        lines.push_back("record " + std::to_string(i) + " owner " + recordName(owner_[i]) +
-                        " at " + std::to_string(place_[i].section) + "/" +
-                        std::to_string(place_[i].pos));
+        lines.push_back("record " + std::to_string(i) + " owner " + recordName(owner_[i]) + " at " +
+                        std::to_string(place_[i].section) + "/" + std::to_string(place_[i].pos));
     }
     for (std::size_t i = 0; i < childList_.size(); ++i) {
         if (childList_[i] == 0) continue;
@@ -562,6 +584,5 @@ AcRxClass* StoreIndex::classOf(const db::ObjectRecord& r) {
     dxf::GroupArena::setTag(r.groups, classNumbers().numberOf(cls));
     return cls;
 }
-
 
 }  // namespace mdlx::arx

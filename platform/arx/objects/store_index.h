@@ -79,6 +79,14 @@ public:
     // object). Positions are numbered afresh; the records the store lists but the sections
     // do not (placeholders) stay unplaced, as a rebuild leaves them.
     void adoptSpliced(const std::vector<db::ObjectRecord*>& added);
+    // Where `r` stood in the section lists when the index last saw them: the number of its
+    // section and its position there; false when it stood in none.
+    bool placeOf(const db::ObjectRecord& r, std::size_t& section, std::size_t& pos) const {
+        if (r.index >= place_.size() || place_[r.index].section < 0) return false;
+        section = static_cast<std::size_t>(place_[r.index].section);
+        pos = place_[r.index].pos;
+        return true;
+    }
     // The runtime class of `r`, found from its stored groups read in place, and remembered in
     // the tag of its run (group_blob.h) until its groups are replaced, since an object is
     // opened many times.
@@ -113,6 +121,8 @@ private:
     // in file order, as a build does, or drops it when `table` has none.
     void rekeyBlock(const db::ObjectRecord* table, const std::string& key);
     void renumber(std::size_t section);
+    // The places of the records of `section` from position `first` on.
+    void renumberFrom(std::size_t section, std::size_t first);
     // The list of what `owner` (a record of this store) holds, made empty if it has none.
     std::vector<db::ObjectRecord*>& kidsOf(const db::ObjectRecord& owner);
     std::size_t objectCount() const;

@@ -2,6 +2,9 @@
 #include "arx/xref/deep_clone.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "arx/db/database.h"
 #include "arx/db/handle.h"
@@ -35,6 +38,10 @@ std::string_view hexText(std::uint64_t h, char (&buf)[16]) {
     return std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
+// Copies of this many objects or more are written on two threads: below it the second
+// thread costs more than it saves.
+std::size_t twoThreadsFrom = 16384;
+
 }  // namespace
 
 Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
@@ -42,6 +49,10 @@ Cloner::Cloner(AcDbDatabase& source, AcDbDatabase& target)
     planOf_.assign(src_.size(), 0);
     mapped_.assign(src_.size(), 0);
     targetOf_.assign(src_.size(), 0);
+    // No object is planned twice, so the plans never outnumber the source's records (and
+    // the few application names a run adds): room for them all once, instead of copying
+    // the plans of a whole drawing as they grow. Pages not written take no memory.
+    plans_.reserve(src_.size() + 16);
     StoreIndex& index = StoreIndex::of(dst_);
     if (db::ObjectRecord* apps = index.table("APPID"))
         for (db::ObjectRecord* r : index.childrenOf(*apps))
@@ -174,16 +185,17 @@ std::string Cloner::renamed(const std::string& table, const std::string& name) c
     return n == t->second.end() ? name : n->second;
 }
 
-const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name) {
+const std::string* Cloner::renamedIn(const NameMap* map, std::string_view name,
+                                     CopyState& state) const {
     if (map == nullptr || map->empty()) return nullptr;
     // A drawing's entities name a few layers and linetypes many times: the answers for the
     // first names seen, as they are spelled, are kept per map.
-    SeenNames& seen = map == layerNames_ ? seenLayers_ : seenOthers_;
+    SeenNames& seen = map == layerNames_ ? state.seenLayers : state.seenOthers;
     if (seen.map != map) seen = SeenNames{map, {}};
     for (const auto& [spelled, renamed] : seen.names)
         if (spelled == name) return renamed;
-    upperKey_ = upperName(name);
-    auto n = map->find(upperKey_);
+    state.upperKey = upperName(name);
+    auto n = map->find(state.upperKey);
     const std::string* renamed = n == map->end() ? nullptr : &n->second;
     if (seen.names.size() < 16) seen.names.emplace_back(std::string(name), renamed);
     return renamed;
@@ -197,11 +209,16 @@ std::string_view Cloner::translate(std::string_view handleText, char (&buf)[16])
     return hexText(targetOf_[r->index], buf);
 }
 
-void Cloner::ensureRegApp(const std::string& name) {
+void Cloner::noteRegApp(std::string_view name, CopyState& state) const {
     std::string upper = upperName(name);
-    if (upper.empty() || regApps_.count(upper)) return;
-    regApps_.insert(upper);
-    newRegApps_.push_back(name);
+    if (upper.empty() || regApps_.count(upper) || state.regAppsMet.count(upper)) return;
+    state.regAppsMet.insert(upper);
+    state.regApps.emplace_back(name);
+}
+
+void Cloner::takeRegApps(const CopyState& state) {
+    for (const std::string& name : state.regApps)
+        if (regApps_.insert(upperName(name)).second) newRegApps_.push_back(name);
 }
 
 void Cloner::planOwned() {
@@ -276,7 +293,7 @@ const PlainCodes& plainCodes() {
 
 }  // namespace
 
-void Cloner::copyGroups(const Plan& p, std::string& out) {
+void Cloner::copyGroups(const Plan& p, std::string& out, CopyState& state) const {
     out.clear();
     const std::string_view run = p.from->groups;
     out.reserve(run.size() + 16);
@@ -324,7 +341,7 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
         if (code < 255 && plain[code]) continue;
         if (code == 1001) {
             inXdata = true;
-            ensureRegApp(std::string(g.value));
+            noteRegApp(g.value, state);
         }
         if (code == 102 && !inXdata) {
             if (!g.value.empty() && g.value[0] == '{') {
@@ -369,9 +386,9 @@ void Cloner::copyGroups(const Plan& p, std::string& out) {
             // Layers and linetypes, named by nearly every entity, are looked up without
             // copying the name unless the map renames it.
             if (code == 8) {
-                changed = renamedIn(layerNames_, g.value);
+                changed = renamedIn(layerNames_, g.value, state);
             } else if (code == 6 && kind != CopyKind::DimStyle) {
-                changed = renamedIn(linetypeNames_, g.value);
+                changed = renamedIn(linetypeNames_, g.value, state);
             } else if (symbol && code == 2 && !ownName) {
                 ownName = true;
                 if (p.name != 0) changed = &planNames_[p.name];
@@ -419,23 +436,63 @@ void Cloner::run() {
     };
     layerNames_ = byName("LAYER");
     linetypeNames_ = byName("LTYPE");
-    seenLayers_ = SeenNames();
-    seenOthers_ = SeenNames();
-    std::string run;
     const std::size_t firstNew = dst_.size();
-    made_.assign(plans_.size(), nullptr);
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
-        const Plan& p = plans_[i];
-        copyGroups(p, run);
-        if (p.place == Place::Rewrite) {
-            dst_.setRun(*p.into, run);
-            made_[i] = p.into;
-            continue;
-        }
-        db::ObjectRecord* r = dst_.add(run, p.handle, 0);
-        dst_.bindHandle(r);
-        made_[i] = r;
+    const std::size_t count = plans_.size();
+    made_.assign(count, nullptr);
+    // The handle index grows once for all the copies, not by doubling on the way.
+    dst_.reserveHandles(dst_.size() + count);
+    // Plans from `split` on have their runs made on a second thread, about half the bytes
+    // to copy; the calling thread makes and stores the first ones meanwhile, then stores
+    // the others in order.
+    std::size_t split = count;
+    if (count >= twoThreadsFrom && count >= 2) {
+        std::size_t bytes = 0;
+        for (const Plan& p : plans_) bytes += p.from->groups.size();
+        std::size_t first = 0;
+        for (split = 0; split < count && 2 * first < bytes; ++split)
+            first += plans_[split].from->groups.size();
     }
+    CopyState own, late;
+    std::vector<std::string_view> lateRuns;
+    dxf::GroupArena lateArena;
+    {
+        std::exception_ptr lateError;
+        std::thread worker;
+        if (split < count) {
+            try {
+                worker = std::thread([&] {
+                    try {
+                        copyInto(split, count, lateArena, lateRuns, late);
+                    } catch (...) {
+                        lateError = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                split = count;  // no thread to be had: all on this one
+            }
+        }
+        // The second thread is waited for however the first part ends.
+        struct Join {
+            std::thread& t;
+            ~Join() {
+                if (t.joinable()) t.join();
+            }
+        } join{worker};
+        std::string run;
+        for (std::size_t i = 0; i < split; ++i) {
+            copyGroups(plans_[i], run, own);
+            store(i, run, false);
+        }
+        if (worker.joinable()) worker.join();
+        if (lateError) std::rethrow_exception(lateError);
+    }
+    if (split < count) {
+        // The runs made there stay where they were written, now the target's.
+        dst_.arena().absorb(lateArena);
+        for (std::size_t i = split; i < count; ++i) store(i, lateRuns[i - split], true);
+    }
+    takeRegApps(own);
+    takeRegApps(late);
     // Application names the copies use in their extended data.
     if (db::ObjectRecord* apps = di.table("APPID")) {
         for (const std::string& name : newRegApps_) {
@@ -490,13 +547,38 @@ void Cloner::run() {
     }
 }
 
+void Cloner::copyInto(std::size_t first, std::size_t last, dxf::GroupArena& arena,
+                      std::vector<std::string_view>& runs, CopyState& state) const {
+    runs.resize(last - first);
+    std::string run;
+    for (std::size_t i = first; i < last; ++i) {
+        copyGroups(plans_[i], run, state);
+        runs[i - first] = arena.store(run);
+    }
+}
+
+void Cloner::store(std::size_t i, std::string_view run, bool runInArena) {
+    const Plan& p = plans_[i];
+    if (p.place == Place::Rewrite) {
+        dst_.setRun(*p.into, run);
+        made_[i] = p.into;
+        return;
+    }
+    db::ObjectRecord* r = dst_.add(run, p.handle, 0, runInArena);
+    dst_.bindHandle(r);
+    made_[i] = r;
+}
+
+std::size_t Cloner::setTwoThreadsFrom(std::size_t plans) {
+    const std::size_t was = twoThreadsFrom;
+    twoThreadsFrom = plans;
+    return was;
+}
+
 std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstNew) {
     // Where each new record goes, worked out before the layout changes.
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> after;
     std::unordered_map<const db::ObjectRecord*, std::vector<db::ObjectRecord*>> before;
-    // Which target records have new ones before (1) or after (2) them, by record number:
-    // the layout is walked whole, and only those need looking up.
-    std::vector<std::uint8_t> anchors(dst_.size(), 0);
     std::unordered_map<db::ObjectRecord*, std::size_t> tableAdds;
     std::vector<db::ObjectRecord*> blocksEnd, objectsEnd, entitiesEnd;
     std::vector<std::vector<db::ObjectRecord*>> newBlocks(newBlockCount_);
@@ -515,7 +597,6 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                 const auto& kids = di.childrenOf(*p.into);
                 const db::ObjectRecord* anchor = kids.empty() ? p.into : kids.back();
                 after[anchor].push_back(r);
-                anchors[anchor->index] |= 2;
                 ++tableAdds[p.into];
                 break;
             }
@@ -537,7 +618,6 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
                         if (beforeEnd->empty()) beforeEnd->reserve(plans_.size() - i);
                     }
                     beforeEnd->push_back(r);
-                    anchors[contentEnd->index] |= 1;
                 } else {
                     blocksEnd.push_back(r);
                 }
@@ -555,38 +635,69 @@ std::vector<db::ObjectRecord*> Cloner::splice(StoreIndex& di, std::size_t firstN
     if (!blocksEnd.empty() && dst_.section("BLOCKS") == nullptr) dst_.addSection("BLOCKS");
     if (!entitiesEnd.empty() && dst_.section("ENTITIES") == nullptr) dst_.addSection("ENTITIES");
     if (!objectsEnd.empty() && dst_.section("OBJECTS") == nullptr) dst_.addSection("OBJECTS");
+    // Where the anchors stand, from the index as it was before the new records came: a
+    // section takes its new records by insertion at those places and at its end, moving only
+    // what follows the first of them, instead of being copied whole (a bind adds to a
+    // drawing that grows with every bind).
+    struct Insert {
+        std::size_t pos;  // the new records go before the record there
+        int order;        // at one place, the records after the one before go first
+        const std::vector<db::ObjectRecord*>* records;
+    };
+    std::vector<db::Section>& sections = dst_.sections();
+    std::vector<std::vector<Insert>> inserts(sections.size());
+    std::size_t section = 0, pos = 0;
+    for (const auto& [anchor, records] : after)
+        if (di.placeOf(*anchor, section, pos) && section < sections.size())
+            inserts[section].push_back({pos + 1, 0, &records});
+    for (const auto& [anchor, records] : before)
+        if (di.placeOf(*anchor, section, pos) && section < sections.size())
+            inserts[section].push_back({pos, 1, &records});
     // The new records in file order, as they are put into the layout, for the index.
     std::vector<db::ObjectRecord*> added;
     added.reserve(dst_.size() - firstNew);
-    auto put = [&](std::vector<db::ObjectRecord*>& objects,
-                   const std::vector<db::ObjectRecord*>& records) {
-        objects.insert(objects.end(), records.begin(), records.end());
+    auto note = [&](const std::vector<db::ObjectRecord*>& records) {
         for (db::ObjectRecord* r : records)
             if (r->index >= firstNew) added.push_back(r);
     };
-    for (db::Section& s : dst_.sections()) {
-        const bool blocks = s.name == "BLOCKS", objectsSection = s.name == "OBJECTS",
-                   entities = s.name == "ENTITIES";
-        std::size_t grows = 0;
-        if (blocks) grows += blocksEnd.size();
-        if (objectsSection) grows += objectsEnd.size();
-        if (entities) grows += entitiesEnd.size();
-        bool anchored = false;
-        for (db::ObjectRecord* o : s.objects)
-            if (o->index < anchors.size() && anchors[o->index] != 0) anchored = true;
-        if (!anchored && grows == 0) continue;  // nothing comes into this section
-        std::vector<db::ObjectRecord*> objects;
-        objects.reserve(s.objects.size() + grows);
-        for (db::ObjectRecord* o : s.objects) {
-            const std::uint8_t anchor = o->index < anchors.size() ? anchors[o->index] : 0;
-            if ((anchor & 1) != 0) put(objects, before.find(o)->second);
-            objects.push_back(o);
-            if ((anchor & 2) != 0) put(objects, after.find(o)->second);
+    for (std::size_t si = 0; si < sections.size(); ++si) {
+        db::Section& s = sections[si];
+        const std::vector<db::ObjectRecord*>* atEnd = s.name == "BLOCKS"     ? &blocksEnd
+                                                      : s.name == "OBJECTS"  ? &objectsEnd
+                                                      : s.name == "ENTITIES" ? &entitiesEnd
+                                                                             : nullptr;
+        std::vector<Insert>& ins = inserts[si];
+        if (ins.empty() && (atEnd == nullptr || atEnd->empty())) continue;
+        std::sort(ins.begin(), ins.end(), [](const Insert& x, const Insert& y) {
+            return x.pos != y.pos ? x.pos < y.pos : x.order < y.order;
+        });
+        std::size_t grows = atEnd != nullptr ? atEnd->size() : 0;
+        for (const Insert& i : ins) grows += i.records->size();
+        std::vector<db::ObjectRecord*>& objects = s.objects;
+        const std::size_t oldSize = objects.size();
+        // Room for this bind's records and some more, so the next binds need not move the
+        // whole list again.
+        if (objects.capacity() < oldSize + grows)
+            objects.reserve(std::max(oldSize + grows, oldSize + oldSize / 2));
+        objects.resize(oldSize + grows);
+        // Filled from the back: the records at the end, then, place by place from the last,
+        // the old records after it moved up and the new ones put before them.
+        std::size_t write = objects.size(), read = oldSize;
+        if (atEnd != nullptr) {
+            write -= atEnd->size();
+            std::copy(atEnd->begin(), atEnd->end(), objects.begin() + write);
         }
-        if (blocks) put(objects, blocksEnd);
-        if (objectsSection) put(objects, objectsEnd);
-        if (entities) put(objects, entitiesEnd);
-        s.objects = std::move(objects);
+        for (auto i = ins.rbegin(); i != ins.rend(); ++i) {
+            const std::size_t from = std::min(i->pos, read);
+            std::copy_backward(objects.begin() + from, objects.begin() + read,
+                               objects.begin() + write);
+            write -= read - from;
+            read = from;
+            write -= i->records->size();
+            std::copy(i->records->begin(), i->records->end(), objects.begin() + write);
+        }
+        for (const Insert& i : ins) note(*i.records);
+        if (atEnd != nullptr) note(*atEnd);
     }
     // The record count of each table that grew.
     for (auto& [table, grew] : tableAdds) {

@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "arx/db/object_store.h"
+#include "arx/dxf/group_blob.h"
 
 class AcDbDatabase;
 
@@ -73,8 +75,15 @@ public:
     // Block references to the source block named `name` are not copied.
     void skipReferencesTo(const std::string& name);
 
-    // Writes everything planned into the target.
+    // Writes everything planned into the target. A large copy is written by two threads:
+    // the copies' groups of the last plans are made on a second one while the calling
+    // thread makes and stores the first; the records are then added in the order of the
+    // plans, so the target comes out as a copy on one thread leaves it.
     void run();
+
+    // Copies of at least this many objects are written on two threads (tests lower it to
+    // see both ways give the same target); answers the number it replaces.
+    static std::size_t setTwoThreadsFrom(std::size_t plans);
 
 private:
     enum class Place { Rewrite, TableRecord, BlockContent, NewBlockPart, Object };
@@ -110,15 +119,36 @@ private:
             plans_.reserve(std::max(plans_.size() + count, 2 * plans_.capacity()));
     }
     using NameMap = std::unordered_map<std::string, std::string>;
+    struct SeenNames {  // names looked up in one map as spelled, and their answers
+        const NameMap* map = nullptr;
+        std::vector<std::pair<std::string, const std::string*>> names;
+    };
+    // What making copies' groups notes as it goes, one per thread that makes them: the
+    // target and the plans are only read meanwhile.
+    struct CopyState {
+        SeenNames seenLayers, seenOthers;
+        std::string upperKey;  // reused for lookups
+        // Application names met in extended data that the target lacks, in the order first
+        // met, and their upper-case spellings.
+        std::vector<std::string> regApps;
+        std::unordered_set<std::string> regAppsMet;
+    };
     // The groups of the copy of p.from, encoded as a run into `out`.
-    void copyGroups(const Plan& p, std::string& out);
+    void copyGroups(const Plan& p, std::string& out, CopyState& state) const;
+    // Makes the runs of plans [first, last) into `arena`, answering them by plan.
+    void copyInto(std::size_t first, std::size_t last, dxf::GroupArena& arena,
+                  std::vector<std::string_view>& runs, CopyState& state) const;
+    // Adds the copy of plan `i`, whose run is `run`, to the target.
+    void store(std::size_t i, std::string_view run, bool runInArena);
+    // The application names `state` met that the target lacks, in order, to be added.
+    void takeRegApps(const CopyState& state);
     // The text of the target handle for a source handle's text ("0" for none), in `buf`
     // unless it is "0".
     std::string_view translate(std::string_view handleText, char (&buf)[16]) const;
     std::string renamed(const std::string& table, const std::string& name) const;
     // The new name of `name` in `map` (upper-case keys), or null when it keeps its name.
-    const std::string* renamedIn(const NameMap* map, std::string_view name);
-    void ensureRegApp(const std::string& name);
+    const std::string* renamedIn(const NameMap* map, std::string_view name, CopyState& state) const;
+    void noteRegApp(std::string_view name, CopyState& state) const;
     // Puts the new records into the target's layout, where `di` (the target's index as it
     // was before they were added) says they go; answers those it placed (the records from
     // number `firstNew` on), in file order.
@@ -140,12 +170,6 @@ private:
     std::unordered_map<std::string, NameMap> names_;
     const NameMap* layerNames_ = nullptr;     // names_["LAYER"] while running
     const NameMap* linetypeNames_ = nullptr;  // names_["LTYPE"] while running
-    std::string upperKey_;                    // reused for lookups
-    struct SeenNames {  // names looked up in one map as spelled, and their answers
-        const NameMap* map = nullptr;
-        std::vector<std::pair<std::string, const std::string*>> names;
-    };
-    SeenNames seenLayers_, seenOthers_;
     std::size_t newBlockCount_ = 0;
     std::unordered_map<db::ObjectRecord*, std::vector<DictionaryEntry>> entries_;
     std::unordered_set<std::string> regApps_;  // upper-case names the target has

@@ -25,6 +25,7 @@
 #include "arx/objects/store_index.h"
 #include "arx/tables/block_table.h"
 #include "arx/tables/records.h"
+#include "arx/xref/deep_clone.h"
 #include "core/fault.h"
 #include "core/host_state.h"
 #include "core/text.h"
@@ -453,6 +454,53 @@ TEST_F(XrefTest, BoundCopiesKeepEveryGroupOfTheirSources) {
             EXPECT_EQ(keptGroups(copies[i]->groups, "MDLX_OCH$0$"), sources[i])
                 << "entity " << i << " " << copies[i]->type();
         expectIndexAsRebuilt(&target);
+    }
+}
+
+// A large bind makes its copies on two threads; the drawing it leaves must be the one a
+// bind on one thread leaves, byte for byte when saved (records, handles, layout, and the
+// application names the copies bring, in the order they are met: the first copies name
+// some, the last copies others).
+TEST_F(XrefTest, BindsOnTwoThreadsLeaveTheDrawingOneThreadLeaves) {
+    struct Restore {
+        std::size_t from = arx::xref::Cloner::setTwoThreadsFrom(2);
+        ~Restore() { arx::xref::Cloner::setTwoThreadsFrom(from); }
+    } restore;
+    {
+        Drawing d;
+        d.addLayer(L"WALLS");
+        for (int i = 0; i < 40; ++i) {
+            std::uint64_t h = d.addLine(i, 0, i, 10, i % 2 ? L"WALLS" : L"0");
+            d.edit<AcDbLine>(h, [i](AcDbLine* line) {
+                resbuf* x = acutBuildList(1001, i < 20 ? L"APP_EARLY" : L"APP_LATE", 1000, L"mark",
+                                          1001, L"APP_BOTH", 1070, 7, 0);
+                EXPECT_EQ(line->setXData(x), Acad::eOk);
+                acutRelRb(x);
+            });
+        }
+        d.save(L"C:\\job\\MDLX_XDT.DWG");
+    }
+    writeFile(temp.path() + "/job/MDLX_OCH.DWG", readFile(corpusFile("dxf/example_2018.dxf")));
+    writeFile(temp.path() + "/job/MDLX_OAD.DWG", readFile(corpusFile("dxf/flange.dxf")));
+    for (const wchar_t* name : {L"MDLX_XDT", L"MDLX_OCH", L"MDLX_OAD"}) {
+        SCOPED_TRACE(utf8(name));
+        const std::wstring path = std::wstring(L"C:\\job\\") + name + L".DWG";
+        std::string saved[2];
+        for (int way = 0; way < 2; ++way) {
+            // Two threads from two objects on; then one only.
+            arx::xref::Cloner::setTwoThreadsFrom(way == 0 ? 2 : static_cast<std::size_t>(-1));
+            AcDbDatabase target;
+            AcDbObjectId btrId;
+            ASSERT_EQ(acedXrefOverlay(path.c_str(), name, &btrId, nullptr, nullptr, nullptr,
+                                      nullptr, true, &target),
+                      Acad::eOk);
+            ASSERT_EQ(acedXrefBind(name, false, true, &target), Acad::eOk);
+            expectIndexAsRebuilt(&target);
+            ASSERT_EQ(target.saveAs(L"C:\\job\\bound.dxf"), Acad::eOk);
+            saved[way] = readFile(temp.path() + "/job/bound.dxf");
+        }
+        ASSERT_FALSE(saved[0].empty());
+        EXPECT_TRUE(saved[0] == saved[1]) << "the two ways differ";
     }
 }
 

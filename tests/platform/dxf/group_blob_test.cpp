@@ -78,5 +78,35 @@ TEST(GroupArena, RunsOfALargeDrawingStayAsStored) {
     }
 }
 
+TEST(GroupArena, AbsorbedRunsOutliveTheArenaThatStoredThem) {
+    // Runs stored on another thread's arena become the absorbing arena's: they stay as they
+    // were after the other is dropped, and both arenas go on storing as before.
+    dxf::GroupArena kept;
+    const std::string first = dxf::encodeGroups({{0, "LINE"}, {8, "WALLS"}});
+    std::string_view before = kept.store(first);
+    std::vector<std::string> texts;
+    std::vector<std::string_view> runs;
+    std::size_t otherCapacity = 0;
+    {
+        dxf::GroupArena other;
+        for (int i = 0; i < 20000; ++i) {
+            texts.push_back(dxf::encodeGroups(
+                {{1, std::string(200 + i % 61, static_cast<char>('a' + i % 26))}}));
+            runs.push_back(other.store(texts.back()));
+        }
+        otherCapacity = other.capacity();
+        const std::size_t keptCapacity = kept.capacity();
+        kept.absorb(other);
+        EXPECT_EQ(kept.capacity(), keptCapacity + otherCapacity);
+        EXPECT_EQ(other.capacity(), 0u);
+        // The dropped arena may still store (into chunks of its own).
+        EXPECT_EQ(other.store(first), first);
+    }
+    std::string_view after = kept.store(first);
+    EXPECT_EQ(before, first);
+    EXPECT_EQ(after, first);
+    for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i], texts[i]) << i;
+}
+
 }  // namespace
 }  // namespace mdlx::test

@@ -72,4 +72,66 @@ TEST(NumberParse, RandomDecimalsMatchTheCLibrary) {
     }
 }
 
+// The exact path takes plain decimals of at most 15 significant digits and a fraction of
+// at most 22 places (zeros before the first significant digit count for nothing but its
+// scale), with the value strtod gives; anything else it leaves alone, value untouched.
+TEST(NumberParse, PlainDecimalsTakenOrLeft) {
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"-0.0", true},
+        {"5.", true},
+        {".5", true},
+        {"-.5", true},
+        {"0000000000000000000012.5", true},
+        {"123456789012345", true},
+        {"1234567890123456", false},
+        {"123456789012345.0", false},
+        {"0.000000000000000000001", true},
+        {"0.0000000000000000000001", true},
+        {"0.00000000000000000000001", false},
+        {"1.0000000000000000000000", false},
+        {"000.000000000000000000000", true},
+        {"0.123456789012345", true},
+        {"0.1234567890123456", false},
+        {"100000000000000", true},
+        {"1000000000000000", false},
+        {"10.00000000000000", false},
+        {"", false},
+        {"-", false},
+        {".", false},
+        {"-.", false},
+        {"1.2.3", false},
+        {"--1", false},
+        {"+1", false},
+        {" 1", false},
+        {"1 ", false},
+        {"1e5", false},
+        {"12a", false},
+        {"1.5\r", false},
+        // Runs of eight digits and more, and what breaks them.
+        {"12345678.1234567", true},
+        {"12345678.12345678", false},
+        {"1234567a9", false},
+        {"12345678 ", false},
+        {"-00000000123.5", true},
+        {"0.0000000012345678", true},
+        {"87654321", true},
+        {"8765432.", true},
+        {"98765432109876.5", true},
+    };
+    for (const Case& c : cases) {
+        double v = 777.0;
+        EXPECT_EQ(mdlx::dxf::parsePlainDecimal(c.text, v), c.taken) << c.text;
+        if (c.taken)
+            EXPECT_EQ(bits(v), bits(std::strtod(c.text, nullptr))) << c.text;
+        else
+            EXPECT_EQ(v, 777.0) << c.text;
+    }
+}
+
 }  // namespace
