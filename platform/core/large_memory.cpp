@@ -42,4 +42,17 @@ void freeLarge(void* p, std::size_t size) {
         munmap(p, largeSize(size));
 }
 
+void adviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (p == nullptr || bytes < 2 * kHugePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t{kHugePage - 1};
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 }  // namespace mdlx::mem

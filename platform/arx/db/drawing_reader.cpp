@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <thread>
 
 #include "arx/db/complex_entities.h"
@@ -17,6 +16,7 @@
 #include "arx/db/read_ahead.h"
 #include "arx/dxf/group_text.h"
 #include "arx/dxf/section_loader.h"
+#include "core/large_memory.h"
 
 namespace mdlx::db {
 namespace {
@@ -53,9 +53,10 @@ public:
     }
     void sectionHead(std::string_view run) override { current_->head = run; }
     // The section's objects are the records added since it began, in order: listed at its
-    // end, in a list of their number (no growing and copying while they come).
+    // end, in a list of their number (no growing and copying while they come) in fresh
+    // memory taken in huge pages.
     void endSection() override {
-        current_->objects.reserve(store_.size() - sectionFrom_);
+        mem::reserveFresh(current_->objects, store_.size() - sectionFrom_);
         for (std::size_t i = sectionFrom_; i < store_.size(); ++i)
             current_->objects.push_back(&store_.at(i));
         current_ = nullptr;
@@ -66,9 +67,9 @@ public:
         return (binary_ ? "byte " : "line ") + std::to_string(line);
     }
 
-    // Owner handle per record index, 0 for none; a deque grows without copying or
-    // doubling, while the store it describes is still growing beside it.
-    std::deque<std::uint64_t> owners;
+    // Owner handle per record index, 0 for none; once long, its buffers take their pages
+    // 2 MB at a time (a fault per 4 kB page cost more than copying it when it grows).
+    std::vector<std::uint64_t, mem::LargeAllocator<std::uint64_t>> owners;
     std::vector<bool> inMain;  // per record: in a section of handled objects
     bool binary_ = false;
 
@@ -199,7 +200,8 @@ bool checkAndLink(ObjectStore& store, StoreBuilder& builder, FileError& error) {
         r.owner = owner;
     }
     // No object may own itself through others: walk each chain once.
-    std::vector<std::uint8_t> state(store.size(), 0);  // 0 new, 1 on the current path, 2 done
+    // 0 new, 1 on the current path, 2 done
+    std::vector<std::uint8_t, mem::LargeAllocator<std::uint8_t>> state(store.size(), 0);
     std::vector<ObjectRecord*> path;
     for (std::size_t i = 0; i < store.size(); ++i) {
         ObjectRecord* r = &store.at(i);

@@ -251,6 +251,15 @@ void StoreIndex::build() {
         ObjectRecord* btr = nullptr;
         sequence.reset();
         modelKnown = false;
+        if (kind == Kind::Entities) {
+            // Nearly all of the section's entities are the model space's: its list is made
+            // once for as many as the section holds, not grown by copies. (Making a list
+            // may move the others: none is kept at hand past this.)
+            ObjectRecord* ms = modelSpace();
+            if (ms != nullptr && kidsOf(*ms).empty())
+                mem::reserveFresh(kidsOf(*ms), sections[s].objects.size());
+            lastOwner = nullptr;
+        }
         for (std::size_t p = 0; p < sections[s].objects.size(); ++p) {
             ObjectRecord* r = sections[s].objects[p];
             place_[r->index] = Place{static_cast<std::int32_t>(s), static_cast<std::uint32_t>(p)};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "arx/db/object_store.h"
+#include "core/large_memory.h"
 
 class AcRxClass;
 
@@ -132,14 +133,17 @@ private:
     // The serial number of the store indexed: a store made later at the same address has
     // another.
     std::uint64_t builtSerial_ = 0;
-    std::vector<db::ObjectRecord*> owner_;
-    std::vector<Place> place_;
+    // Per record, by its number; a large store's lists take their pages 2 MB at a time.
+    template <class T>
+    using PerRecord = std::vector<T, mem::LargeAllocator<T>>;
+    PerRecord<db::ObjectRecord*> owner_;
+    PerRecord<Place> place_;
     // What each record holds: childList_[record index] is 0 for nothing, else 1 + the
     // number of its list in childLists_. Looked up by the record's own number, walked in
     // file order, instead of hashed by its address (the lists of a large store do not fit
     // in the caches, and a walk over a block asks for every entity's).
-    std::vector<std::uint32_t> childList_;
-    std::vector<std::vector<db::ObjectRecord*>> childLists_;
+    PerRecord<std::uint32_t> childList_;
+    PerRecord<std::vector<db::ObjectRecord*>> childLists_;
     std::unordered_map<std::string, db::ObjectRecord*> tables_;
     // Per symbol table, its records by upper-case name (namesakes in file order), and the
     // name each record is filed under.

@@ -4,15 +4,61 @@
 // adds when it runs full (the host's way to avoid reallocating on every append); a long
 // array adds half its length instead. It changes only capacity, never contents. Indexes are
 // checked: out of range, `at` and `[]` abort, as the host's debug build does, because reading past
-// the end is a programming error.
+// the end is a programming error. The elements of a long array (a job's id lists of a large
+// drawing) take their memory in huge pages: growing by copies into fresh memory then costs a
+// fault per 2 MB instead of per 4 kB page.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "arx/db/object_id.h"
 #include "arx/ge/geometry.h"
+
+namespace mdlx::arx {
+
+// Ours: memory for the elements of a long array, `bytes` of at least kLargeArray (8 MB: below
+// it, the part of a huge page an array does not fill would be felt), mapped for huge pages;
+// throws std::bad_alloc when there is none. Free it with the same size.
+inline constexpr std::size_t kLargeArray = std::size_t{8} << 20;
+void* allocateLargeArray(std::size_t bytes);
+void freeLargeArray(void* p, std::size_t bytes) noexcept;
+
+// Ours: the allocator of AcArray's elements: the heap for short arrays, the calls above for
+// long ones.
+template <class T>
+struct ArrayAllocator {
+    using value_type = T;
+    ArrayAllocator() = default;
+    template <class U>
+    ArrayAllocator(const ArrayAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLargeArray) return static_cast<T*>(allocateLargeArray(bytes));
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLargeArray)
+            freeLargeArray(p, bytes);
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const ArrayAllocator<U>&) const noexcept {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const ArrayAllocator<U>&) const noexcept {
+        return false;
+    }
+};
+
+}  // namespace mdlx::arx
 
 template <class T>
 class AcArray {
@@ -111,8 +157,9 @@ public:
     bool operator==(const AcArray& o) const { return items_ == o.items_; }
 
     // Ours: range iteration.
-    typename std::vector<T>::const_iterator begin() const { return items_.begin(); }
-    typename std::vector<T>::const_iterator end() const { return items_.end(); }
+    using Items = std::vector<T, mdlx::arx::ArrayAllocator<T>>;
+    typename Items::const_iterator begin() const { return items_.begin(); }
+    typename Items::const_iterator end() const { return items_.end(); }
 
 private:
     void check(int index, bool endAllowed) const {
@@ -120,7 +167,7 @@ private:
         if (index < 0 || index >= limit) std::abort();
     }
 
-    std::vector<T> items_;
+    Items items_;
     int grow_ = 8;
 };
 

@@ -13,6 +13,7 @@
 #include "arx/objects/store_index.h"
 #include "core/fault.h"
 #include "core/host_state.h"
+#include "core/large_memory.h"
 #include "core/text.h"
 
 MDLX_RX_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord)
@@ -119,7 +120,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
     std::vector<ObjectRecord*> items;
     if (record() != nullptr) {
         const auto& children = mdlx::arx::StoreIndex::of(*record()).childrenOf(*record());
-        items.reserve(children.size());  // model space: millions, grown once instead of by copies
+        // Model space: millions, made once in fresh memory taken in huge pages.
+        mdlx::mem::reserveFresh(items, children.size());
         for (ObjectRecord* r : children)
             if (isEntityRecord(r)) items.push_back(r);
     }
