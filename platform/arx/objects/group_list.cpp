@@ -55,18 +55,9 @@ namespace {
 // Looking a value up is most of what the typed accessors do, so the range is not found
 // first in a pass of its own.
 int findUpTo(const std::vector<dxf::Group>& groups, std::size_t begin, bool toMarker, int code) {
-    int depth = 0;
-    for (std::size_t i = begin; i < groups.size(); ++i) {
-        const dxf::Group& g = groups[i];
-        if (g.code == 1001 || (toMarker && g.code == 100)) break;
-        if (g.code == 102) {
-            if (!g.value.empty() && g.value[0] == '{') ++depth;
-            if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
-            if (code != 102) continue;
-        }
-        if (depth == 0 && g.code == code) return static_cast<int>(i);
-    }
-    return -1;
+    return findOwnGroupBefore(groups, begin, groups.size(), code, [toMarker](const dxf::Group& g) {
+        return g.code == 1001 || (toMarker && g.code == 100);
+    });
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 namespace mdlx::arx {
 
 // The first group of `code` in [begin, end) outside 102 brackets (a 102 group itself when
-// `code` is 102), or -1.
-template <class G>
-int findOwnGroup(const std::vector<G>& groups, std::size_t begin, std::size_t end, int code) {
+// `code` is 102), or -1; the search ends early, with -1, at the first group `stop` accepts.
+template <class G, class Stop>
+int findOwnGroupBefore(const std::vector<G>& groups, std::size_t begin, std::size_t end, int code,
+                       Stop stop) {
     int depth = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const G& g = groups[i];
+        if (stop(g)) break;
         if (g.code == 102) {
             if (!g.value.empty() && g.value[0] == '{') ++depth;
             if (!g.value.empty() && g.value[0] == '}' && depth > 0) --depth;
@@ -26,6 +28,13 @@ int findOwnGroup(const std::vector<G>& groups, std::size_t begin, std::size_t en
         if (depth == 0 && g.code == code) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The first group of `code` in [begin, end) outside 102 brackets (a 102 group itself when
+// `code` is 102), or -1.
+template <class G>
+int findOwnGroup(const std::vector<G>& groups, std::size_t begin, std::size_t end, int code) {
+    return findOwnGroupBefore(groups, begin, end, code, [](const G&) { return false; });
 }
 
 // The point whose x is group `i` (of `code`), its y and z taken from the groups right after
